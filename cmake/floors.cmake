@@ -1,0 +1,19 @@
+# Compiler flags shared by every target of the project.
+add_library(mj_flags INTERFACE)
+target_compile_options(mj_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(MJ_WERROR)
+  target_compile_options(mj_flags INTERFACE -Werror)
+endif()
+if(MJ_SANITIZE)
+  target_compile_options(mj_flags INTERFACE -fsanitize=${MJ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(mj_flags INTERFACE -fsanitize=${MJ_SANITIZE})
+endif()
+
+# mj_floor(NAME DIR [DEPS ...]): one floor of the house as a static library made of every
+# source below src/DIR. A floor links only the floors beneath it, so an upward include fails to link.
+function(mj_floor name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC mj_flags ${ARGN})
+endfunction()
