@@ -1,0 +1,105 @@
+#pragma once
+// Cameras and lights. Every active camera draws each frame, in ascending depth, the meshes on
+// layers in its mask. A camera may carry pass hooks: the widget system draws its panels through
+// them, after the camera's meshes.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace eng {
+
+class Mesh;
+class Material;
+class Texture;
+class MeshRenderer;
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// Two-dimensional geometry of widgets, in world space of the camera that draws them.
+struct UIVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    std::uint32_t color;  // RGBA, 8 bits each, red in the lowest byte
+};
+
+// One batch: consecutive triangles that share a texture and a clip rectangle.
+struct UIBatch {
+    Texture* texture = nullptr;          // null: plain colour
+    bool alphaTexture = false;           // the texture holds coverage only (glyphs): colour times alpha
+    std::span<const UIVertex> vertices;  // triangles, three vertices each
+    // Clip rectangle in world x-y (min x, min y, max x, max y); softness fades the edges.
+    bool clip = false;
+    glm::vec4 clipRect{0.0f};
+    glm::vec2 clipSoftness{0.0f};
+};
+
+class RenderContext;
+
+class Camera : public Component {
+  public:
+    enum class Projection { Perspective, Orthographic };
+    Projection projection = Projection::Perspective;
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float orthographicSize = 1.0f;  // half the view height in world units
+    float nearPlane = 0.1f, farPlane = 100.0f;
+    float depth = 0;  // drawing order among cameras
+    unsigned cullingMask = ~0u;
+    bool clearColor = true, clearDepth = true;
+    glm::vec4 background{0.05f, 0.06f, 0.07f, 1.0f};
+    // Part of the screen, 0..1 from the bottom left.
+    glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+
+    [[nodiscard]] glm::mat4 View() const;
+    [[nodiscard]] glm::mat4 Projection() const;
+    [[nodiscard]] glm::mat4 ViewProjection() const { return Projection() * View(); }
+    // Screen points are window pixels, origin top left.
+    [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screen) const;
+    [[nodiscard]] glm::vec3 WorldToScreen(const glm::vec3& world) const;
+    [[nodiscard]] glm::vec3 ScreenToWorld(const glm::vec3& screen) const;  // z: distance from camera
+
+    using PassHook = std::function<void(RenderContext&)>;
+    int AddPassHook(PassHook hook);
+    void RemovePassHook(int id);
+    [[nodiscard]] const std::vector<std::pair<int, PassHook>>& passHooks() const { return hooks_; }
+
+    // Every active camera, in ascending depth.
+    [[nodiscard]] static std::vector<Camera*> All();
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    std::vector<std::pair<int, PassHook>> hooks_;
+};
+
+class Light : public Component {
+  public:
+    // A directional light shining along the node's forward (+z) axis.
+    glm::vec3 color{1.0f, 0.97f, 0.92f};
+    float intensity = 1.0f;
+    glm::vec3 ambient{0.35f, 0.37f, 0.40f};
+    bool shadows = true;
+    [[nodiscard]] static Light* Main();
+};
+
+// What a pass hook may draw, in the camera's world space.
+class RenderContext {
+  public:
+    virtual ~RenderContext() = default;
+    [[nodiscard]] virtual const Camera& camera() const = 0;
+    virtual void DrawUI(const UIBatch& batch) = 0;
+    // A mesh at a world matrix, lit like the 3D pass; clearDepth first gives it its own depth.
+    virtual void DrawMesh(const MeshRenderer& renderer, bool clearDepthFirst) = 0;
+};
+
+}  // namespace eng

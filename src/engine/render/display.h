@@ -1,0 +1,48 @@
+#pragma once
+// The window, or an off-screen surface where there is no display, and the frame's drawing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct DisplayOptions {
+    int width = 1280, height = 720;
+    std::string title = "mahjong";
+    bool offscreen = false;  // draw to an off-screen surface even when a display exists
+    int samples = 4;         // multisampling
+    bool resizable = true;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+class Display {
+  public:
+    // Opens the window (or the off-screen surface). Without a display it falls back to an
+    // off-screen surface; false, with one clear logged line, when neither works.
+    static bool Open(const DisplayOptions& options);
+    static void Close();
+    [[nodiscard]] static bool IsOpen();
+    [[nodiscard]] static bool IsOffscreen();
+    [[nodiscard]] static int Width();
+    [[nodiscard]] static int Height();
+    // Resizes the surface (the window follows the user; an off-screen surface follows this).
+    static void Resize(int width, int height);
+    // Turns window events into Input events; false once the user closed the window.
+    static bool PumpEvents();
+    // Draws every camera and shows the frame.
+    static void Render();
+    static void Present();
+    [[nodiscard]] static FrameStats LastFrame();
+    // The last drawn frame as RGBA rows from the top.
+    static std::vector<std::uint8_t> ReadPixels();
+    // Writes the last drawn frame as a PNG; false on failure.
+    static bool Capture(const std::string& path);
+};
+
+}  // namespace eng

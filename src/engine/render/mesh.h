@@ -1,0 +1,74 @@
+#pragma once
+// Meshes, materials and the component that draws a mesh with a material.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+class Mesh {
+  public:
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles
+    // Call after changing vertices or indices.
+    void MarkChanged() { ++version_; }
+    [[nodiscard]] std::uint64_t version() const { return version_; }
+    [[nodiscard]] glm::vec3 boundsMin() const;
+    [[nodiscard]] glm::vec3 boundsMax() const;
+    // GPU buffers, made on first draw; render code only.
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    std::uint64_t uploaded = 0;
+    ~Mesh();
+
+    // Shapes that tests and simple art use.
+    static std::shared_ptr<Mesh> Box(const glm::vec3& size);
+    static std::shared_ptr<Mesh> Quad(const glm::vec2& size);  // in the x-y plane, facing -z
+    // A box with rounded edges: radius is the bevel, segments its steps.
+    static std::shared_ptr<Mesh> RoundedBox(const glm::vec3& size, float radius, int segments);
+
+  private:
+    std::uint64_t version_ = 1;
+};
+
+class Material {
+  public:
+    enum class Shading { Lit, Unlit, Transparent };
+    std::string name;
+    Shading shading = Shading::Lit;
+    glm::vec4 color{1.0f};
+    std::shared_ptr<Texture> texture;  // multiplied with color; none: white
+    float specular = 0.3f;             // strength of the highlight
+    float shininess = 32.0f;
+    glm::vec3 emission{0.0f};
+    // Draw order within a camera: higher later. Transparent materials draw after opaque ones.
+    int queue = 0;
+};
+
+class MeshRenderer : public Component {
+  public:
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;  // the shared material; several renderers may hold one
+    bool castShadow = true;
+    // Set by the widget system for meshes inside a widget panel: cameras skip them in the 3D pass
+    // and the panel draws them at its depth.
+    bool drawnByPanel = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// GPU textures. A texture made before the display exists keeps its pixels and uploads on first use,
+// so resources can load in tests that draw nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Texture {
+  public:
+    enum class Format { RGBA8, Alpha8 };
+    // Pixels are rows from the top, tightly packed.
+    static std::shared_ptr<Texture> Create(int width, int height, Format format, const std::uint8_t* pixels);
+    // Decodes a PNG or JPEG file; null with one logged line naming the file when it cannot.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    static std::shared_ptr<Texture> FromEncoded(const std::uint8_t* data, std::size_t size,
+                                                const std::string& what);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] Format format() const { return format_; }
+    // Replaces a rectangle of pixels (rows from the top), e.g. new glyphs in an atlas.
+    void Update(int x, int y, int w, int h, const std::uint8_t* pixels);
+    // Binds to the given unit, uploading first when needed. Render thread only.
+    void Bind(int unit);
+    bool linear = true;  // filtering
+    bool mipmaps = false;
+
+  private:
+    Texture() = default;
+    int width_ = 0, height_ = 0;
+    Format format_ = Format::RGBA8;
+    std::vector<std::uint8_t> pixels_;  // kept until uploaded
+    unsigned id_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace eng
