@@ -60,9 +60,9 @@ class Camera : public Component {
     // Part of the screen, 0..1 from the bottom left.
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
 
-    [[nodiscard]] glm::mat4 View() const;
-    [[nodiscard]] glm::mat4 Projection() const;
-    [[nodiscard]] glm::mat4 ViewProjection() const { return Projection() * View(); }
+    [[nodiscard]] glm::mat4 ViewMatrix() const;
+    [[nodiscard]] glm::mat4 ProjectionMatrix() const;
+    [[nodiscard]] glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
     // Screen points are window pixels, origin top left.
     [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screen) const;
     [[nodiscard]] glm::vec3 WorldToScreen(const glm::vec3& world) const;
