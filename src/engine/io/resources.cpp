@@ -1,0 +1,66 @@
+#include "engine/io/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+std::vector<std::filesystem::path>& RootList() {
+    static std::vector<std::filesystem::path> roots;
+    return roots;
+}
+
+// A resource name may not climb out of its root or name an absolute file.
+bool SafeName(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = path.find('/', start);
+        const auto part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
+void Resources::AddRoot(std::filesystem::path root) {
+    RootList().push_back(std::move(root));
+}
+void Resources::ClearRoots() {
+    RootList().clear();
+}
+const std::vector<std::filesystem::path>& Resources::Roots() {
+    return RootList();
+}
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view path,
+                                                     std::initializer_list<std::string_view> extensions) {
+    if (!SafeName(path)) return std::nullopt;
+    std::error_code ec;
+    for (const auto& root : RootList()) {
+        for (auto ext : extensions) {
+            std::filesystem::path p = root / std::string(path);
+            p += std::string(ext);
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::Read(std::string_view path,
+                                           std::initializer_list<std::string_view> extensions) {
+    auto file = Find(path, extensions);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+}  // namespace eng
