@@ -152,9 +152,9 @@ void GameServer::SignIn(Session& s, const Frame& f) {
     BodyReader r(f.body);
     const std::int32_t sp = r.I32();
     r.I32();  // game id
-    const std::string user = r.Slot(32);
-    r.Skip(1);  // the name's terminator
+    std::string user = r.Slot(32);
     const std::string password = r.Slot(32);
+    std::transform(user.begin(), user.end(), user.begin(), [](unsigned char ch) { return std::tolower(ch); });
     (void)sp;
 
     auto refuse = [&](std::uint8_t code, const char* why) {
