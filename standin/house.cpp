@@ -64,8 +64,16 @@ House::~House() {
 
 void House::Listen() {
     const auto address = LoopbackAddress(options_.address);
-    login_->Listen(address, kLoginPort);
-    game_->Listen(address, options_.gamePort);
+    auto listen = [&](auto& server, std::uint16_t port) {
+        try {
+            server.Listen(address, port);
+        } catch (const std::system_error& e) {
+            throw std::runtime_error(
+                fmt::format("cannot listen on {}:{}: {}", options_.address, port, e.code().message()));
+        }
+    };
+    listen(*login_, kLoginPort);
+    listen(*game_, options_.gamePort);
     http_->Listen(options_.address, options_.httpPort);
     std::cout << "ready" << std::endl;
 }

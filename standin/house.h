@@ -69,12 +69,15 @@ class House {
     [[nodiscard]] std::string HttpBase() const;
     [[nodiscard]] std::int32_t WireAddress() const { return wireAddress_; }
 
-    // Runs f on the I/O thread and waits for its result; for the HTTP front's threads.
+    // Runs f on the I/O thread and waits for its result; for the HTTP front's threads. Throws
+    // std::runtime_error when the I/O thread has stopped, so that shutting down never waits on it.
     template <class F>
     auto OnIo(F f) -> decltype(f()) {
-        std::packaged_task<decltype(f())()> task(std::move(f));
-        auto result = task.get_future();
-        asio::post(io_, [&task] { task(); });
+        auto task = std::make_shared<std::packaged_task<decltype(f())()>>(std::move(f));
+        auto result = task->get_future();
+        asio::post(io_, [task] { (*task)(); });
+        while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            if (io_.stopped()) throw std::runtime_error("the stand-in is shutting down");
         return result.get();
     }
 

@@ -70,6 +70,12 @@ void LoginServer::Login(Client& c, const Frame& f) {
     if (knobs.refuseLogin) {
         const auto code = static_cast<std::uint8_t>(*knobs.refuseLogin);
         if (knobs.refuseTimes > 0 && --knobs.refuseTimes == 0) knobs.refuseLogin.reset();
+        if (code == login::kElsewhere) {  // so that a take-over can follow
+            std::string lower = user;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char ch) { return std::tolower(ch); });
+            if (const Account* a = house_.Accounts().FindUser(lower)) c.refusedUid = a->uid;
+        }
         return refuse(code, knobs.refuseText);
     }
     if (r.Short()) return refuse(login::kNoAccount, "请求不完整");
