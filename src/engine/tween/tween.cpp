@@ -17,29 +17,49 @@ float Evaluate(Ease e, float t) {
     auto outBounce = [](float x) {
         constexpr float n = 7.5625f, d = 2.75f;
         if (x < 1 / d) return n * x * x;
-        if (x < 2 / d) { x -= 1.5f / d; return n * x * x + 0.75f; }
-        if (x < 2.5f / d) { x -= 2.25f / d; return n * x * x + 0.9375f; }
+        if (x < 2 / d) {
+            x -= 1.5f / d;
+            return n * x * x + 0.75f;
+        }
+        if (x < 2.5f / d) {
+            x -= 2.25f / d;
+            return n * x * x + 0.9375f;
+        }
         x -= 2.625f / d;
         return n * x * x + 0.984375f;
     };
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * pi / 2);
-        case Ease::OutSine: return std::sin(t * pi / 2);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine:
+            return std::sin(t * pi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack:
+            return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
         case Ease::InOutBack:
             return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                             : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-        case Ease::InBounce: return 1 - outBounce(1 - t);
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::InBounce:
+            return 1 - outBounce(1 - t);
+        case Ease::OutBounce:
+            return outBounce(t);
         case Ease::OutElastic:
             if (t == 0 || t == 1) return t;
             return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * pi / 3)) + 1;
@@ -54,7 +74,8 @@ struct TweenState {
     Ease ease = Ease::OutQuad;
     int loops = 1, loopsDone = 0;
     LoopType loopType = LoopType::Restart;
-    bool captured = false, hasFrom = false, autoKill = true, playing = true, killed = false, inSequence = false;
+    bool captured = false, hasFrom = false, autoKill = true, playing = true, killed = false,
+         inSequence = false;
     glm::vec4 from{0.0f}, to{0.0f}, startFrom{0.0f}, startTo{0.0f};
     std::function<glm::vec4(Node&)> get;
     std::function<void(Node*, glm::vec4)> set;
@@ -130,7 +151,8 @@ int& HookId() {
 }
 
 std::shared_ptr<TweenState> Add(std::shared_ptr<TweenState> s) {
-    if (HookId() == 0) HookId() = Loop::AddHook(Loop::Phase::AfterUpdate, [] { Tween::Tick(Clock::Delta()); });
+    if (HookId() == 0)
+        HookId() = Loop::AddHook(Loop::Phase::AfterUpdate, [] { Tween::Tick(Clock::Delta()); });
     Active().push_back(s);
     return s;
 }
@@ -166,24 +188,36 @@ void Detach(const std::shared_ptr<TweenState>& t) {
 }  // namespace
 
 Tween Tween::Move(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.position(), 0); },
-                      [](Node* p, glm::vec4 v) {
-            Node& x = *p; x.SetPosition(glm::vec3(v)); }));
+    return Tween(Make(
+        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.position(), 0); },
+        [](Node* p, glm::vec4 v) {
+            Node& x = *p;
+            x.SetPosition(glm::vec3(v));
+        }));
 }
 Tween Tween::MoveLocal(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localPosition(), 0); },
-                      [](Node* p, glm::vec4 v) {
-            Node& x = *p; x.SetLocalPosition(glm::vec3(v)); }));
+    return Tween(Make(
+        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localPosition(), 0); },
+        [](Node* p, glm::vec4 v) {
+            Node& x = *p;
+            x.SetLocalPosition(glm::vec3(v));
+        }));
 }
 Tween Tween::RotateLocal(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localEuler(), 0); },
-                      [](Node* p, glm::vec4 v) {
-            Node& x = *p; x.SetLocalEuler(glm::vec3(v)); }));
+    return Tween(Make(
+        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localEuler(), 0); },
+        [](Node* p, glm::vec4 v) {
+            Node& x = *p;
+            x.SetLocalEuler(glm::vec3(v));
+        }));
 }
 Tween Tween::Scale(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localScale(), 0); },
-                      [](Node* p, glm::vec4 v) {
-            Node& x = *p; x.SetLocalScale(glm::vec3(v)); }));
+    return Tween(Make(
+        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localScale(), 0); },
+        [](Node* p, glm::vec4 v) {
+            Node& x = *p;
+            x.SetLocalScale(glm::vec3(v));
+        }));
 }
 Tween Tween::Fade(Node* n, float to, float d) {
     return Tween(Make(
@@ -277,7 +311,8 @@ void Tween::Restart() {
     if (!s) return;
     s->killed = false;
     s->Rewind();
-    if (!s->inSequence && std::find(Active().begin(), Active().end(), s) == Active().end()) Active().push_back(s);
+    if (!s->inSequence && std::find(Active().begin(), Active().end(), s) == Active().end())
+        Active().push_back(s);
 }
 bool Tween::IsPlaying() const {
     auto s = state_.lock();

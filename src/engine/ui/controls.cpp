@@ -56,7 +56,8 @@ void UIButton::SetState(State s) {
     glm::vec4 c = normalColor_;
     const std::string* sprite = &normalSprite_;
     switch (s) {
-        case State::Normal: break;
+        case State::Normal:
+            break;
         case State::Hover:
             c *= hoverColor;
             if (!hoverSprite.empty()) sprite = &hoverSprite;
@@ -284,13 +285,17 @@ std::u32string UIInput::Validate(std::u32string_view in, std::size_t at) const {
         bool ok = true;
         const std::size_t pos = at + out.size();
         switch (validation) {
-            case Validation::None: break;
+            case Validation::None:
+                break;
             case Validation::Integer:
-                ok = (c >= U'0' && c <= U'9') || (c == U'-' && pos == 0 && chars_.find(U'-') == std::u32string::npos);
+                ok = (c >= U'0' && c <= U'9') ||
+                     (c == U'-' && pos == 0 && chars_.find(U'-') == std::u32string::npos);
                 break;
             case Validation::Float:
-                ok = (c >= U'0' && c <= U'9') || (c == U'-' && pos == 0 && chars_.find(U'-') == std::u32string::npos) ||
-                     (c == U'.' && chars_.find(U'.') == std::u32string::npos && out.find(U'.') == std::u32string::npos);
+                ok = (c >= U'0' && c <= U'9') ||
+                     (c == U'-' && pos == 0 && chars_.find(U'-') == std::u32string::npos) ||
+                     (c == U'.' && chars_.find(U'.') == std::u32string::npos &&
+                      out.find(U'.') == std::u32string::npos);
                 break;
             case Validation::Alphanumeric:
                 ok = (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -347,11 +352,20 @@ void UIInput::OnKey(InputEvent::KeyCode key) {
         case K::Right:
             if (caret_ < chars_.size()) ++caret_;
             break;
-        case K::Home: caret_ = 0; break;
-        case K::End: caret_ = chars_.size(); break;
-        case K::Paste: Insert(Input::clipboard); break;
-        case K::Enter: onSubmit.Raise(value_); break;
-        default: break;
+        case K::Home:
+            caret_ = 0;
+            break;
+        case K::End:
+            caret_ = chars_.size();
+            break;
+        case K::Paste:
+            Insert(Input::clipboard);
+            break;
+        case K::Enter:
+            onSubmit.Raise(value_);
+            break;
+        default:
+            break;
     }
     Refresh();
 }
@@ -374,6 +388,10 @@ std::string UIInput::DisplayText() const {
 void UIInput::Refresh() {
     UILabel* l = label.get();
     if (!l) return;
+    if (!labelColorTaken_) {
+        labelColor_ = l->color();
+        labelColorTaken_ = true;
+    }
     l->SetText(DisplayText());
     const bool showingPlaceholder = chars_.empty() && composition_.empty() && !selected_;
     l->SetColor(showingPlaceholder ? placeholderColor : labelColor_);

@@ -15,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/input.h"
+#include "engine/core/node.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/sprites.h"

@@ -71,9 +71,11 @@ struct Atlas {
         return p;
     }
     void AddPage() {
-        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(Font::kAtlasSize) * Font::kAtlasSize, 0);
+        const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(Font::kAtlasSize) * Font::kAtlasSize,
+                                              0);
         Page p;
-        p.texture = Texture::Create(Font::kAtlasSize, Font::kAtlasSize, Texture::Format::Alpha8, zeros.data());
+        p.texture =
+            Texture::Create(Font::kAtlasSize, Font::kAtlasSize, Texture::Format::Alpha8, zeros.data());
         pages.push_back(std::move(p));
     }
 };
@@ -121,6 +123,7 @@ Font* Font::Get(std::string_view name) {
     return raw;
 }
 
+Font::Font(std::string name) : name_(std::move(name)) {}
 Font::~Font() = default;
 
 bool Font::HasGlyph(char32_t cp) const {

@@ -50,7 +50,7 @@ class Font {
 
   private:
     struct Impl;
-    explicit Font(std::string name) : name_(std::move(name)) {}
+    explicit Font(std::string name);
     bool HasGlyph(char32_t cp) const;
     std::string name_;
     std::unique_ptr<Impl> impl_;

@@ -21,10 +21,13 @@ struct UIRectF {
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     [[nodiscard]] float width() const { return xMax - xMin; }
     [[nodiscard]] float height() const { return yMax - yMin; }
-    [[nodiscard]] bool Contains(glm::vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+    [[nodiscard]] bool Contains(glm::vec2 p) const {
+        return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax;
+    }
     [[nodiscard]] bool Empty() const { return xMax <= xMin || yMax <= yMin; }
     [[nodiscard]] UIRectF Intersect(const UIRectF& o) const {
-        UIRectF r{std::max(xMin, o.xMin), std::max(yMin, o.yMin), std::min(xMax, o.xMax), std::min(yMax, o.yMax)};
+        UIRectF r{std::max(xMin, o.xMin), std::max(yMin, o.yMin), std::min(xMax, o.xMax),
+                  std::min(yMax, o.yMax)};
         if (r.xMax < r.xMin) r.xMax = r.xMin;
         if (r.yMax < r.yMin) r.yMax = r.yMin;
         return r;

@@ -117,7 +117,8 @@ void UILabel::EnsureLayout() {
                 st.fontSize = static_cast<float>(size);
                 layout_ = LayoutText(marked_.chars, st);
                 const glm::vec2 s = layout_.Size();
-                if ((s.x <= width_ + 0.5f && s.y <= height_ + 0.5f && !layout_.truncated) || size <= kMinShrinkSize) {
+                if ((s.x <= width_ + 0.5f && s.y <= height_ + 0.5f && !layout_.truncated) ||
+                    size <= kMinShrinkSize) {
                     break;
                 }
             }
@@ -151,7 +152,8 @@ glm::vec2 UILabel::GlyphOrigin(const PlacedGlyph& g) const {
     if (po.y == 0.5f) top = (r.yMin + r.yMax) * 0.5f + size.y * 0.5f;
     if (po.y == 0.0f) top = r.yMin + size.y;
     Alignment a = alignment_;
-    if (a == Alignment::Automatic) a = po.x == 0.0f ? Alignment::Left : po.x == 1.0f ? Alignment::Right : Alignment::Center;
+    if (a == Alignment::Automatic)
+        a = po.x == 0.0f ? Alignment::Left : po.x == 1.0f ? Alignment::Right : Alignment::Center;
     const float lw = layout_.lineWidths[static_cast<std::size_t>(g.line)];
     float left = r.xMin;
     if (a == Alignment::Center) left = (r.xMin + r.xMax) * 0.5f - lw * 0.5f;
@@ -169,7 +171,8 @@ std::optional<std::string> UILabel::GetUrlAtPosition(glm::vec3 world) {
     for (const PlacedGlyph& g : layout_.glyphs) {
         if (g.link < 0) continue;
         const glm::vec2 o = GlyphOrigin(g);
-        if (p.x >= o.x && p.x <= o.x + g.advance && p.y <= o.y && p.y >= o.y - layout_.lineHeight - layout_.spacingY) {
+        if (p.x >= o.x && p.x <= o.x + g.advance && p.y <= o.y &&
+            p.y >= o.y - layout_.lineHeight - layout_.spacingY) {
             return marked_.links[static_cast<std::size_t>(g.link)];
         }
     }
@@ -215,21 +218,26 @@ void UILabel::Fill(UIGeometry& out, const UIFillContext& ctx) {
             const float y1 = baseline + static_cast<float>(g.glyph->bearingY) * toUnits;
             const float x1 = x0 + static_cast<float>(g.glyph->width) * toUnits;
             const float y0 = y1 - static_cast<float>(g.glyph->height) * toUnits;
-            glm::vec4 tint = effect ? effectColor_ : (g.colored ? glm::vec4(g.color.r, g.color.g, g.color.b, 1) : glm::vec4(1));
+            // Markup colours replace the label's colour; its alpha still applies.
             std::uint32_t col;
             if (effect) {
-                col = PackColor({tint.r, tint.g, tint.b, tint.a * color_.a * ctx.alpha});
+                col = PackColor(
+                    {effectColor_.r, effectColor_.g, effectColor_.b, effectColor_.a * color_.a * ctx.alpha});
+            } else if (g.colored) {
+                col = PackColor({g.color.r, g.color.g, g.color.b, g.color.a * color_.a * ctx.alpha});
             } else {
-                col = FinalColor(ctx, tint);
+                col = FinalColor(ctx);
             }
-            out.Quad({x0, y0}, {x1, y1}, {g.glyph->uv0.x, g.glyph->uv1.y}, {g.glyph->uv1.x, g.glyph->uv0.y}, col);
+            out.Quad({x0, y0}, {x1, y1}, {g.glyph->uv0.x, g.glyph->uv1.y}, {g.glyph->uv1.x, g.glyph->uv0.y},
+                     col);
         }
     };
     const glm::vec2 d = effectDistance_;
     if (effect_ == Effect::Shadow) emit({d.x, -d.y}, true);
     if (effect_ == Effect::Outline) {
-        for (glm::vec2 o : {glm::vec2(d.x, 0), glm::vec2(-d.x, 0), glm::vec2(0, d.y), glm::vec2(0, -d.y),
-                            glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, -d.y)}) {
+        for (glm::vec2 o :
+             {glm::vec2(d.x, 0), glm::vec2(-d.x, 0), glm::vec2(0, d.y), glm::vec2(0, -d.y),
+              glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, -d.y)}) {
             emit(o, true);
         }
     }

@@ -16,10 +16,10 @@ class Camera;
 class Node;
 
 struct PointerEventData {
-    int pointer = 0;          // 0 the mouse, 1.. touches
-    glm::vec2 screen{0.0f};   // window pixels, origin top left
-    glm::vec3 world{0.0f};    // where the pointer is, in the hit camera's world
-    glm::vec2 delta{0.0f};    // movement since the last event: UI world units (x right, y up) on widgets
+    int pointer = 0;           // 0 the mouse, 1.. touches
+    glm::vec2 screen{0.0f};    // window pixels, origin top left
+    glm::vec3 world{0.0f};     // where the pointer is, in the hit camera's world
+    glm::vec2 delta{0.0f};     // movement since the last event: UI world units (x right, y up) on widgets
     Camera* camera = nullptr;  // the camera the hit went through
 };
 

@@ -109,7 +109,8 @@ void UIRoot::SetContentScale(float s) {
 
 glm::vec3 UIRoot::ScreenToWorld(glm::vec2 s) const {
     const float k = kHeight / static_cast<float>(screen_.y);
-    const glm::vec3 local{(s.x - static_cast<float>(screen_.x) * 0.5f) * k, (static_cast<float>(screen_.y) * 0.5f - s.y) * k, 0.0f};
+    const glm::vec3 local{(s.x - static_cast<float>(screen_.x) * 0.5f) * k,
+                          (static_cast<float>(screen_.y) * 0.5f - s.y) * k, 0.0f};
     return node()->TransformPoint(local);
 }
 
@@ -153,7 +154,10 @@ void UIRoot::Walk(Node* n, UIPanel* panel, std::map<UIPanel*, std::vector<UIWidg
                 if (depth == INT_MAX) depth = 0;
             }
             const glm::vec3 c = box->center, s = box->size;
-            candidates_.push_back({n, panel, depth, {c.x - s.x * 0.5f, c.y - s.y * 0.5f, c.x + s.x * 0.5f, c.y + s.y * 0.5f},
+            candidates_.push_back({n,
+                                   panel,
+                                   depth,
+                                   {c.x - s.x * 0.5f, c.y - s.y * 0.5f, c.x + s.x * 0.5f, c.y + s.y * 0.5f},
                                    candidates_.size()});
         } else if (own && own->raycastTarget) {
             candidates_.push_back({n, panel, own->depth(), own->localRect(), candidates_.size()});
@@ -171,7 +175,8 @@ void UIRoot::Refresh() {
     std::map<UIPanel*, std::vector<MeshRenderer*>> meshes;
     Walk(node(), nullptr, widgets, meshes);
     for (UIPanel* p : panels_) p->SetContents(std::move(widgets[p]), std::move(meshes[p]));
-    std::stable_sort(panels_.begin(), panels_.end(), [](UIPanel* a, UIPanel* b) { return a->depth() < b->depth(); });
+    std::stable_sort(panels_.begin(), panels_.end(),
+                     [](UIPanel* a, UIPanel* b) { return a->depth() < b->depth(); });
 }
 
 void UIRoot::Draw(RenderContext& rc) {
@@ -216,7 +221,8 @@ std::optional<UIRoot::Hit> UIRoot::HitTest(glm::vec2 screen) {
     for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
         Camera* cam = *it;
         if (cam == camera_) continue;
-        const auto hit = Physics::Raycast(cam->ScreenPointToRay(screen), cam->cullingMask & ~Layers::Mask(Layer()));
+        const auto hit =
+            Physics::Raycast(cam->ScreenPointToRay(screen), cam->cullingMask & ~Layers::Mask(Layer()));
         if (hit && hit->collider) return Hit{hit->collider->node(), nullptr, 0, hit->point, cam};
     }
     return std::nullopt;
@@ -263,9 +269,15 @@ void UIRoot::SetHover(PointerState& st, Node* n, const PointerEventData& d) {
 void UIRoot::ProcessInput(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::Type::PointerDown: PointerDown(e); break;
-            case InputEvent::Type::PointerMove: PointerMove(e); break;
-            case InputEvent::Type::PointerUp: PointerUp(e); break;
+            case InputEvent::Type::PointerDown:
+                PointerDown(e);
+                break;
+            case InputEvent::Type::PointerMove:
+                PointerMove(e);
+                break;
+            case InputEvent::Type::PointerUp:
+                PointerUp(e);
+                break;
             case InputEvent::Type::Wheel: {
                 const glm::vec2 at{e.x, e.y};
                 const auto hit = HitTest(at);

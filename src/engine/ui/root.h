@@ -40,7 +40,7 @@ struct VirtualScreen {
 
 class UIRoot : public Component {
   public:
-    static constexpr float kHeight = 480.0f;  // UI world units from the bottom to the top of the screen
+    static constexpr float kHeight = 480.0f;       // UI world units from the bottom to the top of the screen
     static constexpr float kDragThreshold = 6.0f;  // UI units a press may move and still click
     static constexpr int kCameraDepth = 100;
 
@@ -59,7 +59,9 @@ class UIRoot : public Component {
     [[nodiscard]] glm::ivec2 screenSize() const { return screen_; }
     [[nodiscard]] float pixelsPerUnit() const { return static_cast<float>(screen_.y) / kHeight; }
     // Visible width in UI world units.
-    [[nodiscard]] float worldWidth() const { return kHeight * static_cast<float>(screen_.x) / static_cast<float>(screen_.y); }
+    [[nodiscard]] float worldWidth() const {
+        return kHeight * static_cast<float>(screen_.x) / static_cast<float>(screen_.y);
+    }
     [[nodiscard]] Node* content() const { return content_; }
     void SetContentScale(float s);
     [[nodiscard]] float contentScale() const { return contentScale_; }

@@ -84,7 +84,8 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
     int x = kPadding, y = kPadding, shelf = 0;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const SpriteImage& im = images[i];
-        if (im.width <= 0 || im.height <= 0 || im.width + 2 * kPadding > size || im.height + 2 * kPadding > size ||
+        if (im.width <= 0 || im.height <= 0 || im.width + 2 * kPadding > size ||
+            im.height + 2 * kPadding > size ||
             im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
             Log::Error("Sprites.Pack: {}/{} has a bad size {}x{}", groupName, im.name, im.width, im.height);
             continue;
@@ -330,7 +331,8 @@ void UISprite::Fill(UIGeometry& out, const UIFillContext& ctx) {
         for (int iy = 0; iy < 3; ++iy) {
             for (int ix = 0; ix < 3; ++ix) {
                 if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
-                out.Quad({xs[ix], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, {us[ix], vs[iy]}, {us[ix + 1], vs[iy + 1]}, col);
+                out.Quad({xs[ix], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, {us[ix], vs[iy]},
+                         {us[ix + 1], vs[iy + 1]}, col);
             }
         }
         return;

@@ -163,8 +163,10 @@ json Resolve(const json& in, const std::string& file, std::vector<std::string>& 
             if (!set->is_object()) throw TemplateError(file + ": \"set\" is not an object");
             for (auto& [p, ov] : set->items()) {
                 json* t = FindJsonChild(out, p);
-                if (!t) throw TemplateError(file + ": \"set\" names " + p + ", which " + path + " does not have");
-                if (!ov.is_object()) throw TemplateError(file + ": the override of " + p + " is not an object");
+                if (!t)
+                    throw TemplateError(file + ": \"set\" names " + p + ", which " + path + " does not have");
+                if (!ov.is_object())
+                    throw TemplateError(file + ": the override of " + p + " is not an object");
                 Merge(*t, ov, file, stack);
             }
         }
@@ -381,8 +383,14 @@ void ReadWidget(UIWidget& w, FieldReader& f) {
     using P = UIWidget::Pivot;
     P pivot = w.pivot();
     f.Enum("pivot", pivot,
-           {{"TopLeft", P::TopLeft}, {"Top", P::Top}, {"TopRight", P::TopRight}, {"Left", P::Left},
-            {"Center", P::Center}, {"Right", P::Right}, {"BottomLeft", P::BottomLeft}, {"Bottom", P::Bottom},
+           {{"TopLeft", P::TopLeft},
+            {"Top", P::Top},
+            {"TopRight", P::TopRight},
+            {"Left", P::Left},
+            {"Center", P::Center},
+            {"Right", P::Right},
+            {"BottomLeft", P::BottomLeft},
+            {"Bottom", P::Bottom},
             {"BottomRight", P::BottomRight}});
     w.SetPivot(pivot);
     int depth = w.depth();
@@ -408,7 +416,8 @@ void RegisterBuiltins() {
         float alpha = p.alpha();
         f("alpha", alpha);
         p.SetAlpha(alpha);
-        f.Enum("clipping", p.clipping, {{"None", UIPanel::Clipping::None}, {"SoftClip", UIPanel::Clipping::SoftClip}});
+        f.Enum("clipping", p.clipping,
+               {{"None", UIPanel::Clipping::None}, {"SoftClip", UIPanel::Clipping::SoftClip}});
         f("clipRegion", p.clipRegion);
         f("clipSoftness", p.clipSoftness);
         f("clipOffset", p.clipOffset);
@@ -424,7 +433,8 @@ void RegisterBuiltins() {
         s.SetType(type);
         using D = UISprite::FillDirection;
         D dir = s.fillDirection();
-        f.Enum("fillDirection", dir, {{"Horizontal", D::Horizontal}, {"Vertical", D::Vertical}, {"Radial360", D::Radial360}});
+        f.Enum("fillDirection", dir,
+               {{"Horizontal", D::Horizontal}, {"Vertical", D::Vertical}, {"Radial360", D::Radial360}});
         s.SetFillDirection(dir);
         float fill = s.fillAmount();
         f("fillAmount", fill);
@@ -434,7 +444,11 @@ void RegisterBuiltins() {
         s.SetInvert(invert);
         using F = UISprite::Flip;
         F flip = s.flip();
-        f.Enum("flip", flip, {{"Nothing", F::Nothing}, {"Horizontally", F::Horizontally}, {"Vertically", F::Vertically}, {"Both", F::Both}});
+        f.Enum("flip", flip,
+               {{"Nothing", F::Nothing},
+                {"Horizontally", F::Horizontally},
+                {"Vertically", F::Vertically},
+                {"Both", F::Both}});
         s.SetFlip(flip);
         bool perfect = false;
         f("pixelPerfect", perfect);
@@ -470,12 +484,16 @@ void RegisterBuiltins() {
         l.SetSpacing(sp.x, sp.y);
         using A = UILabel::Alignment;
         A a = l.alignment();
-        f.Enum("alignment", a, {{"Automatic", A::Automatic}, {"Left", A::Left}, {"Center", A::Center}, {"Right", A::Right}});
+        f.Enum("alignment", a,
+               {{"Automatic", A::Automatic}, {"Left", A::Left}, {"Center", A::Center}, {"Right", A::Right}});
         l.SetAlignment(a);
         using O = UILabel::Overflow;
         O o = l.overflow();
-        f.Enum("overflow", o, {{"ShrinkContent", O::ShrinkContent}, {"ClampContent", O::ClampContent},
-                               {"ResizeFreely", O::ResizeFreely}, {"ResizeHeight", O::ResizeHeight}});
+        f.Enum("overflow", o,
+               {{"ShrinkContent", O::ShrinkContent},
+                {"ClampContent", O::ClampContent},
+                {"ResizeFreely", O::ResizeFreely},
+                {"ResizeHeight", O::ResizeHeight}});
         l.SetOverflow(o);
         int maxLines = l.maxLines();
         f("maxLines", maxLines);
@@ -516,7 +534,9 @@ void RegisterBuiltins() {
         f.Handler("onChange", t.onChange);
     });
     auto readSlider = [](UISlider& s, FieldReader& f) {
-        f.Enum("direction", s.direction, {{"Horizontal", UISlider::Direction::Horizontal}, {"Vertical", UISlider::Direction::Vertical}});
+        f.Enum(
+            "direction", s.direction,
+            {{"Horizontal", UISlider::Direction::Horizontal}, {"Vertical", UISlider::Direction::Vertical}});
         f.Child("foreground", s.foreground);
         f.Child("thumb", s.thumb);
         f("numberOfSteps", s.numberOfSteps);
@@ -536,10 +556,13 @@ void RegisterBuiltins() {
         f.Child("label", in.label);
         f("placeholder", in.placeholder);
         f.Color("placeholderColor", in.placeholderColor);
-        f.Enum("inputType", in.inputType, {{"Standard", UIInput::InputType::Standard}, {"Password", UIInput::InputType::Password}});
+        f.Enum("inputType", in.inputType,
+               {{"Standard", UIInput::InputType::Standard}, {"Password", UIInput::InputType::Password}});
         f.Enum("validation", in.validation,
-               {{"None", UIInput::Validation::None}, {"Integer", UIInput::Validation::Integer},
-                {"Float", UIInput::Validation::Float}, {"Alphanumeric", UIInput::Validation::Alphanumeric}});
+               {{"None", UIInput::Validation::None},
+                {"Integer", UIInput::Validation::Integer},
+                {"Float", UIInput::Validation::Float},
+                {"Alphanumeric", UIInput::Validation::Alphanumeric}});
         f("characterLimit", in.characterLimit);
         std::string v;
         f("value", v);
@@ -548,9 +571,10 @@ void RegisterBuiltins() {
         f.Handler("onSubmit", in.onSubmit);
     });
     UITypes::Register<UIScrollView>("UIScrollView", [](UIScrollView& s, FieldReader& f) {
-        f.Enum("movement", s.movement, {{"Horizontal", UIScrollView::Movement::Horizontal},
-                                        {"Vertical", UIScrollView::Movement::Vertical},
-                                        {"Unrestricted", UIScrollView::Movement::Unrestricted}});
+        f.Enum("movement", s.movement,
+               {{"Horizontal", UIScrollView::Movement::Horizontal},
+                {"Vertical", UIScrollView::Movement::Vertical},
+                {"Unrestricted", UIScrollView::Movement::Unrestricted}});
         f("restrictWithinPanel", s.restrictWithinPanel);
         f("momentumAmount", s.momentumAmount);
         f("scrollWheelFactor", s.scrollWheelFactor);
@@ -560,7 +584,9 @@ void RegisterBuiltins() {
         f.Handler("onDragging", s.onDragging);
     });
     UITypes::Register<UIGrid>("UIGrid", [](UIGrid& g, FieldReader& f) {
-        f.Enum("arrangement", g.arrangement, {{"Horizontal", UIGrid::Arrangement::Horizontal}, {"Vertical", UIGrid::Arrangement::Vertical}});
+        f.Enum(
+            "arrangement", g.arrangement,
+            {{"Horizontal", UIGrid::Arrangement::Horizontal}, {"Vertical", UIGrid::Arrangement::Vertical}});
         f("cellWidth", g.cellWidth);
         f("cellHeight", g.cellHeight);
         f("maxPerLine", g.maxPerLine);
@@ -612,7 +638,8 @@ void RegisterBuiltins() {
 
 // ---- instantiation
 
-glm::vec3 ReadVec3(const json& j, std::string_view key, glm::vec3 def, const std::string& where, bool uniform) {
+glm::vec3 ReadVec3(const json& j, std::string_view key, glm::vec3 def, const std::string& where,
+                   bool uniform) {
     auto it = j.find(key);
     if (it == j.end()) return def;
     if (uniform && it->is_number()) return glm::vec3(it->get<float>());
@@ -621,7 +648,8 @@ glm::vec3 ReadVec3(const json& j, std::string_view key, glm::vec3 def, const std
     }
     glm::vec3 v = def;
     for (std::size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number()) throw TemplateError(where + ": \"" + std::string(key) + "\" expected numbers");
+        if (!(*it)[i].is_number())
+            throw TemplateError(where + ": \"" + std::string(key) + "\" expected numbers");
         v[static_cast<int>(i)] = (*it)[i].get<float>();
     }
     return v;

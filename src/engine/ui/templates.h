@@ -62,7 +62,8 @@ class FieldReader {
     // A node by path from the component's node; an empty path is the node itself. When the field is
     // absent the default path is used (pass none to leave the reference empty).
     // The bind function returns a fault, or an empty text when the node suits.
-    void ChildNode(std::string_view name, std::function<std::string(Node*)> bind, std::string_view defaultPath = {});
+    void ChildNode(std::string_view name, std::function<std::string(Node*)> bind,
+                   std::string_view defaultPath = {});
     template <class W>
     void Child(std::string_view name, Ref<W>& out, std::string_view defaultPath = {}) {
         ChildNode(

@@ -26,7 +26,9 @@ bool NoLineEnd(char32_t c) {
     return kSet.find(c) != std::u32string_view::npos;
 }
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 }  // namespace
 
@@ -186,7 +188,8 @@ TextLayout LayoutText(const std::vector<TextChar>& text, const TextSettings& st)
             continue;
         }
         if (t.space) {
-            if (x == 0 && line > 0 && out.glyphs.size() == lineStartGlyph && wrap) continue;  // no leading space
+            if (x == 0 && line > 0 && out.glyphs.size() == lineStartGlyph && wrap)
+                continue;  // no leading space
             for (std::size_t i = t.first; i < t.last; ++i) place(i);
             continue;
         }

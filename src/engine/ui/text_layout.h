@@ -36,11 +36,11 @@ struct MarkedText {
 
 struct TextSettings {
     Font* font = nullptr;
-    float fontSize = 20;            // layout units
-    float pixelsPerUnit = 1.0f;     // screen pixels per layout unit, for rasterising
+    float fontSize = 20;         // layout units
+    float pixelsPerUnit = 1.0f;  // screen pixels per layout unit, for rasterising
     float spacingX = 0, spacingY = 0;
-    float maxWidth = 0;             // 0: no wrapping
-    int maxLines = 0;               // 0: no limit
+    float maxWidth = 0;  // 0: no wrapping
+    int maxLines = 0;    // 0: no limit
 };
 
 struct PlacedGlyph {

@@ -13,7 +13,9 @@ namespace eng::utf8 {
 [[nodiscard]] std::string Encode(std::u32string_view text);
 void Append(std::string& out, char32_t cp);
 // UTF-16 code units needed for the code point or text.
-[[nodiscard]] constexpr std::size_t Utf16Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
+[[nodiscard]] constexpr std::size_t Utf16Units(char32_t cp) {
+    return cp >= 0x10000 ? 2 : 1;
+}
 [[nodiscard]] std::size_t Utf16Length(std::string_view text);
 [[nodiscard]] std::size_t Utf16Length(std::u32string_view text);
 // The longest prefix of whole code points that fits in maxUnits UTF-16 code units.

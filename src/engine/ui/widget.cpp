@@ -93,7 +93,8 @@ UIPanel* UIPanel::parentPanel() const {
 
 UIRectF UIPanel::LocalClip() const {
     const float cx = clipRegion.x + clipOffset.x, cy = clipRegion.y + clipOffset.y;
-    return {cx - clipRegion.z * 0.5f, cy - clipRegion.w * 0.5f, cx + clipRegion.z * 0.5f, cy + clipRegion.w * 0.5f};
+    return {cx - clipRegion.z * 0.5f, cy - clipRegion.w * 0.5f, cx + clipRegion.z * 0.5f,
+            cy + clipRegion.w * 0.5f};
 }
 
 std::optional<UIRectF> UIPanel::WorldClip() const {

@@ -73,8 +73,10 @@ class UIWidget : public Component {
     void OnDisable() override { MarkChanged(); }
 
   protected:
-    [[nodiscard]] std::uint32_t FinalColor(const UIFillContext& ctx, const glm::vec4& tint = glm::vec4(1)) const {
-        return PackColor({color_.r * tint.r, color_.g * tint.g, color_.b * tint.b, color_.a * tint.a * ctx.alpha});
+    [[nodiscard]] std::uint32_t FinalColor(const UIFillContext& ctx,
+                                           const glm::vec4& tint = glm::vec4(1)) const {
+        return PackColor(
+            {color_.r * tint.r, color_.g * tint.g, color_.b * tint.b, color_.a * tint.a * ctx.alpha});
     }
     float width_ = 100, height_ = 100;
     Pivot pivot_ = Pivot::Center;
