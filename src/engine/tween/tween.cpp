@@ -113,6 +113,13 @@ struct TweenState {
         return t >= 1.0f;
     }
     bool SequenceAt(float time) {
+        // A sequence whose node is gone stops as a tween would: its later callbacks may rely on it.
+        for (const Step& s : steps) {
+            if (s.tween && s.tween->NodeGone()) {
+                killed = true;
+                return false;
+            }
+        }
         for (Step& s : steps) {
             if (time < s.at) continue;
             if (s.tween) {
@@ -340,6 +347,7 @@ void Tween::Tick(float dt) {
         }
         s->elapsed += dt;
         bool done = s->ApplyAt(s->elapsed);
+        if (s->killed) continue;
         if (!done) continue;
         ++s->loopsDone;
         if (s->loops < 0 || s->loopsDone < s->loops) {

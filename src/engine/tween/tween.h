@@ -6,8 +6,9 @@
 //   s.Append(Tween::Scale(icon, glm::vec3(1.2f), 0.2f)).Join(Tween::Fade(icon, 1, 0.2f)).AppendInterval(1);
 //
 // Tweens start on the next frame after a delay and run once per frame after the tasks. A tween
-// holds its node weakly: when the node is destroyed the tween stops without calling back. A
-// finished tween or sequence frees itself unless SetAutoKill(false) keeps it for a Restart.
+// holds its node weakly: when the node is destroyed the tween, and any sequence holding it, stops
+// without calling back. A finished tween or sequence frees itself unless SetAutoKill(false) keeps
+// it for a Restart.
 // Handles are cheap copies; a handle to a freed tween does nothing. Main thread only.
 
 #include <glm/vec3.hpp>

@@ -39,6 +39,15 @@ class UILabel : public UIWidget {
     void SetMarkup(bool on);
     [[nodiscard]] bool markup() const { return markup_; }
     void SetSize(float w, float h) override;
+    // Current after a text change too: a resizing label lays out first.
+    [[nodiscard]] float width() {
+        EnsureLayout();
+        return width_;
+    }
+    [[nodiscard]] float height() {
+        EnsureLayout();
+        return height_;
+    }
 
     // The size the text takes, in layout units; after a shrink, at the shrunk size.
     [[nodiscard]] glm::vec2 printedSize();

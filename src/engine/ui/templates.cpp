@@ -429,7 +429,7 @@ void RegisterBuiltins() {
         if (!name.empty()) s.SetSprite(name);
         using T = UISprite::Type;
         T type = s.type();
-        f.Enum("type", type, {{"Simple", T::Simple}, {"Sliced", T::Sliced}, {"Filled", T::Filled}});
+        f.Enum("spriteType", type, {{"Simple", T::Simple}, {"Sliced", T::Sliced}, {"Filled", T::Filled}});
         s.SetType(type);
         using D = UISprite::FillDirection;
         D dir = s.fillDirection();
