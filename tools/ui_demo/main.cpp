@@ -182,10 +182,10 @@ UIButton* Button(Node* parent, const char* name, const char* sprite, const char*
     return bg->node()->AddComponent<UIButton>();
 }
 
-std::shared_ptr<Material> Mat(glm::vec4 c, float spec) {
+std::shared_ptr<Material> Mat(glm::vec4 c, float specular) {
     auto m = std::make_shared<Material>();
     m->color = c;
-    m->specular = spec;
+    m->specular = specular;
     m->shininess = 40;
     return m;
 }
