@@ -44,17 +44,22 @@ class Animation : public Component {
     void AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name);
     // Starts the named clip from its beginning; false when there is no such clip.
     bool Play(const std::string& name);
+    // Stops advancing; the pose stays where it is.
     void Stop();
-    [[nodiscard]] bool IsPlaying() const { return playing_ != nullptr; }
+    [[nodiscard]] bool IsPlaying() const { return playing_; }
     // The state of a clip that was added, or null.
     [[nodiscard]] AnimationState* State(const std::string& name);
-    // Applies the playing clip's pose at its current time now.
+    // Applies the pose of the clip last played, at its state's current time, now; also after the
+    // clip has stopped.
     void Sample();
+    // Advances the playing clip by the frame's game time; a clip that does not loop stops at its
+    // end in its final pose.
     void Update() override;
 
   private:
     std::map<std::string, AnimationState> states_;
-    AnimationState* playing_ = nullptr;
+    AnimationState* current_ = nullptr;  // the clip last played
+    bool playing_ = false;
 };
 
 }  // namespace eng

@@ -56,6 +56,7 @@ class Camera : public Component {
     float depth = 0;  // drawing order among cameras
     unsigned cullingMask = ~0u;
     bool clearColor = true, clearDepth = true;
+    bool shadows = true;  // the main light's shadows fall on this camera's meshes
     glm::vec4 background{0.05f, 0.06f, 0.07f, 1.0f};
     // Part of the screen, 0..1 from the bottom left.
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
@@ -63,7 +64,8 @@ class Camera : public Component {
     [[nodiscard]] glm::mat4 ViewMatrix() const;
     [[nodiscard]] glm::mat4 ProjectionMatrix() const;
     [[nodiscard]] glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
-    // Screen points are window pixels, origin top left.
+    // Screen points are window pixels, origin top left; the screen is the display's size, which is
+    // known before the display opens. WorldToScreen's z is the distance in front of the camera.
     [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screen) const;
     [[nodiscard]] glm::vec3 WorldToScreen(const glm::vec3& world) const;
     [[nodiscard]] glm::vec3 ScreenToWorld(const glm::vec3& screen) const;  // z: distance from camera
@@ -89,7 +91,11 @@ class Light : public Component {
     float intensity = 1.0f;
     glm::vec3 ambient{0.35f, 0.37f, 0.40f};
     bool shadows = true;
+    float shadowStrength = 0.75f;  // 1: no light at all in the shadow, only ambient
+    // The first active light.
     [[nodiscard]] static Light* Main();
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // What a pass hook may draw, in the camera's world space.
@@ -97,8 +103,11 @@ class RenderContext {
   public:
     virtual ~RenderContext() = default;
     [[nodiscard]] virtual const Camera& camera() const = 0;
+    // Draws the batch over what is there, blended, without depth.
     virtual void DrawUI(const UIBatch& batch) = 0;
-    // A mesh at a world matrix, lit like the 3D pass; clearDepth first gives it its own depth.
+    // A mesh at its node's world matrix, lit like the 3D pass but without shadows, depth-tested;
+    // clearDepthFirst gives it a depth of its own. Consecutive meshes that share a mesh and a
+    // material draw together.
     virtual void DrawMesh(const MeshRenderer& renderer, bool clearDepthFirst) = 0;
 };
 

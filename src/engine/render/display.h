@@ -29,17 +29,21 @@ class Display {
     static void Close();
     [[nodiscard]] static bool IsOpen();
     [[nodiscard]] static bool IsOffscreen();
+    // The size in pixels of the surface, or of the one that Open or Resize asked for while closed
+    // (1280 x 720 before anything asked), so that cameras can map points without a display.
     [[nodiscard]] static int Width();
     [[nodiscard]] static int Height();
     // Resizes the surface (the window follows the user; an off-screen surface follows this).
     static void Resize(int width, int height);
-    // Turns window events into Input events; false once the user closed the window.
+    // Turns window events into Input events; false once the user closed the window. Keys are
+    // queued when pressed (and repeated), not when released.
     static bool PumpEvents();
-    // Draws every camera and shows the frame.
+    // Draws every camera into the frame; nothing when closed.
     static void Render();
+    // Shows the drawn frame in the window.
     static void Present();
     [[nodiscard]] static FrameStats LastFrame();
-    // The last drawn frame as RGBA rows from the top.
+    // The last drawn frame as RGBA rows from the top, Width() x Height(); empty when closed.
     static std::vector<std::uint8_t> ReadPixels();
     // Writes the last drawn frame as a PNG; false on failure.
     static bool Capture(const std::string& path);

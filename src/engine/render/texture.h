@@ -12,7 +12,8 @@ namespace eng {
 class Texture {
   public:
     enum class Format { RGBA8, Alpha8 };
-    // Pixels are rows from the top, tightly packed.
+    // Pixels are rows from the top, tightly packed, with straight (not premultiplied) alpha; the
+    // drawing premultiplies them on upload.
     static std::shared_ptr<Texture> Create(int width, int height, Format format, const std::uint8_t* pixels);
     // Decodes a PNG or JPEG file; null with one logged line naming the file when it cannot.
     static std::shared_ptr<Texture> Load(const std::string& path);
@@ -27,7 +28,8 @@ class Texture {
     [[nodiscard]] Format format() const { return format_; }
     // Replaces a rectangle of pixels (rows from the top), e.g. new glyphs in an atlas.
     void Update(int x, int y, int w, int h, const std::uint8_t* pixels);
-    // Binds to the given unit, uploading first when needed. Render thread only.
+    // Binds to the given unit, uploading first when needed (again after the display was reopened,
+    // while the pixels are still kept). Render thread only.
     void Bind(int unit);
     bool linear = true;  // filtering
     bool mipmaps = false;
@@ -38,6 +40,7 @@ class Texture {
     Format format_ = Format::RGBA8;
     std::vector<std::uint8_t> pixels_;  // kept until uploaded
     unsigned id_ = 0;
+    std::uint64_t context_ = 0;  // the drawing context that id_ belongs to
     bool dirty_ = true;
 };
 

@@ -1,0 +1,853 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/render/camera.h"
+#include "engine/render/gpu.h"
+#include "engine/render/mesh.h"
+
+namespace eng::renderer {
+
+namespace {
+
+// Shadow map side in texels. The map covers only the casters seen from the light, so this is
+// enough for soft contact shadows of small objects on a table without costing much fill.
+constexpr int kShadowMapSize = 2048;
+// Receivers look up the map a little way out along their normal, in shadow texels, so that lit
+// faces do not shadow themselves.
+constexpr float kNormalBiasTexels = 1.5f;
+constexpr float kShadowMargin = 0.25f;  // world units around the casters
+// Mesh attribute locations; 4 to 7 hold the instance's model matrix columns, 8 its colour.
+constexpr GLuint kPosition = 0, kNormal = 1, kUV = 2, kColor = 3, kModel = 4, kTint = 8;
+
+const char* kMeshVS = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vWorld = world.xyz;
+    vNormal = n;
+    vUV = aUV;
+    vColor = aColor * aTint;
+    vShadow = uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFS = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uEye;
+uniform float uSpecular;
+uniform float uShininess;
+uniform vec3 uEmission;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+out vec4 oColor;
+
+float Lightness() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps: each compares the four nearest texels, so sixteen in all.
+    vec2 d = uShadowTexel * 0.9;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+    return 1.0 - uShadowStrength * (1.0 - s * 0.25);
+}
+
+void main() {
+    vec4 straight = uColor * vColor;
+    vec4 c = vec4(straight.rgb * straight.a, straight.a) * texture(uTexture, vUV);
+    if (uLit == 0) {
+        oColor = vec4(c.rgb + uEmission * c.a, c.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    vec3 v = uEye.w > 0.5 ? normalize(uEye.xyz - vWorld) : -uEye.xyz;
+    float diffuse = max(dot(n, l), 0.0);
+    float lit = uShadowOn == 1 ? Lightness() : 1.0;
+    float spec = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular : 0.0;
+    vec3 rgb = c.rgb * (uAmbient + uLightColor * diffuse * lit) + uLightColor * spec * lit * c.a;
+    oColor = vec4(rgb + uEmission * c.a, c.a);
+}
+)";
+
+const char* kDepthVS = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFS = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* kUIVS = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec2 vWorld;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vWorld = aPosition.xy;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Colours leave premultiplied; a clip rectangle fades over its softness, so that panels with
+// different clips differ only in uniforms.
+const char* kUIFS = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vWorld;
+uniform sampler2D uTexture;
+uniform int uMode;
+uniform int uClip;
+uniform vec4 uClipRect;
+uniform vec2 uClipSoftness;
+out vec4 oColor;
+void main() {
+    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
+    if (uMode == 1) c *= texture(uTexture, vUV);
+    else if (uMode == 2) c *= texture(uTexture, vUV).r;
+    if (uClip == 1) {
+        vec2 inside = min(vWorld - uClipRect.xy, uClipRect.zw - vWorld);
+        vec2 f = vec2(uClipSoftness.x > 0.0 ? clamp(inside.x / uClipSoftness.x, 0.0, 1.0) : step(0.0, inside.x),
+                      uClipSoftness.y > 0.0 ? clamp(inside.y / uClipSoftness.y, 0.0, 1.0) : step(0.0, inside.y));
+        c *= f.x * f.y;
+    }
+    oColor = c;
+}
+)";
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, lightViewProj, normalBias, color, texture, lit, lightDir, lightColor, ambient, eye,
+        specular, shininess, emission, shadowOn, shadowStrength, shadowTexel, shadowMap;
+};
+struct DepthProgram {
+    GLuint id = 0;
+    GLint lightViewProj;
+};
+struct UIProgram {
+    GLuint id = 0;
+    GLint viewProj, texture, mode, clip, clipRect, clipSoftness;
+};
+
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+};
+
+struct Item {
+    const MeshRenderer* renderer;
+    Mesh* mesh;
+    Material* material;
+    glm::mat4 model;
+    float distance;  // along the camera's view, for sorting transparent meshes
+};
+
+struct Batch {
+    Mesh* mesh;
+    Material* material;
+    std::size_t first, count;  // instances
+};
+
+// What the lit programs need to know of the light, for one camera.
+struct Lighting {
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};
+    glm::vec3 color{0.0f};
+    glm::vec3 ambient{1.0f};
+    bool shadow = false;
+    float strength = 0;
+    glm::mat4 lightViewProj{1.0f};
+    float normalBias = 0;
+};
+
+struct State {
+    int samples = 1;
+    MeshProgram mesh;
+    DepthProgram depth;
+    UIProgram ui;
+    GLuint instanceVbo = 0, uiVao = 0, uiVbo = 0;
+    GLuint white = 0, noShadow = 0;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    // Frame target (multisampled when asked) and the resolved frame.
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int width = 0, height = 0;
+    std::vector<Instance> instances;
+    std::vector<Item> items;
+    std::vector<Batch> batches;
+};
+
+State* S = nullptr;
+
+void EnsureUploaded(Mesh& m) {
+    if (m.context != gpu::Context()) {
+        m.vao = m.vbo = m.ibo = 0;
+        m.uploaded = 0;
+        m.context = gpu::Context();
+    }
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(kUV);
+        glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+        for (GLuint i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(kModel + i);
+            glVertexAttribDivisor(kModel + i, 1);
+        }
+    } else {
+        glBindVertexArray(m.vao);
+    }
+    if (m.uploaded != m.version()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                     m.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+                     GL_STATIC_DRAW);
+        m.uploaded = m.version();
+    }
+}
+
+// Points the mesh's instance attributes at instances [first, first + n) of the instance buffer.
+void BindInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, S->instanceVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i) {
+        glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+}
+
+void UploadInstances(const std::vector<Instance>& v) {
+    glBindBuffer(GL_ARRAY_BUFFER, S->instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Instance)), v.data(),
+                 GL_STREAM_DRAW);
+}
+
+void DrawInstanced(Mesh& mesh, std::size_t first, std::size_t count) {
+    EnsureUploaded(mesh);
+    BindInstances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    gpu::CountDraw(static_cast<std::int64_t>(mesh.indices.size() / 3 * count));
+}
+
+bool Drawable(const MeshRenderer* r) {
+    return r->isActiveAndEnabled() && r->mesh && r->material && !r->mesh->indices.empty() &&
+           !r->mesh->vertices.empty();
+}
+
+bool Transparent(const Material& m) {
+    return m.shading == Material::Shading::Transparent;
+}
+
+// The six planes of a view-projection, inward, for sphere tests.
+std::array<glm::vec4, 6> Planes(const glm::mat4& vp) {
+    const glm::mat4 t = glm::transpose(vp);
+    std::array<glm::vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (auto& q : p) q /= glm::length(glm::vec3(q));
+    return p;
+}
+
+bool Visible(const std::array<glm::vec4, 6>& planes, const Mesh& mesh, const glm::mat4& model) {
+    const glm::vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    const glm::vec3 c = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float r = glm::length(hi - lo) * 0.5f * scale;
+    for (const auto& p : planes) {
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+}
+
+// Groups consecutive items of one mesh and material into batches and fills the instance list.
+void MakeBatches(const std::vector<Item>& items, std::vector<Batch>& batches,
+                 std::vector<Instance>& instances) {
+    for (const Item& it : items) {
+        if (batches.empty() || batches.back().mesh != it.mesh || batches.back().material != it.material) {
+            batches.push_back({it.mesh, it.material, instances.size(), 0});
+        }
+        instances.push_back({it.model, it.renderer->color});
+        ++batches.back().count;
+    }
+}
+
+void UseMeshProgram(const glm::mat4& viewProj, const Camera& cam, const Lighting& L) {
+    const MeshProgram& p = S->mesh;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(L.lightViewProj));
+    glUniform1f(p.normalBias, L.normalBias);
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(L.direction));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(L.color));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(L.ambient));
+    const Node* n = cam.node();
+    const glm::vec4 eye = cam.projection == Camera::Projection::Perspective
+                              ? glm::vec4(n ? n->position() : glm::vec3(0.0f), 1.0f)
+                              : glm::vec4(n ? n->rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1), 0.0f);
+    glUniform4fv(p.eye, 1, glm::value_ptr(eye));
+    glUniform1i(p.shadowOn, L.shadow ? 1 : 0);
+    glUniform1f(p.shadowStrength, L.strength);
+    glUniform2f(p.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, L.shadow ? S->shadowMap : S->noShadow);
+}
+
+void SetMaterial(const Material& m) {
+    const MeshProgram& p = S->mesh;
+    glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+    glUniform1i(p.lit, m.shading == Material::Shading::Unlit ? 0 : 1);
+    glUniform1f(p.specular, m.specular);
+    glUniform1f(p.shininess, std::max(m.shininess, 1.0f));
+    glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    if (m.texture) {
+        m.texture->Bind(0);
+    } else {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, S->white);
+    }
+    if (Transparent(m)) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void DrawBatches(const std::vector<Batch>& batches) {
+    const Material* bound = nullptr;
+    for (const Batch& b : batches) {
+        if (b.material != bound) {
+            SetMaterial(*b.material);
+            bound = b.material;
+        }
+        DrawInstanced(*b.mesh, b.first, b.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// Fits the light's view around the casters (receivers only stretch its depth) and draws their
+// depth into the shadow map. False when nothing casts.
+bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& receivers, Lighting& L) {
+    const glm::mat4 lightView = glm::inverse(glm::mat4_cast(light.node()->rotation()));
+    std::vector<Item> casters;
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->castShadow || r->drawnByPanel || !Drawable(r) || Transparent(*r->material)) continue;
+        if (!(cam.cullingMask & Layers::Mask(r->node()->layer()))) continue;
+        const glm::mat4& model = r->node()->localToWorld();
+        const glm::vec3 a = r->mesh->boundsMin(), b = r->mesh->boundsMax();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
+            const glm::vec3 p = glm::vec3(lightView * model * glm::vec4(corner, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        casters.push_back({r, r->mesh.get(), r->material.get(), model, 0});
+    }
+    if (casters.empty()) return false;
+    float farZ = hi.z;
+    for (const Item& it : receivers) {
+        const glm::vec3 a = it.mesh->boundsMin(), b = it.mesh->boundsMax();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
+            farZ = std::max(farZ, (lightView * it.model * glm::vec4(corner, 1.0f)).z);
+        }
+    }
+    // A square of whole units whose centre sits on a texel, so that the shadows of still objects
+    // keep still while others move.
+    const float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 2 * kShadowMargin);
+    const float texel = side / kShadowMapSize;
+    glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+    centre = glm::floor(centre / texel) * texel;
+    const glm::mat4 proj = glm::orthoLH_NO(centre.x - side / 2, centre.x + side / 2, centre.y - side / 2,
+                                           centre.y + side / 2, lo.z - kShadowMargin, farZ + kShadowMargin);
+    L.lightViewProj = proj * lightView;
+    L.normalBias = texel * kNormalBiasTexels;
+
+    std::sort(casters.begin(), casters.end(), [](const Item& x, const Item& y) { return x.mesh < y.mesh; });
+    std::vector<Batch> batches;
+    std::vector<Instance> instances;
+    for (const Item& it : casters) {
+        if (batches.empty() || batches.back().mesh != it.mesh)
+            batches.push_back({it.mesh, nullptr, instances.size(), 0});
+        instances.push_back({it.model, glm::vec4(1.0f)});
+        ++batches.back().count;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, S->shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    glUseProgram(S->depth.id);
+    glUniformMatrix4fv(S->depth.lightViewProj, 1, GL_FALSE, glm::value_ptr(L.lightViewProj));
+    UploadInstances(instances);
+    for (const Batch& b : batches) DrawInstanced(*b.mesh, b.first, b.count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void SetViewport(const Camera& cam, int width, int height) {
+    const glm::vec4& v = cam.viewport;
+    const int x = static_cast<int>(std::lround(v.x * static_cast<float>(width)));
+    const int y = static_cast<int>(std::lround(v.y * static_cast<float>(height)));
+    const int w = std::max(1, static_cast<int>(std::lround(v.z * static_cast<float>(width))));
+    const int h = std::max(1, static_cast<int>(std::lround(v.w * static_cast<float>(height))));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+class PassContext final : public RenderContext {
+  public:
+    PassContext(const Camera& cam, const Lighting& lighting) : cam_(cam), lighting_(lighting) {
+        lighting_.shadow = false;
+    }
+    ~PassContext() override { Flush(); }
+    PassContext(const PassContext&) = delete;
+    PassContext& operator=(const PassContext&) = delete;
+
+    [[nodiscard]] const Camera& camera() const override { return cam_; }
+
+    void DrawUI(const UIBatch& batch) override {
+        Flush();
+        if (batch.vertices.size() < 3) return;
+        const UIProgram& p = S->ui;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(cam_.ViewProjection()));
+        glUniform1i(p.texture, 0);
+        glUniform1i(p.mode, batch.texture ? (batch.alphaTexture ? 2 : 1) : 0);
+        glUniform1i(p.clip, batch.clip ? 1 : 0);
+        glUniform4fv(p.clipRect, 1, glm::value_ptr(batch.clipRect));
+        glUniform2fv(p.clipSoftness, 1, glm::value_ptr(batch.clipSoftness));
+        if (batch.texture) {
+            batch.texture->Bind(0);
+        } else {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, S->white);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBindVertexArray(S->uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, S->uiVbo);
+        const std::size_t n = batch.vertices.size() / 3 * 3;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(UIVertex)), batch.vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
+        gpu::CountDraw(static_cast<std::int64_t>(n / 3));
+        glDisable(GL_BLEND);
+    }
+
+    void DrawMesh(const MeshRenderer& r, bool clearDepthFirst) override {
+        if (!r.node() || !r.mesh || !r.material || r.mesh->indices.empty()) return;
+        if (clearDepthFirst) {
+            Flush();
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (!pending_.empty() && (mesh_ != r.mesh.get() || material_ != r.material.get())) Flush();
+        mesh_ = r.mesh.get();
+        material_ = r.material.get();
+        pending_.push_back({r.node()->localToWorld(), r.color});
+    }
+
+  private:
+    void Flush() {
+        if (pending_.empty()) return;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        UseMeshProgram(cam_.ViewProjection(), cam_, lighting_);
+        SetMaterial(*material_);
+        UploadInstances(pending_);
+        DrawInstanced(*mesh_, 0, pending_.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        pending_.clear();
+    }
+
+    const Camera& cam_;
+    Lighting lighting_;
+    Mesh* mesh_ = nullptr;
+    Material* material_ = nullptr;
+    std::vector<Instance> pending_;
+};
+
+void DrawCamera(Camera& cam, int width, int height) {
+    const glm::mat4 view = cam.ViewMatrix();
+    const glm::mat4 viewProj = cam.ProjectionMatrix() * view;
+    const auto planes = Planes(viewProj);
+    auto& items = S->items;
+    items.clear();
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (r->drawnByPanel || !Drawable(r)) continue;
+        if (!(cam.cullingMask & Layers::Mask(r->node()->layer()))) continue;
+        const glm::mat4& model = r->node()->localToWorld();
+        if (!Visible(planes, *r->mesh, model)) continue;
+        items.push_back({r, r->mesh.get(), r->material.get(), model, (view * model[3]).z});
+    }
+    // Opaque first, by queue, then grouped by material and mesh for instancing; transparent ones
+    // after, by queue, far to near.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        const bool ta = Transparent(*a.material), tb = Transparent(*b.material);
+        if (ta != tb) return tb;
+        if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
+        if (ta) return a.distance > b.distance;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+
+    Lighting L;
+    const Light* light = Light::Main();
+    if (light) {
+        L.direction = glm::normalize(light->node()->rotation() * glm::vec3(0, 0, 1));
+        L.color = light->color * light->intensity;
+        L.ambient = light->ambient;
+        L.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+        if (light->shadows && cam.shadows && !items.empty()) L.shadow = ShadowPass(cam, *light, items, L);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
+    SetViewport(cam, width, height);
+    GLbitfield clear = 0;
+    if (cam.clearColor) {
+        const glm::vec4& bg = cam.background;
+        glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (cam.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+
+    if (!items.empty()) {
+        auto& batches = S->batches;
+        auto& instances = S->instances;
+        batches.clear();
+        instances.clear();
+        MakeBatches(items, batches, instances);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        UseMeshProgram(viewProj, cam, L);
+        UploadInstances(instances);
+        DrawBatches(batches);
+    }
+    if (!cam.passHooks().empty()) {
+        const auto hooks = cam.passHooks();  // a hook may add or remove hooks
+        PassContext ctx(cam, L);
+        for (const auto& h : hooks) {
+            if (h.second) h.second(ctx);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void FreeTargets() {
+    if (!S) return;
+    glDeleteFramebuffers(1, &S->frameFbo);
+    glDeleteRenderbuffers(1, &S->frameColor);
+    glDeleteRenderbuffers(1, &S->frameDepth);
+    if (S->resolveFbo != S->frameFbo) {
+        glDeleteFramebuffers(1, &S->resolveFbo);
+        glDeleteRenderbuffers(1, &S->resolveColor);
+    }
+    S->frameFbo = S->frameColor = S->frameDepth = S->resolveFbo = S->resolveColor = 0;
+    S->width = S->height = 0;
+}
+
+bool MakeTargets(int width, int height) {
+    FreeTargets();
+    glGenFramebuffers(1, &S->frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
+    glGenRenderbuffers(1, &S->frameColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, S->frameColor);
+    const int samples = S->samples > 1 ? S->samples : 0;
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, S->frameColor);
+    glGenRenderbuffers(1, &S->frameDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, S->frameDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, S->frameDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("renderer.MakeTargets: the {}x{} frame target with {} samples is incomplete", width,
+                   height, samples);
+        return false;
+    }
+    if (samples > 1) {
+        glGenFramebuffers(1, &S->resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, S->resolveFbo);
+        glGenRenderbuffers(1, &S->resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, S->resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, S->resolveColor);
+    } else {
+        S->resolveFbo = S->frameFbo;
+    }
+    S->width = width;
+    S->height = height;
+    return true;
+}
+
+GLuint Pixel(GLenum internal, GLenum format, GLenum type, const void* data) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), 1, 1, 0, format, type, data);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return t;
+}
+
+void ShadowCompare() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+bool Init(int samples) {
+    Shutdown();
+    S = new State();
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    S->samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+
+    S->mesh.id = gpu::Program("mesh", kMeshVS, kMeshFS);
+    S->depth.id = gpu::Program("shadow depth", kDepthVS, kDepthFS);
+    S->ui.id = gpu::Program("widgets", kUIVS, kUIFS);
+    if (!S->mesh.id || !S->depth.id || !S->ui.id) {
+        Shutdown();
+        return false;
+    }
+    auto& m = S->mesh;
+    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+    m.lightViewProj = glGetUniformLocation(m.id, "uLightViewProj");
+    m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+    m.color = glGetUniformLocation(m.id, "uColor");
+    m.texture = glGetUniformLocation(m.id, "uTexture");
+    m.lit = glGetUniformLocation(m.id, "uLit");
+    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+    m.ambient = glGetUniformLocation(m.id, "uAmbient");
+    m.eye = glGetUniformLocation(m.id, "uEye");
+    m.specular = glGetUniformLocation(m.id, "uSpecular");
+    m.shininess = glGetUniformLocation(m.id, "uShininess");
+    m.emission = glGetUniformLocation(m.id, "uEmission");
+    m.shadowOn = glGetUniformLocation(m.id, "uShadowOn");
+    m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+    m.shadowTexel = glGetUniformLocation(m.id, "uShadowTexel");
+    m.shadowMap = glGetUniformLocation(m.id, "uShadowMap");
+    S->depth.lightViewProj = glGetUniformLocation(S->depth.id, "uLightViewProj");
+    auto& u = S->ui;
+    u.viewProj = glGetUniformLocation(u.id, "uViewProj");
+    u.texture = glGetUniformLocation(u.id, "uTexture");
+    u.mode = glGetUniformLocation(u.id, "uMode");
+    u.clip = glGetUniformLocation(u.id, "uClip");
+    u.clipRect = glGetUniformLocation(u.id, "uClipRect");
+    u.clipSoftness = glGetUniformLocation(u.id, "uClipSoftness");
+
+    glGenBuffers(1, &S->instanceVbo);
+    glGenVertexArrays(1, &S->uiVao);
+    glGenBuffers(1, &S->uiVbo);
+    glBindVertexArray(S->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, S->uiVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(UIVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    S->white = Pixel(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    const float far = 1.0f;
+    S->noShadow = Pixel(GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, &far);
+    ShadowCompare();
+
+    glGenTextures(1, &S->shadowMap);
+    glBindTexture(GL_TEXTURE_2D, S->shadowMap);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    ShadowCompare();
+    glGenFramebuffers(1, &S->shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, S->shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, S->shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("renderer.Init: the shadow map target is incomplete");
+        Shutdown();
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glFrontFace(GL_CCW);
+    return true;
+}
+
+void Shutdown() {
+    if (!S) return;
+    FreeTargets();
+    glDeleteProgram(S->mesh.id);
+    glDeleteProgram(S->depth.id);
+    glDeleteProgram(S->ui.id);
+    glDeleteBuffers(1, &S->instanceVbo);
+    glDeleteBuffers(1, &S->uiVbo);
+    glDeleteVertexArrays(1, &S->uiVao);
+    glDeleteTextures(1, &S->white);
+    glDeleteTextures(1, &S->noShadow);
+    glDeleteTextures(1, &S->shadowMap);
+    glDeleteFramebuffers(1, &S->shadowFbo);
+    delete S;
+    S = nullptr;
+}
+
+void DrawFrame(int width, int height) {
+    gpu::Frame() = {};
+    if (!S || width <= 0 || height <= 0) return;
+    if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
+    const auto cameras = Camera::All();
+    glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
+    glViewport(0, 0, width, height);
+    if (cameras.empty() || cameras.front()->viewport != glm::vec4(0, 0, 1, 1) ||
+        !cameras.front()->clearColor) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : cameras) DrawCamera(*c, width, height);
+    glBindVertexArray(0);
+    if (S->resolveFbo != S->frameFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, S->frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, S->resolveFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void BlitToWindow(int width, int height) {
+    if (!S || S->width == 0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, S->resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, S->width, S->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<std::uint8_t> ReadFrame(int width, int height) {
+    if (!S || S->width != width || S->height != height) return {};
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, S->resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL rows run from the bottom.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height) / 2; ++y) {
+        std::swap_ranges(
+            px.begin() + static_cast<std::ptrdiff_t>(y * row),
+            px.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+            px.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(height) - 1 - y) * row));
+    }
+    return px;
+}
+
+int Samples() {
+    return S ? S->samples : 0;
+}
+
+}  // namespace eng::renderer

@@ -1,0 +1,22 @@
+#pragma once
+// The frame's drawing, used by the display: the cameras' mesh passes with the main light's
+// shadow, the pass hooks, and the off-screen targets the frame is drawn into. Render folder only.
+
+#include <cstdint>
+#include <vector>
+
+namespace eng::renderer {
+
+// Makes the programs and buffers in the current context; false with a logged line when it cannot.
+[[nodiscard]] bool Init(int samples);
+void Shutdown();
+// Draws every active camera into the frame target of the given size, then resolves the samples.
+void DrawFrame(int width, int height);
+// Copies the resolved frame to the window's framebuffer.
+void BlitToWindow(int width, int height);
+// The resolved frame, RGBA rows from the top.
+[[nodiscard]] std::vector<std::uint8_t> ReadFrame(int width, int height);
+// The samples the frame target really has.
+[[nodiscard]] int Samples();
+
+}  // namespace eng::renderer

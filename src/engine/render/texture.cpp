@@ -1,0 +1,147 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/render/gpu.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+namespace eng {
+
+namespace {
+
+int BytesPerPixel(Texture::Format f) {
+    return f == Texture::Format::RGBA8 ? 4 : 1;
+}
+
+// Blending works on premultiplied colour, so that filtering never bleeds the colour of clear
+// pixels into the edges of what is drawn.
+std::vector<std::uint8_t> Premultiplied(const std::uint8_t* pixels, std::size_t count) {
+    std::vector<std::uint8_t> out(pixels, pixels + count * 4);
+    for (std::size_t i = 0; i < count * 4; i += 4) {
+        const unsigned a = out[i + 3];
+        for (std::size_t c = 0; c < 3; ++c)
+            out[i + c] = static_cast<std::uint8_t>((out[i + c] * a + 127) / 255);
+    }
+    return out;
+}
+
+void Upload(Texture::Format f, int x, int y, int w, int h, const std::uint8_t* pixels, bool whole) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (f == Texture::Format::RGBA8) {
+        const auto pm = Premultiplied(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        if (whole) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
+        }
+    } else if (whole) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, Format format, const std::uint8_t* pixels) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->format_ = format;
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                          static_cast<std::size_t>(BytesPerPixel(format));
+    if (pixels) {
+        t->pixels_.assign(pixels, pixels + n);
+    } else {
+        t->pixels_.assign(n, 0);
+    }
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Texture.Load: {}: cannot open the file", path);
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    return FromEncoded(bytes.data(), bytes.size(), path);
+}
+
+std::shared_ptr<Texture> Texture::FromEncoded(const std::uint8_t* data, std::size_t size,
+                                              const std::string& what) {
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        Log::Error("Texture.FromEncoded: {}: no data", what);
+        return nullptr;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!px) {
+        Log::Error("Texture.FromEncoded: {}: {}", what, stbi_failure_reason());
+        return nullptr;
+    }
+    auto t = Create(w, h, Format::RGBA8, px);
+    stbi_image_free(px);
+    return t;
+}
+
+Texture::~Texture() {
+    if (id_ && context_ == gpu::Context()) glDeleteTextures(1, &id_);
+}
+
+void Texture::Update(int x, int y, int w, int h, const std::uint8_t* pixels) {
+    if (!pixels || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
+    const int bpp = BytesPerPixel(format_);
+    if (!pixels_.empty()) {
+        for (int row = 0; row < h; ++row) {
+            std::memcpy(&pixels_[static_cast<std::size_t>(((y + row) * width_ + x) * bpp)],
+                        pixels + static_cast<std::ptrdiff_t>(row) * w * bpp,
+                        static_cast<std::size_t>(w * bpp));
+        }
+        dirty_ = true;
+        return;
+    }
+    if (id_ && context_ == gpu::Context()) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, id_);
+        Upload(format_, x, y, w, h, pixels, false);
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+void Texture::Bind(int unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    if (context_ != gpu::Context()) {
+        id_ = 0;  // made in a context that is gone
+        context_ = gpu::Context();
+        dirty_ = true;
+    }
+    if (!id_) glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    if (dirty_ && !pixels_.empty()) {
+        Upload(format_, 0, 0, width_, height_, pixels_.data(), true);
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        const GLint mag = linear ? GL_LINEAR : GL_NEAREST;
+        const GLint min = mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        dirty_ = false;
+    }
+}
+
+}  // namespace eng
