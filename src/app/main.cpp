@@ -1,6 +1,38 @@
-#include <cstdio>
+// mahjong: the client. Draws at 30 frames a second until the window closes.
 
-int main() {
-    std::puts("mahjong");
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/client.h"
+#include "engine/core/loop.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"欢乐三人麻将: the client"};
+    ClientOptions options;
+    AddClientOptions(app, options);
+    CLI11_PARSE(app, argc, argv);
+
+    std::string error;
+    if (!Client::Start(options, &error)) {
+        std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+        return 1;
+    }
+    using clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(eng::Loop::kFrameSeconds));
+    auto next = clock::now();
+    while (Client::PumpEvents() && !eng::Loop::QuitRequested()) {
+        Client::Frame(true);
+        next += frame;
+        const auto now = clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else if (now - next > frame * 5) {
+            next = now;  // after a stall, do not race to catch up
+        }
+    }
+    Client::Stop();
     return 0;
 }

@@ -1,0 +1,118 @@
+#include "app/client.h"
+
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "app/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/core/host_calls.h"
+#include "engine/core/log.h"
+#include "engine/core/loop.h"
+#include "engine/core/scene.h"
+#include "engine/io/data_dir.h"
+#include "engine/io/http.h"
+#include "engine/io/resources.h"
+#include "engine/render/display.h"
+#include "engine/ui/root.h"
+
+namespace {
+
+std::optional<eng::DeploymentSettings>& DeploymentSlot() {
+    static std::optional<eng::DeploymentSettings> settings;
+    return settings;
+}
+
+// The folder of the running program.
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// Baked assets sit beside the programs' folder; source assets are those of the checkout that
+// built them.
+void AddResourceRoots() {
+    eng::Resources::ClearRoots();
+    const auto baked = ProgramDir().parent_path() / "assets";
+    eng::Resources::AddRoot(baked);
+    eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_ASSETS));
+    eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_ASSETS) / "config");
+}
+
+}  // namespace
+
+void AddClientOptions(CLI::App& app, ClientOptions& o) {
+    app.add_option("--data", o.dataDir, "the data folder (default: the user's data folder)");
+    app.add_option("--settings", o.settingsFile, "the deployment's settings (JSON)")->required();
+    app.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& s) {
+               int w = 0, h = 0;
+               if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 8192 || h > 8192) {
+                   throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720");
+               }
+               o.width = w, o.height = h;
+           },
+           "the window size in pixels, WxH")
+        ->type_name("WxH");
+}
+
+bool Client::Start(const ClientOptions& options, std::string* error) {
+    std::string why;
+    auto settings = eng::DeploymentSettings::Load(options.settingsFile, &why);
+    if (!settings) {
+        if (error) *error = why;
+        return false;
+    }
+    DeploymentSlot() = std::move(*settings);
+    eng::DataDir::Set(options.dataDir.empty() ? eng::DataDir::Default() : std::filesystem::path(options.dataDir));
+    AddResourceRoots();
+
+    eng::DisplayOptions display;
+    display.width = options.width;
+    display.height = options.height;
+    display.offscreen = options.offscreen;
+    if (!eng::Display::Open(display)) {
+        if (error) *error = "no display and no off-screen drawing could be opened";
+        return false;
+    }
+    eng::UIRoot::screenSizeSource = [] { return glm::ivec2(eng::Display::Width(), eng::Display::Height()); };
+    eng::UIRoot* root = eng::UIRoot::Create();
+    root->SetScreenSize(eng::Display::Width(), eng::Display::Height());
+
+    eng::Audio::Init();  // silence, with one logged line, when there is no sound device
+    eng::Http::Init();
+    eng::HostCalls::Init();
+    RegisterScenes();
+    if (!eng::SceneManager::Load(kFirstScene)) {
+        if (error) *error = "the first scene is missing";
+        return false;
+    }
+    return true;
+}
+
+void Client::Frame(bool draw) {
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    if (draw) {
+        eng::Display::Render();
+        eng::Display::Present();
+    }
+}
+
+bool Client::PumpEvents() { return eng::Display::PumpEvents(); }
+
+void Client::Stop() {
+    eng::Loop::Shutdown();
+    eng::Http::Shutdown();
+    eng::Audio::Shutdown();
+    eng::Display::Close();
+}
+
+const eng::DeploymentSettings& Client::Deployment() {
+    static const eng::DeploymentSettings kEmpty{};
+    return DeploymentSlot() ? *DeploymentSlot() : kEmpty;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What a component can tell about its node to tools that look at the screen (the script driver
+// and the gallery): a text it shows or a tile value it stands for.
+
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class IDescribable {
+public:
+    virtual ~IDescribable() = default;
+    [[nodiscard]] virtual std::optional<std::string> DescribeText() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<int> DescribeTile() const { return std::nullopt; }
+};
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// What is on the screen: every visible widget and every visible 3D collider, with its node path,
+// its rectangle in window pixels and, where it has one, its text or tile value. The script driver
+// and the gallery use it to find and tap things as a person would see them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+struct NodeView {
+    Node* node = nullptr;
+    std::string path;
+    // Window pixels, origin top left, clipped to the screen and to the panel clips.
+    float x = 0, y = 0, width = 0, height = 0;
+    std::optional<std::string> text;
+    std::optional<int> tile;
+    int order = 0;  // draw order: higher is nearer the viewer
+};
+
+// The visible nodes, UI widgets in draw order then 3D colliders, each node once.
+[[nodiscard]] std::vector<NodeView> VisibleNodes();
+
+// The visible node whose name is what, or else the first whose text contains what; the topmost
+// when several match.
+[[nodiscard]] std::optional<NodeView> FindVisible(const std::string& what);
+
+}  // namespace eng
