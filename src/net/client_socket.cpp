@@ -135,14 +135,13 @@ clientSocket::AddressChoice clientSocket::getIPType(std::string_view serverIp, s
     return choice;
 }
 
-void clientSocket::BeginAddress(bool async) {
+void clientSocket::BeginAddress() {
     const AddressChoice choice = getIPType(address_, std::to_string(port_));
     eng::Log::Info("clientSocket.Connect Socket AddressFamily :{} newServerIp:{} address={}",
                    choice.ipv6 ? "AF_INET6" : "AF_INET", choice.host, address_);
     if (!choice.host.empty()) address_ = choice.host;
     impl_->ipv6 = choice.ipv6;
     msgSendOrder_ = 0;
-    (void)async;
 }
 
 void clientSocket::ConnectFailed(const std::string& text) {
@@ -151,7 +150,7 @@ void clientSocket::ConnectFailed(const std::string& text) {
 }
 
 void clientSocket::SockConnect() {
-    BeginAddress(false);
+    BeginAddress();
     if (port_ < 0 || port_ > 0xFFFF) return ConnectFailed("bad port " + std::to_string(port_));
     std::error_code ec;
     {
@@ -185,7 +184,7 @@ void clientSocket::SockConnect() {
 }
 
 void clientSocket::SockAsyncConnect() {
-    BeginAddress(true);
+    BeginAddress();
     if (port_ < 0 || port_ > 0xFFFF) {
         finishState_.store(1);
         return ConnectFailed("bad port " + std::to_string(port_));

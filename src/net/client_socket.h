@@ -133,7 +133,7 @@ class clientSocket : public std::enable_shared_from_this<clientSocket> {
     struct Impl;
     clientSocket(std::string address, int port, int index, int ringSize);
 
-    void BeginAddress(bool async);
+    void BeginAddress();
     void AsyncConnect(const std::error_code& ec);
     void CheckTime();
     void StartRead();  // with the lock held

@@ -176,8 +176,8 @@ int MessageData::WriteDate(std::string_view str, int len) {
     std::uint8_t* at = Append(static_cast<std::size_t>(len));
     if (!at) return -1;
     const std::size_t n = std::min(str.size(), static_cast<std::size_t>(len));
-    std::memcpy(at, str.data(), n);
-    std::memset(at + n, 0, static_cast<std::size_t>(len) - n);  // the slot may hold earlier bytes
+    if (n > 0) std::memcpy(at, str.data(), n);
+    if (static_cast<std::size_t>(len) > n) std::memset(at + n, 0, static_cast<std::size_t>(len) - n);
     return MessageSize;
 }
 

@@ -28,15 +28,17 @@ int cirularqueue::Add2Queue(std::span<const std::uint8_t> rdate, int offset, int
     if (n <= 0) return 0;
     const int first = std::min(n, maxSize_ - r);
     std::memcpy(data_.get() + r, rdate.data() + offset, static_cast<std::size_t>(first));
-    std::memcpy(data_.get(), rdate.data() + offset + first, static_cast<std::size_t>(n - first));
+    if (n > first)
+        std::memcpy(data_.get(), rdate.data() + offset + first, static_cast<std::size_t>(n - first));
     rear_.store((r + n) % maxSize_, std::memory_order_release);
     return n;
 }
 
 void cirularqueue::CopyOut(int from, std::uint8_t* out, int n) const {
+    if (n <= 0) return;
     const int first = std::min(n, maxSize_ - from);
     std::memcpy(out, data_.get() + from, static_cast<std::size_t>(first));
-    std::memcpy(out + first, data_.get(), static_cast<std::size_t>(n - first));
+    if (n > first) std::memcpy(out + first, data_.get(), static_cast<std::size_t>(n - first));
 }
 
 std::uint8_t cirularqueue::Getque() {

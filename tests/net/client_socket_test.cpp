@@ -180,10 +180,21 @@ TEST_F(NetTransport, PeerCloseEndsTheConnection) {
     socket->CheckSockState();
     socket->CheckSockState();
     EXPECT_EQ(closes->load(), 2);
-    // Writing to the closed peer neither raises a signal nor claims success.
     MessageData m;
     m.InitMessageHead(100, 1, 0, 0);
     EXPECT_EQ(socket->SendMessage(m), clientSocket::SendResult::NotConnected);
+}
+
+TEST_F(NetTransport, WriteToAResetPeerFailsWithoutASignal) {
+    Connect();
+    peer.ResetClient();
+    ASSERT_TRUE(WaitFor([&] { return !socket->Connected(); }));  // the read loop saw the reset
+    ASSERT_FALSE(ErrorTexts().empty());
+    EXPECT_NE(ErrorTexts()[0].find("SocketErrorCode="), std::string::npos);
+    // The socket is still open, so this really writes to the dead peer; a signal would end the test.
+    const Bytes frame = Wire(100, {});
+    EXPECT_EQ(socket->SendDate(frame), -1);
+    EXPECT_EQ(closes->load(), 0);  // lost, not yet closed: the next poll reports it
 }
 
 TEST_F(NetTransport, SendNumbersChecksAndWritesOneFrame) {
@@ -229,8 +240,10 @@ class NetAsyncConnect : public ::testing::Test {
     void TearDown() override { clientSocket::ConnectTimeOut = 0; }
     clientSocket::Ptr Start(const std::string& host, int port) {
         auto s = clientSocket::Create(host, port, clientSocket::kLoginServer);
-        (void)s->ConnectFinish.Subscribe(
-            [o = outcomes](clientSocket::Ptr sock, bool ok) { o->Add(sock, ok); });
+        // A weak handle: the outcomes hold the socket, which must not hold them back.
+        (void)s->ConnectFinish.Subscribe([o = std::weak_ptr(outcomes)](clientSocket::Ptr sock, bool ok) {
+            if (auto live = o.lock()) live->Add(std::move(sock), ok);
+        });
         s->SockAsyncConnect();
         return s;
     }

@@ -111,6 +111,12 @@ class LoopbackPeer {
         std::uint8_t b;
         return ::recv(clientFd_, &b, 1, MSG_PEEK) == 0;
     }
+    // Drops the client with a reset instead of an orderly close.
+    void ResetClient() {
+        const linger hard{1, 0};
+        ::setsockopt(clientFd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        CloseClient();
+    }
     void CloseClient() {
         if (clientFd_ >= 0) ::close(clientFd_);
         clientFd_ = -1;
