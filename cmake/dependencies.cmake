@@ -19,6 +19,12 @@ find_package(JNI COMPONENTS JVM)
 add_library(mj_asio INTERFACE)
 target_compile_definitions(mj_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(mj_asio INTERFACE Threads::Threads)
+if(MJ_SANITIZE MATCHES "thread")
+  # The thread sanitizer does not model standalone fences. Asio's handler fences are redundant with
+  # the locks of its queues, so they go; the one left in its reference counts only warns.
+  target_compile_definitions(mj_asio INTERFACE ASIO_DISABLE_FENCED_BLOCK)
+  target_compile_options(mj_asio INTERFACE -Wno-tsan)
+endif()
 
 add_library(mj_stb INTERFACE)
 target_include_directories(mj_stb SYSTEM INTERFACE /usr/include/stb)

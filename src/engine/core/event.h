@@ -4,8 +4,11 @@
 // Handlers are called in subscription order. Subscribing and unsubscribing are safe from any
 // thread and from inside a handler while the event is being raised: a handler removed during a
 // raise is not called afterwards, a handler added during a raise is first called by the next one.
-// Raising happens on the main thread only.
+// Events are raised on the main thread, except those that a floor documents as raised on its
+// worker threads; there a handler removed from another thread while a raise is under way may still
+// be called by that raise.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,7 +32,7 @@ class Event {
 
     [[nodiscard]] SubscriptionId Subscribe(Handler handler) {
         std::lock_guard lock(mutex_);
-        auto slot = std::make_shared<Slot>(Slot{++nextId_, std::move(handler), true});
+        auto slot = std::make_shared<Slot>(++nextId_, std::move(handler));
         slots_.push_back(slot);
         return slot->id;
     }
@@ -78,9 +81,10 @@ class Event {
 
   private:
     struct Slot {
+        Slot(SubscriptionId i, Handler h) : id(i), handler(std::move(h)) {}
         SubscriptionId id;
         Handler handler;
-        bool alive;
+        std::atomic<bool> alive{true};  // cleared under the lock, read by a raise without it
     };
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Slot>> slots_;
