@@ -1,7 +1,7 @@
 #pragma once
-// The small vocabulary every table piece shares: the byte value of each tile, the operation codes
-// of the table messages, and the size of the per-value count arrays the hand analysis works on.
-// These travel on the wire as they stand, so none of the numbers may change.
+// The small vocabulary that the table, its screens and its messages share: the byte value of each tile, the
+// operation codes of the table messages, and the size of the per-value count arrays the hand analysis works
+// on. These travel on the wire as they stand, so none of the numbers may change.
 
 #include <cstdint>
 
