@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     app.add_option("--width", width);
     app.add_option("--height", height);
     app.add_flag("--offscreen", offscreen, "draw off screen even with a display");
-    std::vector<float> light{52, 32, 0}, camera{0, 6.2f, -7.4f, 42, 0, 0};
+    std::vector<float> light{46, 62, 0}, camera{0, 6.2f, -7.4f, 42, 0, 0};
     app.add_option("--light", light, "the light's Euler angles")->expected(3);
     app.add_option("--camera", camera, "the camera's position and Euler angles")->expected(6);
     CLI11_PARSE(app, argc, argv);
