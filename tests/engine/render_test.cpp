@@ -211,7 +211,7 @@ TEST_F(DrawTest, WidgetPassClipsBlendsAndDrawsPanelMeshes) {
     EXPECT_EQ(At(screen(50, 0)), glm::vec3(0, 0, 0));  // the camera's own pass skips it
 }
 
-TEST_F(DrawTest, CaptureWritesAPictureThatLoadsBack) {
+TEST_F(DrawTest, CaptureWritesAPictureThatLoadsBackAndResizeFollows) {
     Node* root = Node::Create("root");
     auto* cam = Node::Create("camera", root)->AddComponent<Camera>();
     cam->background = {1, 0.5f, 0, 1};
@@ -222,6 +222,14 @@ TEST_F(DrawTest, CaptureWritesAPictureThatLoadsBack) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width(), kWidth);
     EXPECT_EQ(t->height(), kHeight);
+
+    // The surface follows a resize: the next frame has the new size, still the camera's colour.
+    Display::Resize(100, 50);
+    Display::Render();
+    const auto px = Display::ReadPixels();
+    ASSERT_EQ(px.size(), 100u * 50u * 4u);
+    EXPECT_EQ(px[(25 * 100 + 99) * 4], 255);
+    EXPECT_NEAR(px[(25 * 100 + 99) * 4 + 1], 128, 1);
 }
 
 std::vector<std::string> logged;
