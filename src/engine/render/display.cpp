@@ -332,7 +332,8 @@ void Display::Render() {
 
 void Display::Present() {
     auto& d = D();
-    if (!d.window) return;
+    // Nobody sees an off-screen surface: pictures are read from the drawn frame itself.
+    if (!d.window || d.offscreen) return;
     renderer::BlitToWindow(d.width, d.height);
     SDL_GL_SwapWindow(d.window);
 }
