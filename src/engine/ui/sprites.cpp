@@ -1,0 +1,390 @@
+#include "engine/ui/sprites.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/io/resources.h"
+#include "engine/render/texture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace eng {
+
+namespace {
+
+constexpr int kPadding = 2;  // pixels between packed pictures; the edge is repeated into it
+
+struct Group {
+    std::vector<std::shared_ptr<Texture>> pages;
+    std::map<std::string, SpriteInfo, std::less<>> sprites;
+};
+
+std::map<std::string, Group, std::less<>>& Groups() {
+    static std::map<std::string, Group, std::less<>> groups;
+    return groups;
+}
+
+// Borders of every sprite, read once from "art/sprites".
+const nlohmann::json& Borders() {
+    static const nlohmann::json borders = [] {
+        auto text = Resources::Read("art/sprites", {".json"});
+        if (!text) return nlohmann::json::object();
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (!j.is_object()) {
+            Log::Error("Sprites.Borders: art/sprites is not a JSON object");
+            return nlohmann::json::object();
+        }
+        return j;
+    }();
+    return borders;
+}
+
+glm::vec4 BorderOf(const std::string& fullName) {
+    const auto& b = Borders();
+    auto it = b.find(fullName);
+    if (it == b.end() || !it->is_object()) return glm::vec4(0.0f);
+    auto bo = it->find("border");
+    if (bo == it->end() || !bo->is_array() || bo->size() != 4) return glm::vec4(0.0f);
+    glm::vec4 r;
+    for (int i = 0; i < 4; ++i) r[i] = (*bo)[i].is_number() ? (*bo)[i].get<float>() : 0.0f;
+    return r;
+}
+
+// Shelf packing: tallest first, left to right, a new shelf when a row is full, a new page when the
+// page is.
+void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& g) {
+    std::sort(images.begin(), images.end(), [](const SpriteImage& a, const SpriteImage& b) {
+        return a.height != b.height ? a.height > b.height : a.name < b.name;
+    });
+    const int size = Sprites::kPageSize;
+    std::vector<std::vector<std::uint8_t>> pages;
+    struct Placed {
+        std::size_t image;
+        int page, x, y;
+    };
+    std::vector<Placed> placed;
+    int x = kPadding, y = kPadding, shelf = 0;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const SpriteImage& im = images[i];
+        if (im.width <= 0 || im.height <= 0 || im.width + 2 * kPadding > size ||
+            im.height + 2 * kPadding > size ||
+            im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
+            Log::Error("Sprites.Pack: {}/{} has a bad size {}x{}", groupName, im.name, im.width, im.height);
+            continue;
+        }
+        if (pages.empty()) pages.emplace_back(static_cast<std::size_t>(size) * size * 4, 0);
+        if (x + im.width + kPadding > size) {
+            x = kPadding;
+            y += shelf + kPadding;
+            shelf = 0;
+        }
+        if (y + im.height + kPadding > size) {
+            pages.emplace_back(static_cast<std::size_t>(size) * size * 4, 0);
+            x = y = kPadding;
+            shelf = 0;
+        }
+        placed.push_back({i, static_cast<int>(pages.size()) - 1, x, y});
+        auto& px = pages.back();
+        // Copy with the edge pixels repeated one pixel outwards, so that filtering never mixes in a
+        // neighbour.
+        for (int yy = -1; yy <= im.height; ++yy) {
+            const int sy = std::clamp(yy, 0, im.height - 1);
+            for (int xx = -1; xx <= im.width; ++xx) {
+                const int sx = std::clamp(xx, 0, im.width - 1);
+                const std::size_t d = (static_cast<std::size_t>(y + yy) * size + (x + xx)) * 4;
+                const std::size_t s = (static_cast<std::size_t>(sy) * im.width + sx) * 4;
+                std::copy_n(im.rgba.data() + s, 4, px.data() + d);
+            }
+        }
+        x += im.width + kPadding;
+        shelf = std::max(shelf, im.height);
+    }
+    g.pages.clear();
+    g.sprites.clear();
+    for (auto& p : pages) {
+        auto t = Texture::Create(size, size, Texture::Format::RGBA8, p.data());
+        g.pages.push_back(std::move(t));
+    }
+    for (const Placed& p : placed) {
+        const SpriteImage& im = images[p.image];
+        SpriteInfo s;
+        s.name = groupName + "/" + im.name;
+        s.page = g.pages[static_cast<std::size_t>(p.page)];
+        const float fs = static_cast<float>(size);
+        s.uv = {p.x / fs, p.y / fs, (p.x + im.width) / fs, (p.y + im.height) / fs};
+        s.size = {im.width / im.pixelsPerUnit, im.height / im.pixelsPerUnit};
+        s.border = im.border;
+        g.sprites.emplace(im.name, std::move(s));
+    }
+}
+
+void LoadGroup(const std::string& group) {
+    std::vector<SpriteImage> images;
+    std::set<std::string> seen;
+    for (const auto& root : Resources::Roots()) {
+        std::error_code ec;
+        const auto dir = root / "art" / group;
+        if (!std::filesystem::is_directory(dir, ec)) continue;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+            if (e.path().extension() != ".png") continue;
+            const std::string name = e.path().stem().string();
+            if (!seen.insert(name).second) continue;  // the first root wins
+            int w = 0, h = 0, n = 0;
+            stbi_uc* data = stbi_load(e.path().string().c_str(), &w, &h, &n, 4);
+            if (!data) {
+                Log::Error("Sprites.LoadGroup: art/{}/{}.png cannot be decoded", group, name);
+                continue;
+            }
+            SpriteImage im;
+            im.name = name;
+            im.width = w;
+            im.height = h;
+            im.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+            stbi_image_free(data);
+            im.border = BorderOf(group + "/" + name);
+            images.push_back(std::move(im));
+        }
+    }
+    Pack(group, std::move(images), Groups()[group]);
+}
+
+}  // namespace
+
+const SpriteInfo* Sprites::Find(std::string_view fullName) {
+    const auto slash = fullName.rfind('/');
+    if (slash == std::string_view::npos) return nullptr;
+    const std::string group(fullName.substr(0, slash));
+    auto it = Groups().find(group);
+    if (it == Groups().end()) {
+        LoadGroup(group);
+        it = Groups().find(group);
+    }
+    auto s = it->second.sprites.find(fullName.substr(slash + 1));
+    return s == it->second.sprites.end() ? nullptr : &s->second;
+}
+
+void Sprites::AddGroup(const std::string& group, std::vector<SpriteImage> images) {
+    Pack(group, std::move(images), Groups()[group]);
+}
+
+std::size_t Sprites::PageCount(std::string_view group) {
+    auto it = Groups().find(group);
+    return it == Groups().end() ? 0 : it->second.pages.size();
+}
+
+void Sprites::Clear() {
+    Groups().clear();
+}
+
+// ---- UISprite
+
+void UISprite::SetSprite(std::string name) {
+    if (name == spriteName_) return;
+    spriteName_ = std::move(name);
+    looked_ = false;
+    cached_ = nullptr;
+    MarkChanged();
+}
+
+const SpriteInfo* UISprite::sprite() const {
+    if (!looked_) {
+        looked_ = true;
+        cached_ = spriteName_.empty() ? nullptr : Sprites::Find(spriteName_);
+        if (!cached_ && !spriteName_.empty()) Log::Warning("UISprite.sprite: no sprite {}", spriteName_);
+    }
+    return cached_;
+}
+
+void UISprite::SetType(Type t) {
+    if (t != type_) {
+        type_ = t;
+        MarkChanged();
+    }
+}
+void UISprite::SetFillDirection(FillDirection d) {
+    if (d != fillDirection_) {
+        fillDirection_ = d;
+        MarkChanged();
+    }
+}
+void UISprite::SetFillAmount(float f) {
+    f = std::clamp(f, 0.0f, 1.0f);
+    if (f != fillAmount_) {
+        fillAmount_ = f;
+        MarkChanged();
+    }
+}
+void UISprite::SetInvert(bool i) {
+    if (i != invert_) {
+        invert_ = i;
+        MarkChanged();
+    }
+}
+void UISprite::SetFlip(Flip f) {
+    if (f != flip_) {
+        flip_ = f;
+        MarkChanged();
+    }
+}
+
+void UISprite::MakePixelPerfect() {
+    if (const SpriteInfo* s = sprite()) SetSize(s->size.x, s->size.y);
+}
+
+Texture* UISprite::mainTexture() const {
+    const SpriteInfo* s = sprite();
+    return s ? s->page.get() : nullptr;
+}
+
+namespace {
+
+// uv corners of a picture: (u0, v at the bottom), (u1, v at the top), after flips.
+void FlippedUV(glm::vec4 uv, UISprite::Flip f, glm::vec2& bl, glm::vec2& tr) {
+    bl = {uv.x, uv.w};
+    tr = {uv.z, uv.y};
+    if (f == UISprite::Flip::Horizontally || f == UISprite::Flip::Both) std::swap(bl.x, tr.x);
+    if (f == UISprite::Flip::Vertically || f == UISprite::Flip::Both) std::swap(bl.y, tr.y);
+}
+
+// A fan from the centre over the part of the rectangle that a clockwise sweep from the top covers.
+void RadialFill(UIGeometry& out, const UIRectF& r, glm::vec2 uvBL, glm::vec2 uvTR, float amount, bool ccw,
+                std::uint32_t color) {
+    if (amount <= 0.0f) return;
+    const glm::vec2 c{(r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f};
+    const glm::vec2 half{r.width() * 0.5f, r.height() * 0.5f};
+    auto uvAt = [&](glm::vec2 p) {
+        const float tx = r.width() > 0 ? (p.x - r.xMin) / r.width() : 0;
+        const float ty = r.height() > 0 ? (p.y - r.yMin) / r.height() : 0;
+        return glm::vec2(uvBL.x + (uvTR.x - uvBL.x) * tx, uvBL.y + (uvTR.y - uvBL.y) * ty);
+    };
+    // The point where a ray at angle a (0 at the top, growing clockwise) leaves the rectangle.
+    auto edge = [&](float a) {
+        const glm::vec2 d{std::sin(a) * (ccw ? -1.0f : 1.0f), std::cos(a)};
+        const float sx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+        const float sy = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+        return c + d * std::min(sx, sy);
+    };
+    const float total = amount * 2.0f * std::numbers::pi_v<float>;
+    // Corners sit at the angles of the diagonals; step through them so that edges stay straight.
+    std::vector<float> angles{0.0f};
+    const float diag = std::atan2(half.x, half.y);
+    for (float k : {diag, std::numbers::pi_v<float> - diag, std::numbers::pi_v<float> + diag,
+                    2.0f * std::numbers::pi_v<float> - diag}) {
+        if (k < total) angles.push_back(k);
+    }
+    angles.push_back(total);
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        const glm::vec2 p0 = edge(angles[i]), p1 = edge(angles[i + 1]);
+        for (glm::vec2 p : {c, p0, p1}) out.vertices.push_back({glm::vec3(p, 0.0f), uvAt(p), color});
+    }
+}
+
+}  // namespace
+
+void UISprite::Fill(UIGeometry& out, const UIFillContext& ctx) {
+    const SpriteInfo* s = sprite();
+    if (!s) return;
+    const UIRectF r = localRect();
+    const std::uint32_t col = FinalColor(ctx);
+    glm::vec2 bl, tr;
+    FlippedUV(s->uv, flip_, bl, tr);
+    if (type_ == Type::Simple || (type_ == Type::Sliced && s->border == glm::vec4(0.0f))) {
+        out.Quad({r.xMin, r.yMin}, {r.xMax, r.yMax}, bl, tr, col);
+        return;
+    }
+    if (type_ == Type::Sliced) {
+        // Border order: left, top, right, bottom. Shrink the borders when the widget is smaller.
+        float bL = s->border.x, bT = s->border.y, bR = s->border.z, bB = s->border.w;
+        if (bL + bR > r.width() && bL + bR > 0) {
+            const float k = r.width() / (bL + bR);
+            bL *= k;
+            bR *= k;
+        }
+        if (bT + bB > r.height() && bT + bB > 0) {
+            const float k = r.height() / (bT + bB);
+            bT *= k;
+            bB *= k;
+        }
+        const float xs[4] = {r.xMin, r.xMin + bL, r.xMax - bR, r.xMax};
+        const float ys[4] = {r.yMin, r.yMin + bB, r.yMax - bT, r.yMax};
+        const float du = (tr.x - bl.x) / s->size.x, dv = (tr.y - bl.y) / s->size.y;
+        const float us[4] = {bl.x, bl.x + s->border.x * du, tr.x - s->border.z * du, tr.x};
+        const float vs[4] = {bl.y, bl.y + s->border.w * dv, tr.y - s->border.y * dv, tr.y};
+        for (int iy = 0; iy < 3; ++iy) {
+            for (int ix = 0; ix < 3; ++ix) {
+                if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
+                out.Quad({xs[ix], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, {us[ix], vs[iy]},
+                         {us[ix + 1], vs[iy + 1]}, col);
+            }
+        }
+        return;
+    }
+    // Filled.
+    const float f = fillAmount_;
+    if (fillDirection_ == FillDirection::Radial360) {
+        RadialFill(out, r, bl, tr, f, invert_, col);
+        return;
+    }
+    UIRectF q = r;
+    glm::vec2 a = bl, b = tr;
+    if (fillDirection_ == FillDirection::Horizontal) {
+        if (!invert_) {
+            q.xMax = r.xMin + r.width() * f;
+            b.x = bl.x + (tr.x - bl.x) * f;
+        } else {
+            q.xMin = r.xMax - r.width() * f;
+            a.x = tr.x - (tr.x - bl.x) * f;
+        }
+    } else {
+        if (!invert_) {
+            q.yMax = r.yMin + r.height() * f;
+            b.y = bl.y + (tr.y - bl.y) * f;
+        } else {
+            q.yMin = r.yMax - r.height() * f;
+            a.y = tr.y - (tr.y - bl.y) * f;
+        }
+    }
+    if (!q.Empty()) out.Quad({q.xMin, q.yMin}, {q.xMax, q.yMax}, a, b, col);
+}
+
+// ---- UITexture
+
+void UITexture::SetTexture(std::shared_ptr<Texture> t) {
+    if (t == texture_) return;
+    texture_ = std::move(t);
+    MarkChanged();
+}
+
+void UITexture::SetUVRect(const glm::vec4& r) {
+    if (r == uvRect_) return;
+    uvRect_ = r;
+    MarkChanged();
+}
+
+void UITexture::Fill(UIGeometry& out, const UIFillContext& ctx) {
+    if (!texture_) return;
+    const UIRectF r = localRect();
+    glm::vec2 bl, tr;
+    FlippedUV({uvRect_.x, uvRect_.y, uvRect_.x + uvRect_.z, uvRect_.y + uvRect_.w}, flip, bl, tr);
+    out.Quad({r.xMin, r.yMin}, {r.xMax, r.yMax}, bl, tr, FinalColor(ctx));
+}
+
+}  // namespace eng

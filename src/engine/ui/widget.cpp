@@ -1,0 +1,220 @@
+#include "engine/ui/widget.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/node.h"
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+bool ParseHexColor(std::string_view hex, glm::vec4& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    float v[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
+        unsigned x = 0;
+        auto r = std::from_chars(hex.data() + i * 2, hex.data() + i * 2 + 2, x, 16);
+        if (r.ec != std::errc() || r.ptr != hex.data() + i * 2 + 2) return false;
+        v[i] = static_cast<float>(x) / 255.0f;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+void UIGeometry::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, std::uint32_t color) {
+    const glm::vec2 p[4] = {{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
+    const glm::vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+    Quad4(p, uv, color);
+}
+
+void UIGeometry::Quad4(const glm::vec2 p[4], const glm::vec2 uv[4], std::uint32_t color) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder) vertices.push_back({glm::vec3(p[i], 0.0f), uv[i], color});
+}
+
+// ---- UIWidget
+
+void UIWidget::SetSize(float w, float h) {
+    w = std::max(w, 0.0f);
+    h = std::max(h, 0.0f);
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    MarkChanged();
+}
+
+void UIWidget::SetPivot(Pivot p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    MarkChanged();
+}
+
+glm::vec2 UIWidget::pivotOffset() const {
+    const int i = static_cast<int>(pivot_);
+    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+}
+
+void UIWidget::SetDepth(int d) {
+    if (d == depth_) return;
+    depth_ = d;
+    MarkChanged();
+}
+
+void UIWidget::SetColor(const glm::vec4& c) {
+    if (c == color_) return;
+    color_ = c;
+    MarkChanged();
+}
+
+void UIWidget::SetAlpha(float a) {
+    if (a == color_.a) return;
+    color_.a = a;
+    MarkChanged();
+}
+
+UIRectF UIWidget::localRect() const {
+    const glm::vec2 po = pivotOffset();
+    const float x0 = -po.x * width_, y0 = -po.y * height_;
+    return {x0, y0, x0 + width_, y0 + height_};
+}
+
+// ---- UIPanel
+
+float UIPanel::finalAlpha() const {
+    float a = alpha_;
+    for (const UIPanel* p = parentPanel(); p; p = p->parentPanel()) a *= p->alpha_;
+    return a;
+}
+
+UIPanel* UIPanel::parentPanel() const {
+    return node() && node()->parent() ? node()->parent()->GetComponentInParent<UIPanel>() : nullptr;
+}
+
+UIRectF UIPanel::LocalClip() const {
+    const float cx = clipRegion.x + clipOffset.x, cy = clipRegion.y + clipOffset.y;
+    return {cx - clipRegion.z * 0.5f, cy - clipRegion.w * 0.5f, cx + clipRegion.z * 0.5f,
+            cy + clipRegion.w * 0.5f};
+}
+
+std::optional<UIRectF> UIPanel::WorldClip() const {
+    std::optional<UIRectF> result;
+    for (const UIPanel* p = this; p; p = p->parentPanel()) {
+        if (p->clipping == Clipping::None) continue;
+        const UIRectF l = p->LocalClip();
+        const glm::mat4& m = p->node()->localToWorld();
+        UIRectF w{1e30f, 1e30f, -1e30f, -1e30f};
+        for (glm::vec2 c : {glm::vec2(l.xMin, l.yMin), glm::vec2(l.xMax, l.yMin), glm::vec2(l.xMin, l.yMax),
+                            glm::vec2(l.xMax, l.yMax)}) {
+            const glm::vec4 wp = m * glm::vec4(c, 0.0f, 1.0f);
+            w.xMin = std::min(w.xMin, wp.x);
+            w.yMin = std::min(w.yMin, wp.y);
+            w.xMax = std::max(w.xMax, wp.x);
+            w.yMax = std::max(w.yMax, wp.y);
+        }
+        result = result ? result->Intersect(w) : w;
+    }
+    return result;
+}
+
+bool UIPanel::IsVisible(glm::vec2 world) const {
+    const auto clip = WorldClip();
+    return !clip || clip->Contains(world);
+}
+
+void UIPanel::SetContents(std::vector<UIWidget*> widgets, std::vector<MeshRenderer*> meshes) {
+    widgets_ = std::move(widgets);
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        widgets_[i]->order_ = i;
+        widgets_[i]->panel_ = this;
+    }
+    // Meshes that left the panel go back to their cameras.
+    for (auto& old : meshes_) {
+        if (MeshRenderer* m = old.get(); m && std::find(meshes.begin(), meshes.end(), m) == meshes.end()) {
+            m->drawnByPanel = false;
+        }
+    }
+    meshes_.clear();
+    for (MeshRenderer* m : meshes) {
+        m->drawnByPanel = true;
+        meshes_.emplace_back(m);
+    }
+}
+
+void UIPanel::Rebuild(float pixelsPerUnit) {
+    std::vector<UIWidget*> order = widgets_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const UIWidget* a, const UIWidget* b) { return a->depth() < b->depth(); });
+    bool changed = order != lastOrder_;
+    const float panelAlpha = finalAlpha();
+    UIGeometry scratch;
+    for (UIWidget* w : order) {
+        const float a = panelAlpha;
+        const glm::mat4& m = w->node()->localToWorld();
+        if (w->cachedVersion_ == w->version_ && w->cachedMatrix_ == m && w->cachedAlpha_ == a &&
+            w->cachedScale_ == pixelsPerUnit) {
+            continue;
+        }
+        scratch.Clear();
+        w->Fill(scratch, UIFillContext{pixelsPerUnit, a});
+        w->world_.resize(scratch.vertices.size());
+        for (std::size_t i = 0; i < scratch.vertices.size(); ++i) {
+            const UIVertex& v = scratch.vertices[i];
+            w->world_[i] = {glm::vec3(m * glm::vec4(v.position, 1.0f)), v.uv, v.color};
+        }
+        w->cachedVersion_ = w->version_;
+        w->cachedMatrix_ = m;
+        w->cachedAlpha_ = a;
+        w->cachedScale_ = pixelsPerUnit;
+        changed = true;
+    }
+    if (!changed) return;
+    lastOrder_ = std::move(order);
+    ++rebuilds_;
+    vertices_.clear();
+    batches_.clear();
+    for (UIWidget* w : lastOrder_) {
+        if (w->world_.empty()) continue;
+        Texture* t = w->mainTexture();
+        const bool at = w->alphaTexture();
+        if (batches_.empty() || batches_.back().texture != t || batches_.back().alphaTexture != at) {
+            batches_.push_back({vertices_.size(), 0, t, at});
+        }
+        vertices_.insert(vertices_.end(), w->world_.begin(), w->world_.end());
+        batches_.back().count += w->world_.size();
+    }
+}
+
+void UIPanel::Draw(RenderContext& rc) const {
+    const auto clip = WorldClip();
+    for (const Batch& b : batches_) {
+        UIBatch ub;
+        ub.texture = b.texture;
+        ub.alphaTexture = b.alphaTexture;
+        ub.vertices = std::span<const UIVertex>(vertices_.data() + b.first, b.count);
+        if (clip) {
+            ub.clip = true;
+            ub.clipRect = {clip->xMin, clip->yMin, clip->xMax, clip->yMax};
+            // Softness is given in node units; the world scale of the panel turns it into world units.
+            const glm::vec3 s = node()->lossyScale();
+            ub.clipSoftness = clipSoftness * glm::vec2(std::abs(s.x), std::abs(s.y));
+        }
+        rc.DrawUI(ub);
+    }
+    bool first = true;
+    for (const auto& ref : meshes_) {
+        MeshRenderer* m = ref.get();
+        if (!m || !m->isActiveAndEnabled() || !m->mesh) continue;
+        rc.DrawMesh(*m, first);
+        first = false;
+    }
+}
+
+void UIPanel::OnDestroy() {
+    for (auto& ref : meshes_) {
+        if (MeshRenderer* m = ref.get()) m->drawnByPanel = false;
+    }
+    meshes_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,172 @@
+#include "catalogue.h"
+
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace standin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Which of the house's tasks move on by which action. A task of the configuration whose id is not
+// here is listed with its state but nothing moves it on.
+struct TaskRule {
+    std::int32_t id;
+    TaskTrigger trigger;
+    int target;
+    bool daily;
+};
+constexpr TaskRule kTaskRules[] = {
+    {101, TaskTrigger::Login, 1, true},     {102, TaskTrigger::Buy, 1, false},
+    {103, TaskTrigger::Exchange, 1, false}, {104, TaskTrigger::Loudspeaker, 1, false},
+    {105, TaskTrigger::Game, 5, true},
+};
+
+std::vector<RoomDef> BuiltInRooms() {
+    auto room = [](std::int32_t index, const char* name, std::int32_t stake, std::int32_t min,
+                   std::int32_t max, bool priv) {
+        RoomDef r;
+        r.index = index;
+        r.name = name;
+        r.stake = stake;
+        r.limits = {CoinLimit{min, max}};
+        r.privateDesks = priv;
+        r.maxStakeMultiple = priv ? 10 : 1;
+        r.descAdmitted =
+            std::string("底注") + std::to_string(stake) + "，准入" + std::to_string(min) + "金币";
+        r.descRefused = "您的金币不足，请先充值或领取救济金";
+        return r;
+    };
+    return {room(1, "新手场", 50, 1000, 100000, false), room(2, "初级场", 200, 10000, 0, false),
+            room(3, "中级场", 1000, 50000, 0, false), room(4, "高级场", 5000, 200000, 0, false),
+            room(5, "好友房", 100, 1000, 0, true)};
+}
+
+std::vector<ItemDef> BuiltInItems() {
+    return {{1, "喇叭", 1}, {3, "加倍卡", 1}, {4, "禁言卡", 2},
+            {5, "鲜花", 2}, {6, "鸡蛋", 2},   {20, "跑车", 3}};
+}
+
+std::vector<ShopPage> BuiltInShop() {
+    return {
+        {0,
+         {{1, 1, 1, 0, 2000}, {3, 3, 1, 0, 1000}, {4, 4, 1, 0, 500}, {5, 5, 1, 0, 200}, {6, 6, 1, 0, 200}}},
+        {1, {{11, 10000, 10000, 1, 10}, {20, 20, 30, 1, 50}}}};
+}
+
+std::vector<MatchDef> BuiltInMatches() {
+    MatchDef a;
+    a.type = 2, a.index = 1, a.id = 9001, a.name = "每日快赛", a.startsIn = 600, a.lasts = 3600,
+    a.roomIndex = 101;
+    a.desc = "满3人即开，前三名有奖";
+    a.award = {3000, 0, 0, 0, 0, 0, 0};
+    a.fee = {500, 0, 0, 0, 0, 0, 0};
+    MatchDef b = a;
+    b.type = 3, b.index = 1, b.id = 9002, b.name = "周末大奖赛", b.startsIn = 3600, b.maxPlayers = 30,
+    b.roomIndex = 102;
+    b.award = {0, 50, 0, 0, 0, 0, 0};
+    b.fee = {2000, 0, 0, 0, 0, 0, 0};
+    MatchDef c = a;
+    c.type = 4, c.index = 1, c.id = 9003, c.name = "新人免费赛", c.startsIn = 300, c.roomIndex = 103;
+    c.award = {1000, 0, 0, 0, 0, 0, 0};
+    c.fee = {};
+    return {a, b, c};
+}
+
+// The XML of a configuration file, without the version marker that may follow the record.
+std::optional<pugi::xml_document> ReadRecord(const fs::path& file) {
+    if (!fs::exists(file)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    if (auto marker = text.rfind("<root"); marker != std::string::npos && marker > 0) text.resize(marker);
+    pugi::xml_document doc;
+    if (!doc.load_string(text.c_str())) throw std::runtime_error(file.string() + ": not readable XML");
+    return doc;
+}
+
+std::int64_t Int(const pugi::xml_node& n, const char* name, std::int64_t fallback) {
+    auto c = n.child(name);
+    return c ? c.text().as_llong(fallback) : fallback;
+}
+
+}  // namespace
+
+Catalogue Catalogue::Load(const fs::path& configDir) {
+    Catalogue c;
+    c.rooms = BuiltInRooms();
+    c.matches = BuiltInMatches();
+    c.startCoins = {20000, 10, 0, 0, 0, 0, 0, 0};
+
+    if (auto doc = ReadRecord(configDir / "game/srcitem")) {
+        for (auto n : doc->child("SrcItemConfig").child("ItemList").children("ItemSrc"))
+            c.items.push_back({static_cast<std::int32_t>(Int(n, "Srcid", 0)),
+                               n.child("SrcName").text().as_string(),
+                               static_cast<std::int32_t>(Int(n, "SrcType", 1))});
+    } else {
+        c.items = BuiltInItems();
+    }
+
+    if (auto doc = ReadRecord(configDir / "game/shop")) {
+        for (auto page : doc->child("ShopConfig").child("List").children("ShopType")) {
+            ShopPage p;
+            p.coinKind = static_cast<std::int32_t>(Int(page, "Cointype", 0));
+            for (auto e : page.child("ItemList").children("ShopItem"))
+                p.entries.push_back({static_cast<std::int32_t>(Int(e, "Itemid", 0)),
+                                     static_cast<std::int32_t>(Int(e, "Srcid", 0)),
+                                     static_cast<std::int32_t>(Int(e, "SrcNum", 0)),
+                                     static_cast<std::int32_t>(Int(e, "CoinType", 0)), Int(e, "CoinVal", 0)});
+            c.shop.push_back(std::move(p));
+        }
+    } else {
+        c.shop = BuiltInShop();
+    }
+
+    auto rule = [](std::int32_t id) {
+        for (auto& r : kTaskRules)
+            if (r.id == id) return TaskDef{id, r.trigger, r.target, r.daily};
+        return TaskDef{id, TaskTrigger::None, 1, false};
+    };
+    if (auto doc = ReadRecord(configDir / "game/task")) {
+        for (const char* list : {"TaskList1", "TaskList2"})
+            for (auto t : doc->child("TaskConfig").child(list).children("Task"))
+                c.tasks.push_back(rule(static_cast<std::int32_t>(Int(t, "TaskID", 0))));
+    } else {
+        for (auto& r : kTaskRules) c.tasks.push_back(rule(r.id));
+    }
+    return c;
+}
+
+const RoomDef* Catalogue::Room(std::int32_t index) const {
+    for (auto& r : rooms)
+        if (r.index == index) return &r;
+    return nullptr;
+}
+
+const ItemDef* Catalogue::Item(std::int32_t id) const {
+    for (auto& i : items)
+        if (i.id == id) return &i;
+    return nullptr;
+}
+
+const ShopEntry* Catalogue::ShopItem(std::int32_t coinKind, std::int32_t entry) const {
+    for (auto& p : shop) {
+        if (p.coinKind != coinKind) continue;
+        for (auto& e : p.entries)
+            if (e.entry == entry) return &e;
+        return nullptr;  // only the first page of a coin kind counts
+    }
+    return nullptr;
+}
+
+const MatchDef* Catalogue::Match(int type, std::int32_t index) const {
+    for (auto& m : matches)
+        if (m.type == type && m.index == index) return &m;
+    return nullptr;
+}
+
+}  // namespace standin

@@ -1,0 +1,37 @@
+#pragma once
+// Knobs that let a test make the stand-in misbehave on purpose: refuse logins with a chosen code,
+// hold replies back, or cut a connection after a number of frames. Set from the command line at
+// start and changed at run time through the admin endpoint. I/O thread only.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace standin {
+
+struct Control {
+    // Login server: answer 1/1 with this code and text instead of looking at the account.
+    std::optional<int> refuseLogin;
+    std::string refuseText = "登录被拒绝";
+    int refuseTimes = -1;  // how many logins to refuse; -1 until cleared
+    // Game server: answer 2/1 with this code.
+    std::optional<int> refuseGame;
+    // Every reply waits this long (real milliseconds, not scaled by the speed).
+    int delayMs = 0;
+    // Cut a connection after it has received this many frames (0: never); server "login", "game"
+    // or "any".
+    int dropAfter = 0;
+    std::string dropServer = "any";
+    // Seconds a taken-over client waits before it signs in again (sent in 1/2).
+    int takeOverDelay = 1;
+    // Fields 1 to 11 of the configuration server's control line (the feature switches), joined
+    // by '|'; field 0, the version file's address, is the stand-in's own.
+    std::string switches = "1|1|3|1001,1002,1003|1||1|1||1|1";
+
+    // Applies the members present in j; unknown members are an error, reported by name.
+    [[nodiscard]] std::optional<std::string> Apply(const nlohmann::json& j);
+    [[nodiscard]] nlohmann::json ToJson() const;
+};
+
+}  // namespace standin

@@ -1,0 +1,120 @@
+#include "deployment.h"
+
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace standin {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string RandomKey() {
+    static constexpr std::string_view kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device rd;
+    std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+    std::string key(32, ' ');
+    for (auto& c : key) c = kAlphabet[pick(rd)];
+    return key;
+}
+
+void ReplaceFile(const fs::path& path, const std::string& content) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << content;
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) throw std::runtime_error("cannot replace " + path.string() + ": " + ec.message());
+}
+
+namespace {
+
+std::string Digest(const EVP_MD* md, const std::string& text) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), out, &n, md, nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < n; ++i) {
+        hex.push_back(kHex[out[i] >> 4]);
+        hex.push_back(kHex[out[i] & 15]);
+    }
+    return hex;
+}
+
+bool IsKey(const std::string& s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Md5Hex(const std::string& text) {
+    return Digest(EVP_md5(), text);
+}
+std::string Sha256Hex(const std::string& text) {
+    return Digest(EVP_sha256(), text);
+}
+
+Deployment LoadOrCreateDeployment(const fs::path& dir, const std::string& paymentServer) {
+    const fs::path file = dir / "settings.json";
+    Deployment d;
+    json j;
+    if (fs::exists(file)) {
+        std::ifstream in(file);
+        j = json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.is_object())
+            throw std::runtime_error(file.string() + ": not a JSON object");
+        auto key = [&](const char* name) -> std::string {
+            if (!j.contains(name) || !j[name].is_string() || !IsKey(j[name].get<std::string>()))
+                throw std::runtime_error(file.string() + ": '" + name + "' must be 32 letters and digits");
+            return j[name].get<std::string>();
+        };
+        d.salt = key("salt");
+        d.moneyKey = key("money_key");
+        d.paymentKey = key("payment_key");
+        if (!j.contains("check_constant") || !j["check_constant"].is_number_unsigned() ||
+            j["check_constant"].get<unsigned>() > 255)
+            throw std::runtime_error(file.string() + ": 'check_constant' must be 0..255");
+        d.checkConstant = static_cast<std::uint8_t>(j["check_constant"].get<unsigned>());
+        if (!j.contains("token_mask") || !j["token_mask"].is_number_unsigned() ||
+            j["token_mask"].get<std::uint64_t>() > 0xFFFFFFFFu)
+            throw std::runtime_error(file.string() + ": 'token_mask' must be a 32-bit number");
+        d.tokenMask = j["token_mask"].get<std::uint32_t>();
+        if (j.contains("platform") && j["platform"].is_number_integer())
+            d.platform = j["platform"].get<int>();
+    } else {
+        std::random_device rd;
+        d.salt = RandomKey();
+        d.moneyKey = RandomKey();
+        d.paymentKey = RandomKey();
+        // A constant of 0 would make every check byte 0; keep the high bit so it always matters.
+        d.checkConstant = static_cast<std::uint8_t>(0x80 | (rd() & 0x7F));
+        d.tokenMask = static_cast<std::uint32_t>(rd());
+        j = json::object();
+    }
+    d.paymentServer = paymentServer;
+    j["platform"] = d.platform;
+    j["salt"] = d.salt;
+    j["money_key"] = d.moneyKey;
+    j["payment_key"] = d.paymentKey;
+    j["check_constant"] = d.checkConstant;
+    j["token_mask"] = d.tokenMask;
+    j["payment_server"] = d.paymentServer;
+    ReplaceFile(file, j.dump(2) + "\n");
+    return d;
+}
+
+}  // namespace standin

@@ -1,0 +1,319 @@
+#include "http_front.h"
+
+#include <fmt/core.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "game_server.h"
+#include "house.h"
+#include "store.h"
+
+namespace standin {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr const char* kXml = "text/xml; charset=utf-8";
+constexpr const char* kJson = "application/json";
+// The store path of the address file, which the stand-in writes itself.
+constexpr const char* kHallUrlPath = "game/hallurl_w";
+// The local version file is the client's own; it is never listed.
+constexpr const char* kVersionFilePath = "game/gameconfigver_w";
+
+struct UrlField {
+    const char* name;
+    bool list;
+};
+constexpr UrlField kUrlFields[] = {
+    {"LoginIP", true},
+    {"LoginIPBak", true},
+    {"UrlGetNews", true},
+    {"URLSP_Head", true},
+    {"LogoResPath", false},
+    {"REG_URL", false},
+    {"REG_CHECK_USERID_URL", false},
+    {"REG_CHECK_NICK_URL", false},
+    {"REG_GET_PHONE_URL", false},
+    {"REG_UPDATE_URL", false},
+    {"URL_USERHEAD", true},
+    {"URL_AUTOREGEST_INFO", false},
+    {"URL_EDIT_REGEST_INFO", false},
+    {"UrlGetPrizeInfo", true},
+    {"UrlGetPrizeConvert", true},
+    {"UrlGetUserInfo", true},
+    {"URL_FindPassword", false},
+    {"URL_InputMoney", false},
+    {"URL_InputMoney_PC", false},
+    {"URL_UpdateVer", false},
+    {"URL_GoService", false},
+    {"URL_UplpadHead", false},
+    {"URL_BuyItem", false},
+    {"URL_TaskInfo", false},
+    {"URL_PrizeInfo", false},
+    {"URL_ItemIco", false},
+    {"URL_PayConfig", true},
+    {"URL_Friend", false},
+    {"URL_Lbs", false},
+    {"URL_Hiddenshop", false},
+    {"URL_Daytask", false},
+    {"URL_GameIco", false},
+    {"URL_GameXml", false},
+    {"URL_Rank", true},
+    {"URL_GetPos", false},
+    {"URL_DownLoadMap", false},
+    {"URL_MoneyCost", false},
+    {"URL_LBS_PHP", false},
+    {"URL_FBHD", false},
+    {"URL_UpLoadYuYin", false},
+    {"URL_GameAdPic", false},
+    {"URL_CheckVer", true},
+    {"URL_ZhuanPan", false},
+    {"URL_SaiZi", false},
+    {"URL_Randomnick", false},
+    {"Ad_pic_url", false},
+    {"Active_Url", false},
+    {"Active_adsUrl", false},
+    {"URL_GetgameNum", true},
+    {"URL_PC_ScanMa", false},
+    {"URL_LOGIN_WX", false},
+    {"URL_API", false},
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string XmlEscape(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+// A version for a file without a marker: follows the content, so a changed file is fetched again.
+std::int32_t ContentVersion(const std::string& text) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    return static_cast<std::int32_t>(1 + h % 999999);
+}
+
+ServedFile Serve(std::string text) {
+    if (auto v = MarkerVersion(text)) return {std::move(text), *v};
+    const std::int32_t v = ContentVersion(text);
+    text += fmt::format("<root ver=\"{}\" />", v);
+    return {std::move(text), v};
+}
+
+}  // namespace
+
+std::optional<std::int32_t> MarkerVersion(const std::string& text) {
+    const auto at = text.rfind("<root");
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    pugi::xml_document doc;
+    if (!doc.load_string(text.c_str() + at)) return std::nullopt;
+    auto ver = doc.child("root").attribute("ver");
+    if (!ver) return std::nullopt;
+    return ver.as_int();
+}
+
+std::map<std::string, ServedFile> ConfigFiles(const fs::path& folder, const std::string& hallurl) {
+    std::map<std::string, ServedFile> files;
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+        for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file()) continue;
+            const std::string rel = fs::relative(it->path(), folder).generic_string();
+            // Store paths have no extension; notes beside the files (README.md) are not served.
+            if (rel.empty() || rel[0] == '.' || it->path().has_extension() || rel == kVersionFilePath ||
+                rel == kHallUrlPath)
+                continue;
+            files[rel] = Serve(ReadAll(it->path()));
+        }
+    }
+    files[kHallUrlPath] = Serve(hallurl);
+    return files;
+}
+
+HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<httplib::Server>()) {
+    ConfigRoutes();
+    AdminRoutes();
+}
+
+HttpFront::~HttpFront() {
+    Stop();
+}
+
+void HttpFront::Stop() {
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+void HttpFront::Listen(const std::string& address, std::uint16_t port) {
+    if (!server_->bind_to_port(address, port))
+        throw std::system_error(std::make_error_code(std::errc::address_in_use),
+                                fmt::format("cannot serve HTTP on {}:{}", address, port));
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+std::string HttpFront::HallUrl() const {
+    const std::string http = house_.HttpBase();
+    const fs::path templ = house_.Opts().configDir / kHallUrlPath;
+    if (fs::exists(templ)) {
+        // A full address file from the configuration folder, with the stand-in's addresses put in.
+        std::string text = ReadAll(templ);
+        ReplaceAll(text, "{address}", house_.Opts().address);
+        ReplaceAll(text, "{http}", http);
+        return text;
+    }
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<HallURL>\n";
+    for (auto& f : kUrlFields) {
+        const std::string name = f.name;
+        std::string value = http + "/web/" + name + "/";
+        if (name == "LoginIP") value = house_.Opts().address;
+        if (f.list) {
+            xml += "  <" + name + ">";
+            if (name != "LoginIPBak") xml += "<string>" + XmlEscape(value) + "</string>";
+            xml += "</" + name + ">\n";
+        } else {
+            xml += "  <" + name + ">" + XmlEscape(value) + "</" + name + ">\n";
+        }
+    }
+    return xml + "</HallURL>\n";
+}
+
+void HttpFront::ConfigRoutes() {
+    // Version check: the control line. Field 0 names the version file.
+    server_->Get("/config/check", [this](const httplib::Request&, httplib::Response& res) {
+        const std::string switches = house_.OnIo([this] { return house_.Knobs().switches; });
+        res.set_content(house_.HttpBase() + "/config/version|" + switches, kText);
+    });
+    server_->Get("/config/version", [this](const httplib::Request&, httplib::Response& res) {
+        const auto files = ConfigFiles(house_.Opts().configDir, HallUrl());
+        std::int64_t total = 0;
+        std::string list;
+        for (auto& [path, f] : files) {
+            total += f.version;
+            list += fmt::format("    <f fn=\"{0}\" ver=\"{1}\" fid=\"{0}\" />\n", XmlEscape(path), f.version);
+        }
+        const std::string http = house_.HttpBase();
+        res.set_content(
+            fmt::format("<root ver=\"{}\" check=\"{}/config/check\">\n  <url>\n    <u url=\"{}/config/file\" "
+                        "/>\n  </url>\n  <list>\n{}  </list>\n</root>\n",
+                        total % 1000000000, http, http, list),
+            kXml);
+    });
+    // One file by its id. Only listed files are served; the id never becomes a path.
+    server_->Get("/config/file", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto files = ConfigFiles(house_.Opts().configDir, HallUrl());
+        auto it = files.find(req.get_param_value("fid"));
+        if (it == files.end()) {
+            res.status = 404;
+            res.set_content("no such file", kText);
+            return;
+        }
+        res.set_content(it->second.text, kXml);
+    });
+}
+
+void HttpFront::AdminRoutes() {
+    auto reply = [](httplib::Response& res, int status, const json& body) {
+        res.status = status;
+        res.set_content(body.dump(), kJson);
+    };
+    server_->Get("/admin/state", [this, reply](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, house_.OnIo([this] {
+            return json{{"knobs", house_.Knobs().ToJson()},
+                        {"game", house_.Game().Describe()},
+                        {"accounts", house_.Accounts().Count()}};
+        }));
+    });
+    server_->Post("/admin/knobs", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        auto error = house_.OnIo([&] { return house_.Knobs().Apply(j); });
+        if (error) return reply(res, 400, {{"error", *error}});
+        reply(res, 200, house_.OnIo([this] { return house_.Knobs().ToJson(); }));
+    });
+    server_->Get("/admin/account", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const std::string user = req.get_param_value("user");
+        auto found = house_.OnIo([&]() -> std::optional<json> {
+            const Account* a = house_.Accounts().FindUser(user);
+            return a ? std::optional<json>(Store::Public(*a)) : std::nullopt;
+        });
+        if (!found) return reply(res, 404, {{"error", "no such account"}});
+        reply(res, 200, *found);
+    });
+    // {"user", "password", "nick"}: a new account; the password as a player would type it.
+    server_->Post("/admin/account", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("password") ||
+            !j["password"].is_string())
+            return reply(res, 400, {{"error", "user and password are required"}});
+        auto made = house_.OnIo([&]() -> std::optional<json> {
+            std::string user = j["user"].get<std::string>();
+            for (auto& c : user) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string form = Md5Hex(j["password"].get<std::string>() + house_.Deploy().salt);
+            Account* a = house_.Accounts().Create(user, form, j.value("nick", user));
+            if (!a) return std::nullopt;
+            a->coins = house_.Goods().startCoins;
+            house_.SaveAccounts();
+            return Store::Public(*a);
+        });
+        if (!made) return reply(res, 409, {{"error", "the user name is taken"}});
+        reply(res, 200, *made);
+    });
+    // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
+    server_->Post("/admin/coins", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("user") || !j.contains("coins") || !j["coins"].is_object())
+            return reply(res, 400, {{"error", "user and coins are required"}});
+        auto done = house_.OnIo([&]() -> std::optional<json> {
+            Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+            if (!a) return std::nullopt;
+            for (auto& [kind, value] : j["coins"].items()) {
+                const int k = std::stoi(kind);
+                if (k >= 0 && k < kCoinKinds && value.is_number_integer())
+                    a->coins[static_cast<std::size_t>(k)] = value.get<std::int64_t>();
+            }
+            house_.SaveAccounts();
+            house_.Game().CoinsChanged(a->uid);
+            return Store::Public(*a);
+        });
+        if (!done) return reply(res, 404, {{"error", "no such account"}});
+        reply(res, 200, *done);
+    });
+}
+
+}  // namespace standin

@@ -1,0 +1,58 @@
+#pragma once
+// The stand-in's HTTP side on loopback: the configuration server (version check with its control
+// line, the version file, single files) and the admin endpoint that tests use to turn the knobs.
+// Later the web server's routes join it. Serves on its own threads; anything that touches game
+// state goes through House::OnIo.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace standin {
+
+class House;
+
+// One configuration file as served: its text (with a version marker) and its version.
+struct ServedFile {
+    std::string text;
+    std::int32_t version = 0;
+};
+
+// The files a client can fetch, by store path ("game/shop"). Read afresh from the folder on each
+// call, so files dropped into the folder are offered without a restart. hallurl is the generated
+// address file, which always joins the list.
+[[nodiscard]] std::map<std::string, ServedFile> ConfigFiles(const std::filesystem::path& folder,
+                                                            const std::string& hallurl);
+
+// The version a file declares in its trailing marker, if it has one.
+[[nodiscard]] std::optional<std::int32_t> MarkerVersion(const std::string& text);
+
+class HttpFront {
+  public:
+    explicit HttpFront(House& house);
+    ~HttpFront();
+    // Binds and starts serving; throws std::system_error when the port cannot be bound.
+    void Listen(const std::string& address, std::uint16_t port);
+    void Stop();
+
+    // The address file for clients of this stand-in (also written into DIR/data).
+    [[nodiscard]] std::string HallUrl() const;
+
+  private:
+    void ConfigRoutes();
+    void AdminRoutes();
+
+    House& house_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+};
+
+}  // namespace standin
