@@ -28,7 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import score as scores  # noqa: E402
 
 RATE = 48000
-MUSIC_PEAK_DB = -6.0  # music sits under the effects and calls
+MUSIC_PEAK_DB = -8.0  # music sits under the effects and calls
 MUSIC_SEAM_SECONDS = 0.2
 EFFECT_PEAK_DB = -3.0
 VOICE_PEAK_DB = -3.0
@@ -131,9 +131,9 @@ def bake_music(tools: Tools, source: Path, out: Path, work: Path) -> None:
     _finish(tools, shaped, out, [], ["norm", f"{MUSIC_PEAK_DB}"], quality=5)
 
 
-def _effect_layer(tools: Tools, spec: str, index: int, work: Path, where: str) -> Path:
+def _effect_layer(tools: Tools, line: str, index: int, work: Path, where: str) -> Path:
     wav = work / f"layer{index}.wav"
-    kind, _, rest = spec.partition(" ")
+    kind, _, rest = line.partition(" ")
     if kind == "synth":
         tools.run(tools.sox, "-R", "-n", "-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32",
                   wav, "synth", *shlex.split(rest))

@@ -20,7 +20,7 @@ import sys
 from pathlib import Path
 
 CLIP_DB = -0.5  # a peak above this is clipping or too close to it
-QUIET_PEAK_DB = -9.0  # the bake sets peaks at -3 (effects, calls) and -6 (music) dBFS
+QUIET_PEAK_DB = -12.0  # the bake sets peaks at -3 (effects, calls), -6 (clicks) and -8 (music) dBFS
 SILENT_RMS_DB = -45.0
 MUSIC_TROUGH_DB = -55.0  # the quietest 50 ms of a music loop
 SEAM_SAMPLES = 64

@@ -284,7 +284,8 @@ def to_midi(score: Score, repeats: int = 1, tail_ticks: int = 0, end_tick: int |
                 events.append((base + note.start, 4, bytes([0x90 | c, note.key, note.velocity])))
                 events.append((base + note.start + note.length, 3, bytes([0x80 | c, note.key, 0])))
     end = repeats * length + tail_ticks if end_tick is None else end_tick
-    events = [e for e in events if e[0] < end or e[1] == 3]
+    # Notes that would start at the end or later are dropped, and those still sounding are let go there.
+    events = [(min(t, end), order, data) for t, order, data in events if t < end or order == 3]
     # A harmless controller at the very end keeps a renderer going until then, tail included.
     events.append((end, 5, bytes([0xB0, 110, 0])))
     events.sort(key=lambda e: (e[0], e[1]))
