@@ -74,6 +74,7 @@ std::shared_ptr<Texture> CircleFace(int n) {
 
 struct TileParts {
     std::shared_ptr<Mesh> body, back, face;
+    std::shared_ptr<Mesh> bodyShadow, backShadow;  // plain boxes cast the same soft shadow for less
     std::shared_ptr<Material> ivory, jade;
     std::vector<std::shared_ptr<Material>> faces;
 };
@@ -89,11 +90,13 @@ Node* Tile(const TileParts& parts, Node* parent, int face, glm::vec3 position, g
     auto* r = body->AddComponent<MeshRenderer>();
     r->mesh = parts.body;
     r->material = parts.ivory;
+    r->shadowMesh = parts.bodyShadow;
     Node* back = Node::Create("back", t);
     back->SetLocalPosition({0, 0, kTileSize.z / 2 - kTileSize.z * kBackShare / 2});
     r = back->AddComponent<MeshRenderer>();
     r->mesh = parts.back;
     r->material = parts.jade;
+    r->shadowMesh = parts.backShadow;
     Node* f = Node::Create("face", t);
     f->SetLocalPosition({0, 0, -kTileSize.z / 2 - 0.002f});
     r = f->AddComponent<MeshRenderer>();
@@ -141,6 +144,8 @@ void BuildScene(glm::vec3 lightEuler, glm::vec3 cameraPosition, glm::vec3 camera
     const float bevel = 0.06f;
     parts.body = Mesh::RoundedBox({kTileSize.x, kTileSize.y, front}, bevel, 2);
     parts.back = Mesh::RoundedBox({kTileSize.x, kTileSize.y, kTileSize.z * kBackShare}, bevel, 2);
+    parts.bodyShadow = Mesh::Box({kTileSize.x, kTileSize.y, front});
+    parts.backShadow = Mesh::Box({kTileSize.x, kTileSize.y, kTileSize.z * kBackShare});
     parts.face = Mesh::Quad({kTileSize.x - 2 * bevel, kTileSize.y - 2 * bevel});
     parts.ivory = MakeMaterial("ivory", {0.96f, 0.93f, 0.84f, 1}, 0.5f, 40);
     parts.jade = MakeMaterial("jade", {0.1f, 0.52f, 0.38f, 1}, 0.6f, 48);
@@ -174,7 +179,7 @@ int main(int argc, char** argv) {
     app.add_option("--width", width);
     app.add_option("--height", height);
     app.add_flag("--offscreen", offscreen, "draw off screen even with a display");
-    std::vector<float> light{52, 32, 0}, camera{0, 6.2f, -7.4f, 42, 0, 0};
+    std::vector<float> light{46, 62, 0}, camera{0, 6.2f, -7.4f, 42, 0, 0};
     app.add_option("--light", light, "the light's Euler angles")->expected(3);
     app.add_option("--camera", camera, "the camera's position and Euler angles")->expected(6);
     CLI11_PARSE(app, argc, argv);

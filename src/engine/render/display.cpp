@@ -49,7 +49,19 @@ std::string TryOpen(const char* driver, const DisplayOptions& o) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     const std::string name = driver ? driver : "the default video driver";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return name + ": " + SDL_GetError();
+    // Video stays up after Close, so that the GL driver is loaded once per process; another
+    // driver than the one running needs a new start.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* running = SDL_GetCurrentVideoDriver();
+        const bool same =
+            running && (driver ? std::string_view(running) == driver : kOffscreenDriver != running);
+        if (!same) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return name + ": " + SDL_GetError();
+        // Windows share this load of the GL library, so closing one does not unload the driver.
+        SDL_GL_LoadLibrary(nullptr);
+    }
     auto fail = [&](std::string why) {
         auto& d = D();
         if (d.context) SDL_GL_DeleteContext(d.context);
@@ -192,7 +204,6 @@ void Display::Close() {
     d.context = nullptr;
     d.window = nullptr;
     d.fingers.clear();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Display::IsOpen() {
@@ -321,7 +332,8 @@ void Display::Render() {
 
 void Display::Present() {
     auto& d = D();
-    if (!d.window) return;
+    // Nobody sees an off-screen surface: pictures are read from the drawn frame itself.
+    if (!d.window || d.offscreen) return;
     renderer::BlitToWindow(d.width, d.height);
     SDL_GL_SwapWindow(d.window);
 }

@@ -40,7 +40,7 @@ class Display {
     static bool PumpEvents();
     // Draws every camera into the frame; nothing when closed.
     static void Render();
-    // Shows the drawn frame in the window.
+    // Shows the drawn frame in the window; nothing off screen.
     static void Present();
     [[nodiscard]] static FrameStats LastFrame();
     // The last drawn frame as RGBA rows from the top, Width() x Height(); empty when closed.

@@ -78,6 +78,9 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> material;  // the shared material; several renderers may hold one
     glm::vec4 color{1.0f};               // this renderer's tint, multiplied with the material's
     bool castShadow = true;
+    // A simpler shape that casts this renderer's shadow in its place (a plain box for a bevelled
+    // one); none: the mesh itself.
+    std::shared_ptr<Mesh> shadowMesh;
     // Set by the widget system for meshes inside a widget panel: cameras skip them in the 3D pass
     // and the panel draws them at its depth.
     bool drawnByPanel = false;

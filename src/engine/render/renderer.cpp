@@ -20,8 +20,8 @@ namespace eng::renderer {
 namespace {
 
 // Shadow map side in texels. The map covers only the casters seen from the light, so this is
-// enough for soft contact shadows of small objects on a table without costing much fill.
-constexpr int kShadowMapSize = 2048;
+// enough for soft contact shadows of small objects on a table; a finer map costs fill each frame.
+constexpr int kShadowMapSize = 1024;
 // Receivers look up the map a little way out along their normal, in shadow texels, so that lit
 // faces do not shadow themselves.
 constexpr float kNormalBiasTexels = 1.5f;
@@ -50,7 +50,11 @@ out vec4 vShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // The inverse transpose of a rotation times a scale, without inverting: divide by the
+    // squared scale of each axis.
+    mat3 m = mat3(model);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-12))));
     vWorld = world.xyz;
     vNormal = n;
     vUV = aUV;
@@ -70,6 +74,7 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform int uTextured;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -98,7 +103,8 @@ float Lightness() {
 
 void main() {
     vec4 straight = uColor * vColor;
-    vec4 c = vec4(straight.rgb * straight.a, straight.a) * texture(uTexture, vUV);
+    vec4 c = vec4(straight.rgb * straight.a, straight.a);
+    if (uTextured == 1) c *= texture(uTexture, vUV);
     if (uLit == 0) {
         oColor = vec4(c.rgb + uEmission * c.a, c.a);
         return;
@@ -108,7 +114,7 @@ void main() {
     vec3 l = -uLightDir;
     vec3 v = uEye.w > 0.5 ? normalize(uEye.xyz - vWorld) : -uEye.xyz;
     float diffuse = max(dot(n, l), 0.0);
-    float lit = uShadowOn == 1 ? Lightness() : 1.0;
+    float lit = uShadowOn == 1 && diffuse > 0.0 ? Lightness() : 1.0;
     float spec = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular : 0.0;
     vec3 rgb = c.rgb * (uAmbient + uLightColor * diffuse * lit) + uLightColor * spec * lit * c.a;
     oColor = vec4(rgb + uEmission * c.a, c.a);
@@ -177,8 +183,8 @@ void main() {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, lightViewProj, normalBias, color, texture, lit, lightDir, lightColor, ambient, eye,
-        specular, shininess, emission, shadowOn, shadowStrength, shadowTexel, shadowMap;
+    GLint viewProj, lightViewProj, normalBias, color, texture, textured, lit, lightDir, lightColor, ambient,
+        eye, specular, shininess, emission, shadowOn, shadowStrength, shadowTexel, shadowMap;
 };
 struct DepthProgram {
     GLuint id = 0;
@@ -380,6 +386,7 @@ void SetMaterial(const Material& m) {
     glUniform1f(p.specular, m.specular);
     glUniform1f(p.shininess, std::max(m.shininess, 1.0f));
     glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    glUniform1i(p.textured, m.texture ? 1 : 0);
     if (m.texture) {
         m.texture->Bind(0);
     } else {
@@ -418,14 +425,15 @@ bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& 
         if (!r->castShadow || r->drawnByPanel || !Drawable(r) || Transparent(*r->material)) continue;
         if (!(cam.cullingMask & Layers::Mask(r->node()->layer()))) continue;
         const glm::mat4& model = r->node()->localToWorld();
-        const glm::vec3 a = r->mesh->boundsMin(), b = r->mesh->boundsMax();
+        Mesh* shape = r->shadowMesh && !r->shadowMesh->indices.empty() ? r->shadowMesh.get() : r->mesh.get();
+        const glm::vec3 a = shape->boundsMin(), b = shape->boundsMax();
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
             const glm::vec3 p = glm::vec3(lightView * model * glm::vec4(corner, 1.0f));
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        casters.push_back({r, r->mesh.get(), r->material.get(), model, 0});
+        casters.push_back({r, shape, r->material.get(), model, 0});
     }
     if (casters.empty()) return false;
     float farZ = hi.z;
@@ -581,7 +589,8 @@ void DrawCamera(Camera& cam, int width, int height) {
         if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
         if (ta) return a.distance > b.distance;
         if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance < b.distance;
     });
 
     Lighting L;
@@ -612,6 +621,14 @@ void DrawCamera(Camera& cam, int width, int height) {
         batches.clear();
         instances.clear();
         MakeBatches(items, batches, instances);
+        // Opaque batches of one queue near to far, so that depth testing spares the shading of
+        // what lies behind them (the felt behind the tiles).
+        const auto opaqueEnd = std::find_if(batches.begin(), batches.end(),
+                                            [](const Batch& b) { return Transparent(*b.material); });
+        std::stable_sort(batches.begin(), opaqueEnd, [&](const Batch& a, const Batch& b) {
+            if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
+            return items[a.first].distance < items[b.first].distance;
+        });
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -715,6 +732,7 @@ bool Init(int samples) {
     m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
     m.color = glGetUniformLocation(m.id, "uColor");
     m.texture = glGetUniformLocation(m.id, "uTexture");
+    m.textured = glGetUniformLocation(m.id, "uTextured");
     m.lit = glGetUniformLocation(m.id, "uLit");
     m.lightDir = glGetUniformLocation(m.id, "uLightDir");
     m.lightColor = glGetUniformLocation(m.id, "uLightColor");
