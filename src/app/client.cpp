@@ -1,7 +1,7 @@
 #include "app/client.h"
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -52,7 +52,8 @@ void AddClientOptions(CLI::App& app, ClientOptions& o) {
            "--size",
            [&o](const std::string& s) {
                int w = 0, h = 0;
-               if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 8192 || h > 8192) {
+               if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 8192 ||
+                   h > 8192) {
                    throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720");
                }
                o.width = w, o.height = h;
@@ -69,7 +70,8 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
         return false;
     }
     DeploymentSlot() = std::move(*settings);
-    eng::DataDir::Set(options.dataDir.empty() ? eng::DataDir::Default() : std::filesystem::path(options.dataDir));
+    eng::DataDir::Set(options.dataDir.empty() ? eng::DataDir::Default()
+                                              : std::filesystem::path(options.dataDir));
     AddResourceRoots();
 
     eng::DisplayOptions display;
@@ -103,7 +105,9 @@ void Client::Frame(bool draw) {
     }
 }
 
-bool Client::PumpEvents() { return eng::Display::PumpEvents(); }
+bool Client::PumpEvents() {
+    return eng::Display::PumpEvents();
+}
 
 void Client::Stop() {
     eng::Loop::Shutdown();

@@ -23,7 +23,7 @@ struct ClientOptions {
 void AddClientOptions(CLI::App& app, ClientOptions& options);
 
 class Client {
-public:
+  public:
     static constexpr const char* kFirstScene = "Splash";
 
     // Sets up the engine and starts the first scene. False with a one-line reason when the

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     using clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(eng::Loop::kFrameSeconds));
+    const auto frame =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(eng::Loop::kFrameSeconds));
     auto next = clock::now();
     while (Client::PumpEvents() && !eng::Loop::QuitRequested()) {
         Client::Frame(true);

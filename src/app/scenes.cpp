@@ -5,5 +5,6 @@
 #include "engine/core/scene.h"
 
 void RegisterScenes() {
-    eng::SceneManager::Register("Splash", [](eng::Scene&) { eng::Node::Create("Splash")->AddComponent<Splash>(); });
+    eng::SceneManager::Register("Splash",
+                                [](eng::Scene&) { eng::Node::Create("Splash")->AddComponent<Splash>(); });
 }

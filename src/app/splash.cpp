@@ -7,10 +7,13 @@
 #include "engine/ui/templates.h"
 
 void Splash::Awake() {
-    if (auto* root = eng::UIRoot::Get()) view_ = eng::UITemplate::Instantiate("Scenes/Splash", root->content())->ref();
+    if (auto* root = eng::UIRoot::Get())
+        view_ = eng::UITemplate::Instantiate("Scenes/Splash", root->content())->ref();
 }
 
-void Splash::Start() { StartTask(Play()); }
+void Splash::Start() {
+    StartTask(Play());
+}
 
 eng::Task Splash::Play() {
     if (auto view = view_.lock()) {

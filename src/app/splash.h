@@ -5,7 +5,7 @@
 #include "engine/core/node.h"
 
 class Splash : public eng::Component {
-public:
+  public:
     static constexpr const char* kNextScene = "UIMain";
     static constexpr float kShowSeconds = 1.2f;
 
@@ -16,7 +16,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     eng::Task Play();
     eng::NodeRef view_;  // the splash's widgets under the UI root, owned by this scene
 };

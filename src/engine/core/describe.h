@@ -8,7 +8,7 @@
 namespace eng {
 
 class IDescribable {
-public:
+  public:
     virtual ~IDescribable() = default;
     [[nodiscard]] virtual std::optional<std::string> DescribeText() const { return std::nullopt; }
     [[nodiscard]] virtual std::optional<int> DescribeTile() const { return std::nullopt; }

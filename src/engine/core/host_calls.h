@@ -11,7 +11,7 @@
 namespace eng {
 
 class HostCalls {
-public:
+  public:
     using Method = std::function<void(const std::string&)>;
     // Makes object.method callable; a later registration under the same names replaces it.
     static void Register(std::string object, std::string method, Method fn);

@@ -26,7 +26,8 @@ void Describe(Node* n, NodeView& v) {
             if (!v.tile) v.tile = d->DescribeTile();
         }
         if (!v.text) {
-            if (auto* label = dynamic_cast<UILabel*>(c.get()); label && !label->text().empty()) v.text = label->text();
+            if (auto* label = dynamic_cast<UILabel*>(c.get()); label && !label->text().empty())
+                v.text = label->text();
         }
     }
 }
@@ -60,8 +61,8 @@ std::vector<NodeView> VisibleNodes() {
                 const UIRectF r = w->localRect();
                 const glm::mat4& m = n->localToWorld();
                 float wx0 = 1e9f, wy0 = 1e9f, wx1 = -1e9f, wy1 = -1e9f;
-                for (glm::vec2 c : {glm::vec2(r.xMin, r.yMin), glm::vec2(r.xMax, r.yMin), glm::vec2(r.xMin, r.yMax),
-                                    glm::vec2(r.xMax, r.yMax)}) {
+                for (glm::vec2 c : {glm::vec2(r.xMin, r.yMin), glm::vec2(r.xMax, r.yMin),
+                                    glm::vec2(r.xMin, r.yMax), glm::vec2(r.xMax, r.yMax)}) {
                     const glm::vec4 wp = m * glm::vec4(c, 0.0f, 1.0f);
                     wx0 = std::min(wx0, wp.x), wy0 = std::min(wy0, wp.y);
                     wx1 = std::max(wx1, wp.x), wy1 = std::max(wy1, wp.y);
@@ -109,10 +110,12 @@ std::vector<NodeView> VisibleNodes() {
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
             bool front = true;
             for (int i = 0; i < 8; ++i) {
-                const glm::vec3 corner = bc->center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+                const glm::vec3 corner =
+                    bc->center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
                 const glm::vec3 s = cam->WorldToScreen(n->TransformPoint(corner));
                 if (s.z <= 0) front = false;
-                x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+                x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x),
+                y1 = std::max(y1, s.y);
             }
             if (!front) continue;
             NodeView v;
