@@ -170,8 +170,9 @@ std::optional<Ach> BuildAch(const AchieveXMLType& a) {
 void AchieveConfig::Init() {
     auto file = ConfigManage::Load<AchieveXML>("game/gameAchieveXML");
     if (!file) return;
-    for (const auto* entry : {&file->AchieveList1, &file->AchieveList2, &file->AchieveList3, &file->AchieveList4,
-                              &file->AchieveList5, &file->AchieveList6, &file->AchieveList7, &file->AchieveList8}) {
+    for (const auto* entry :
+         {&file->AchieveList1, &file->AchieveList2, &file->AchieveList3, &file->AchieveList4,
+          &file->AchieveList5, &file->AchieveList6, &file->AchieveList7, &file->AchieveList8}) {
         if (!*entry) continue;
         if (auto ach = BuildAch(**entry)) achList.push_back(std::move(*ach));
     }

@@ -51,8 +51,8 @@ struct ItemSrc {
     [[nodiscard]] const std::shared_ptr<eng::Texture>& GetItemIco() const { return Texture; }
     void SetItemIco(std::shared_ptr<eng::Texture> t) { Texture = std::move(t); }
 };
-MJ_RECORD(ItemSrc, Srcid, SrcName, SrcPic, SrcDesc, SrcDesc2, SrcType, UseType, BagCanUse, ShowType, UseTarget,
-          UseEffect, Count, Grade)
+MJ_RECORD(ItemSrc, Srcid, SrcName, SrcPic, SrcDesc, SrcDesc2, SrcType, UseType, BagCanUse, ShowType,
+          UseTarget, UseEffect, Count, Grade)
 
 struct SrcItemConfig {
     std::vector<ItemSrc> ItemList;
@@ -120,7 +120,8 @@ struct ShopConfig {
     // Searches every page with that ShopID, in order.
     [[nodiscard]] static const ShopItem* GetShopItemByShopid(const ShopConfig* shop, int shopid, int itemid);
     // Searches only the first page of that coin kind.
-    [[nodiscard]] static const ShopItem* GetShopItemByCointype(const ShopConfig* shop, int cointype, int itemid);
+    [[nodiscard]] static const ShopItem* GetShopItemByCointype(const ShopConfig* shop, int cointype,
+                                                               int itemid);
     // On GameConfig's shop: the first pages of coin kinds 1, 0 and 4, then the hidden page.
     [[nodiscard]] static const ShopItem* GetShopItemByID(int itemid);
 };

@@ -156,15 +156,16 @@ eng::Task HedgedGet(std::string url, int tries, float total, std::function<void(
                     done(std::move(winner));
                     co_return;
                 }
-                eng::Log::Error("WWW err: time={:.2f}url={} www[{}].error={}", eng::Clock::Now(), slot->url(), i,
-                                *slot->error());
+                eng::Log::Error("WWW err: time={:.2f}url={} www[{}].error={}", eng::Clock::Now(), slot->url(),
+                                i, *slot->error());
                 slot.reset();
                 another = true;
             }
             if (!slot) ++errors;
         }
         const auto& newest = slots[static_cast<std::size_t>(index - 1)];
-        if (newest && eng::Clock::Now() - started[static_cast<std::size_t>(index - 1)] > perTry) another = true;
+        if (newest && eng::Clock::Now() - started[static_cast<std::size_t>(index - 1)] > perTry)
+            another = true;
         if (another && index < tries) startTry();
         if (errors >= tries || eng::Clock::Now() - begin > allTime) break;
         co_await eng::NextFrame();
@@ -192,7 +193,8 @@ void FetchFile(const std::shared_ptr<Sync>& sync, const std::vector<std::string>
                int local) {
     // A name from the server must stay inside the data folder and away from the files that hold
     // logins; otherwise, and without a mirror, the fetch counts as failed.
-    const bool safeName = eng::JoinOutsideName(eng::DataDir::Get(), f.fn).has_value() && !NamesProtectedFile(f.fn);
+    const bool safeName =
+        eng::JoinOutsideName(eng::DataDir::Get(), f.fn).has_value() && !NamesProtectedFile(f.fn);
     if (!safeName || mirrors.empty()) {
         eng::Log::Error("ConfigManage.DownLoadSubConfig refused fn={}: {}", f.fn,
                         safeName ? "no mirror listed" : "not a configuration file name");
@@ -203,9 +205,8 @@ void FetchFile(const std::shared_ptr<Sync>& sync, const std::vector<std::string>
     const int n = static_cast<int>(mirrors.size());
     // The last mirror is kept in reserve: with two or more, the pick runs from 0 to n - 2.
     const int pick = n >= 2 ? eng::Random::Range(0, n - 1) : 0;
-    const std::string url =
-        mirrors[static_cast<std::size_t>(pick)] + "?" + ConfigManage::GetWWWSubmitArg() + "&" +
-        eng::Http::BuildQuery({{"fid", f.fid}, {"ver", std::to_string(local)}});
+    const std::string url = mirrors[static_cast<std::size_t>(pick)] + "?" + ConfigManage::GetWWWSubmitArg() +
+                            "&" + eng::Http::BuildQuery({{"fid", f.fid}, {"ver", std::to_string(local)}});
     eng::Log::Info("ConfigManage.DownLoadSubConfig tmpurl={}", url);
     const std::string fn = f.fn;
     sync->host->StartTask(HedgedGet(url, kTries, kTotalSeconds, [sync, fn](eng::HttpHandle r) {
@@ -320,9 +321,8 @@ void OnControlLine(const std::shared_ptr<Sync>& sync, const std::string& checkUr
         return;
     }
     const std::string url = fields[0] + "?" + ConfigManage::GetWWWSubmitArg() + "&fid=0";
-    sync->host->StartTask(LimitedGet(url, kVersionFileSeconds, [sync](eng::HttpHandle v) {
-        OnVersionFile(sync, std::move(v));
-    }));
+    sync->host->StartTask(LimitedGet(url, kVersionFileSeconds,
+                                     [sync](eng::HttpHandle v) { OnVersionFile(sync, std::move(v)); }));
 }
 
 }  // namespace
@@ -405,7 +405,8 @@ void ConfigManage::ALlConfigCheck(eng::Component& host, CheckConfigFinshCallBack
         parsed = ParseLocalVersionFile(*text);
     }
     if (!parsed) {
-        if (auto builtIn = ReadBuiltIn(GameConfig::GameconfigverFile)) parsed = ParseLocalVersionFile(*builtIn);
+        if (auto builtIn = ReadBuiltIn(GameConfig::GameconfigverFile))
+            parsed = ParseLocalVersionFile(*builtIn);
     }
     if (parsed) local = *parsed;
     if (local.ver < 0) {
@@ -414,9 +415,8 @@ void ConfigManage::ALlConfigCheck(eng::Component& host, CheckConfigFinshCallBack
     }
     const std::string url = local.check + "?" + GetWWWSubmitArg() + "&" +
                             eng::Http::BuildQuery({{"ver", std::to_string(local.ver)}, {"fid", "0"}});
-    host.StartTask(HedgedGet(url, kTries, kTotalSeconds, [sync, url](eng::HttpHandle r) {
-        OnControlLine(sync, url, std::move(r));
-    }));
+    host.StartTask(HedgedGet(url, kTries, kTotalSeconds,
+                             [sync, url](eng::HttpHandle r) { OnControlLine(sync, url, std::move(r)); }));
 }
 
 void ConfigManage::ResetForTest() {

@@ -49,10 +49,10 @@ class XMlDesSer {
 };
 
 namespace SyncResult {
-inline constexpr int kDone = 0;             // every listed file current or fetched (failures too)
-inline constexpr int kNoVersionFile = 1;    // the control line names no version file
+inline constexpr int kDone = 0;              // every listed file current or fetched (failures too)
+inline constexpr int kNoVersionFile = 1;     // the control line names no version file
 inline constexpr int kBadLocalVersion = -1;  // the local version is below 0
-inline constexpr int kFailed = -2;          // check or version file failed or unreadable
+inline constexpr int kFailed = -2;           // check or version file failed or unreadable
 }  // namespace SyncResult
 
 class ConfigManage {

@@ -27,9 +27,11 @@ void Desk::Update_deskPlayer(const std::array<bool, DeskPlayerNum>& siteEnable) 
         if (!p) continue;
         if (siteEnable[i] && !p->Enable) {
             p->Enable = true;
-            if (!event_DeskPlayerChangeInfo.Empty()) event_DeskPlayerChangeInfo.Raise(*p, PlayerChange::kSeatTaken);
+            if (!event_DeskPlayerChangeInfo.Empty())
+                event_DeskPlayerChangeInfo.Raise(*p, PlayerChange::kSeatTaken);
         } else if (!siteEnable[i] && p->Enable) {
-            if (!event_DeskPlayerChangeInfo.Empty()) event_DeskPlayerChangeInfo.Raise(*p, PlayerChange::kSeatLeft);
+            if (!event_DeskPlayerChangeInfo.Empty())
+                event_DeskPlayerChangeInfo.Raise(*p, PlayerChange::kSeatLeft);
             p->Enable = false;
             anyLeft = true;
         }

@@ -18,7 +18,8 @@ struct Lazy {
     std::unique_ptr<const T> value;
     const T* Get(const char* file) {
         if (!value) {
-            if (auto loaded = ConfigManage::Load<T>(file)) value = std::make_unique<const T>(std::move(*loaded));
+            if (auto loaded = ConfigManage::Load<T>(file))
+                value = std::make_unique<const T>(std::move(*loaded));
         }
         return value.get();
     }
@@ -48,7 +49,8 @@ std::optional<std::vector<int>> ParseVoiceSets(const std::string& text) {
 
 void GameConfig::ConfigInit() {
     InitGameConfig();
-    if (auto urls = ConfigManage::Load<HallURL>(HallUrlFile)) hallURL = std::make_shared<const HallURL>(std::move(*urls));
+    if (auto urls = ConfigManage::Load<HallURL>(HallUrlFile))
+        hallURL = std::make_shared<const HallURL>(std::move(*urls));
     ConstString::Init();
     GameTip::Init();
 }
@@ -61,7 +63,8 @@ void GameConfig::InitGameConfig() {
     configxml = std::make_shared<const GameConfigXML>(std::move(*record));
     // Both rows must name a voice set for every column, or the voice table is left as it was.
     if (!male || !female || female->size() < male->size()) {
-        eng::Log::Error("GameConfig.InitGameConfig Player_Sound1/Player_Sound2 are not two matching number lists");
+        eng::Log::Error(
+            "GameConfig.InitGameConfig Player_Sound1/Player_Sound2 are not two matching number lists");
         return;
     }
     female->resize(male->size());

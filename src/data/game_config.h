@@ -45,16 +45,18 @@ using UrlList = std::vector<std::string>;
 // The web addresses: each one address or a list of mirrors. Configuration data only.
 struct HallURL {
     UrlList LoginIP, LoginIPBak, UrlGetNews, URLSP_Head;
-    std::string LogoResPath, REG_URL, REG_CHECK_USERID_URL, REG_CHECK_NICK_URL, REG_GET_PHONE_URL, REG_UPDATE_URL;
+    std::string LogoResPath, REG_URL, REG_CHECK_USERID_URL, REG_CHECK_NICK_URL, REG_GET_PHONE_URL,
+        REG_UPDATE_URL;
     UrlList URL_USERHEAD;
     std::string URL_AUTOREGEST_INFO, URL_EDIT_REGEST_INFO;
     UrlList UrlGetPrizeInfo, UrlGetPrizeConvert, UrlGetUserInfo;
-    std::string URL_FindPassword, URL_InputMoney, URL_InputMoney_PC, URL_UpdateVer, URL_GoService, URL_UplpadHead,
-        URL_BuyItem, URL_TaskInfo, URL_PrizeInfo, URL_ItemIco;
+    std::string URL_FindPassword, URL_InputMoney, URL_InputMoney_PC, URL_UpdateVer, URL_GoService,
+        URL_UplpadHead, URL_BuyItem, URL_TaskInfo, URL_PrizeInfo, URL_ItemIco;
     UrlList URL_PayConfig;
     std::string URL_Friend, URL_Lbs, URL_Hiddenshop, URL_Daytask, URL_GameIco, URL_GameXml;
     UrlList URL_Rank;
-    std::string URL_GetPos, URL_DownLoadMap, URL_MoneyCost, URL_LBS_PHP, URL_FBHD, URL_UpLoadYuYin, URL_GameAdPic;
+    std::string URL_GetPos, URL_DownLoadMap, URL_MoneyCost, URL_LBS_PHP, URL_FBHD, URL_UpLoadYuYin,
+        URL_GameAdPic;
     UrlList URL_CheckVer;
     std::string URL_ZhuanPan, URL_SaiZi, URL_Randomnick, Ad_pic_url, Active_Url, Active_adsUrl;
     UrlList URL_GetgameNum;
@@ -71,8 +73,8 @@ MJ_RECORD(HallURL, LoginIP, LoginIPBak, UrlGetNews, URLSP_Head, LogoResPath, REG
           URL_API)
 
 struct FAQAndTitle {
-    std::string FAQText, Title, UserPolicyTitle, UserPolicy, PrivacyPolicyTitle, PrivacyPolicy, AgeLimitPolicyTitle,
-        AgeLimitPolicy, RiskTipsTitle, RiskTips;
+    std::string FAQText, Title, UserPolicyTitle, UserPolicy, PrivacyPolicyTitle, PrivacyPolicy,
+        AgeLimitPolicyTitle, AgeLimitPolicy, RiskTipsTitle, RiskTips;
 };
 MJ_RECORD(FAQAndTitle, FAQText, Title, UserPolicyTitle, UserPolicy, PrivacyPolicyTitle, PrivacyPolicy,
           AgeLimitPolicyTitle, AgeLimitPolicy, RiskTipsTitle, RiskTips)

@@ -72,7 +72,8 @@ void GameSDK::SavePlayerInfo(int Gameid, std::string_view userid, std::string_vi
         }
     }
     if (!hashed.empty()) {
-        if (auto sealed = eng::ProtectedStore::Seal(hashed)) eng::Settings::SetString(Key("PLAYER_PWD_", Gameid), *sealed);
+        if (auto sealed = eng::ProtectedStore::Seal(hashed))
+            eng::Settings::SetString(Key("PLAYER_PWD_", Gameid), *sealed);
     }
     eng::Settings::SetInt(Key("PLAYER_SP_", Gameid), sp);
     eng::Settings::Save();
@@ -95,7 +96,8 @@ bool GameSDK::GetPlayerInfo(int Gameid, std::string& userid, std::string& pwd, i
     return !userid.empty() && !pwd.empty();
 }
 
-bool GameSDK::GetLauchArg(const std::vector<std::string>& args, std::string& userid, std::string& pwd, int& sp) {
+bool GameSDK::GetLauchArg(const std::vector<std::string>& args, std::string& userid, std::string& pwd,
+                          int& sp) {
     if (args.size() < 4) return false;
     int v = 0;
     const auto& s = args[3];
@@ -257,8 +259,9 @@ std::string GameSDK::GetTime2(int seconds) {
 }
 
 std::string GameSDK::UpdateUrl() {
-    return fmt::format("{}?sp={}&mid={}&gameid={}&ver={}", GameConfig::Urls().URL_UpdateVer, GameConfig::GameCurrSP(),
-                       GameConfig::PlatformCode, GameConfig::GameId(), GameConfig::VersionId());
+    return fmt::format("{}?sp={}&mid={}&gameid={}&ver={}", GameConfig::Urls().URL_UpdateVer,
+                       GameConfig::GameCurrSP(), GameConfig::PlatformCode, GameConfig::GameId(),
+                       GameConfig::VersionId());
 }
 
 std::string GameSDK::GetInputMoneyKey(std::string_view text) {
@@ -311,7 +314,8 @@ std::string GameDebug::PrintByte2String(std::string_view bytes, std::optional<st
     return out;
 }
 
-std::string GameDebug::PrintInt162String(const std::vector<std::int16_t>& values, std::optional<std::size_t> leng) {
+std::string GameDebug::PrintInt162String(const std::vector<std::int16_t>& values,
+                                         std::optional<std::size_t> leng) {
     const auto n = std::min(values.size(), leng.value_or(values.size()));
     std::string out;
     for (std::size_t i = 0; i < n; ++i) out += fmt::format(" {:x}", static_cast<std::uint16_t>(values[i]));

@@ -95,7 +95,8 @@ class FileSDK {
 class GameDebug {
   public:
     // "0A-FF-10"; with a length only the first leng bytes.
-    [[nodiscard]] static std::string PrintByte2String(std::string_view bytes, std::optional<std::size_t> leng = {});
+    [[nodiscard]] static std::string PrintByte2String(std::string_view bytes,
+                                                      std::optional<std::size_t> leng = {});
     // " 1 ff ffff": each value as lower-case hex of its 16 bits.
     [[nodiscard]] static std::string PrintInt162String(const std::vector<std::int16_t>& values,
                                                        std::optional<std::size_t> leng = {});

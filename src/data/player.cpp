@@ -109,7 +109,8 @@ std::string Player::Autograph() const {
 int Player::SoundID() const {
     const auto& table = GameConfig::PlayerSoundIndex;
     const std::size_t row = m_sex < 2 ? 0 : 1;
-    const auto key = PlayerIndex == 0 ? static_cast<std::int64_t>(m_Uid) : static_cast<std::int64_t>(m_Siteid);
+    const auto key =
+        PlayerIndex == 0 ? static_cast<std::int64_t>(m_Uid) : static_cast<std::int64_t>(m_Siteid);
     // A negative id must still pick a column.
     const auto column = static_cast<std::size_t>(((key % 3) + 3) % 3);
     if (row >= table.size() || column >= table[row].size()) return 0;

@@ -41,7 +41,7 @@ inline constexpr int kCoin = 0;     // table scores are counted in it
 inline constexpr int kDiamond = 1;  // exchanged into coins
 inline constexpr int kSafeBox = 2;  // counts towards a room's minimum when the safe box is allowed
 inline constexpr int kCharm = 3;
-inline constexpr int kGrowth = 6;   // the level scale of GameSDK::GetVIPLevel
+inline constexpr int kGrowth = 6;  // the level scale of GameSDK::GetVIPLevel
 }  // namespace CoinKind
 
 // Prize and item ids from this one on name coin kind id - kItemCoinId; smaller ids name items.

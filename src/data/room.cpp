@@ -51,7 +51,8 @@ std::string Room::GetLimitDesc(const RoomType& room) {
         if (l.limitMax <= 0) {
             s += GetCoinNumStr(l.limitMin) + ConstString::CoinNameOf(l.type);
         } else {
-            s += GetCoinNumStr(l.limitMin) + "-" + GetCoinNumStr(l.limitMax) + ConstString::CoinNameOf(l.type);
+            s +=
+                GetCoinNumStr(l.limitMin) + "-" + GetCoinNumStr(l.limitMax) + ConstString::CoinNameOf(l.type);
         }
     }
     return s;
@@ -80,7 +81,8 @@ std::string Room::GetCoinNumStr(std::int64_t n) {
 }
 
 std::string Room::GetRoomDiJingDes(const RoomType& room) {
-    if (room.CoinType == CoinKind::kCoin) return GetCoinNumStr(room.DiJin) + " " + ConstString::Texts().strJin;
+    if (room.CoinType == CoinKind::kCoin)
+        return GetCoinNumStr(room.DiJin) + " " + ConstString::Texts().strJin;
     return GetCoinNumStr(room.DiJin) + " " + ConstString::CoinNameOf(room.CoinType);
 }
 

@@ -59,7 +59,8 @@ class Room {
     static inline std::vector<RoomType> RoomList;
     static inline CurrRoomInfo currRoomInfo;
 
-    [[nodiscard]] static bool checkCanEnterRoom(const Player& p, const RoomType& room, bool IsSafeBox = false);
+    [[nodiscard]] static bool checkCanEnterRoom(const Player& p, const RoomType& room,
+                                                bool IsSafeBox = false);
     // The reason as EnterRoomCheck: level first, then each limit's minimum before its maximum.
     [[nodiscard]] static int checkCanEnterRoom2(const Player& p, const RoomType& room);
     // The level and the minimums only.

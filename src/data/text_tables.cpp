@@ -37,7 +37,8 @@ std::vector<std::string> SplitKeepEmpty(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         const auto end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -72,7 +73,8 @@ std::string FormatText(std::string_view format, const std::vector<std::string>& 
 
 std::string GroupedNumber(std::int64_t n) {
     const bool negative = n < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     const std::string digits = std::to_string(magnitude);
     std::string out;
     const auto len = digits.size();

@@ -22,19 +22,21 @@ std::int8_t PaiHuase(std::uint8_t value) {
 std::string Name(MjColor c) {
     static constexpr std::array<const char*, 4> kNames{"normal", "select", "active", "unclick"};
     const auto i = static_cast<int>(c);
-    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(i)] : std::to_string(i);
+    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(i)]
+                                                         : std::to_string(i);
 }
 
 std::string Name(MjAni a) {
-    static constexpr std::array<const char*, 9> kNames{"mjDaopai",   "mjMoveBeg",   "mjMoveEnd",
-                                                       "mjNextAni",  "mjStandAni",  "mjStandAni1",
+    static constexpr std::array<const char*, 9> kNames{"mjDaopai",      "mjMoveBeg",     "mjMoveEnd",
+                                                       "mjNextAni",     "mjStandAni",    "mjStandAni1",
                                                        "mjStandBigAni", "mjTurnOverAni", "mjPupai"};
     const auto i = static_cast<int>(a);
-    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(i)] : std::to_string(i);
+    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(i)]
+                                                         : std::to_string(i);
 }
 
 std::string Name(EffectNameIndex e) {
-    static constexpr std::array<const char*, 10> kNames{"CurrPai", "Zimo", "Fangpao", "Chi",  "Peng",
+    static constexpr std::array<const char*, 10> kNames{"CurrPai", "Zimo", "Fangpao", "Chi",   "Peng",
                                                         "Gang",    "Hu",   "Huang",   "Liang", "bupiao"};
     const auto i = static_cast<int>(e);
     if (i >= 0 && i < static_cast<int>(kNames.size())) return kNames[static_cast<std::size_t>(i)];
