@@ -164,9 +164,10 @@ struct Registry {
     }
 };
 
+// Never destroyed, like the task scheduler: nodes kept by other statics may end after it.
 Registry& R() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 template <class F>

@@ -38,16 +38,24 @@ eng::UIPanel* UIFrmBase::backImg() {
     return n ? n->GetComponent<eng::UIPanel>() : nullptr;
 }
 
-eng::Node* UIFrmBase::backObj() { return Back().owner.lock().get(); }
+eng::Node* UIFrmBase::backObj() {
+    return Back().owner.lock().get();
+}
 
 int UIFrmBase::DepthSlot(UILayer layer) {
     switch (layer) {
-        case UILayer::BackGround: return 0;
-        case UILayer::None: return 1;
-        case UILayer::Game: return 2;
-        case UILayer::Oper: return 3;
-        case UILayer::MsgBox: return 4;
-        case UILayer::OptTop: return 5;
+        case UILayer::BackGround:
+            return 0;
+        case UILayer::None:
+            return 1;
+        case UILayer::Game:
+            return 2;
+        case UILayer::Oper:
+            return 3;
+        case UILayer::MsgBox:
+            return 4;
+        case UILayer::OptTop:
+            return 5;
     }
     return 0;
 }
@@ -105,7 +113,8 @@ void UIFrmBase::Init() {
     for (auto* p : inner) p->SetDepth(counter++);
     ++counter;  // one spare depth after the form
     auto& all = AllFrmArr();
-    if (std::none_of(all.begin(), all.end(), [this](const eng::Ref<UIFrmBase>& f) { return f.get() == this; })) {
+    if (std::none_of(all.begin(), all.end(),
+                     [this](const eng::Ref<UIFrmBase>& f) { return f.get() == this; })) {
         all.emplace_back(this);
     }
     node()->SetActive(false);
@@ -122,7 +131,8 @@ void UIFrmBase::EnsureBackCollider(eng::Node* formRoot) {
     inst->SetLocalScale(glm::vec3(1.0f));
     Back().node = inst->ref();
     if (eng::Node* blocker = inst->child(0)) {
-        const float w = static_cast<float>(normalScreenWidth + 5), h = static_cast<float>(normalScreenHeight + 5);
+        const float w = static_cast<float>(normalScreenWidth + 5),
+                    h = static_cast<float>(normalScreenHeight + 5);
         if (auto* sprite = blocker->GetComponent<eng::UIWidget>()) sprite->SetSize(w, h);
         if (auto* box = blocker->GetComponent<eng::BoxCollider>()) box->size = glm::vec3(w, h, 0.0f);
     }
@@ -159,10 +169,11 @@ void UIFrmBase::Hide() {
     if (haveBackCollider && backObj() == node()) {
         auto& all = AllFrmArr();
         std::erase_if(all, [](const eng::Ref<UIFrmBase>& f) { return !f; });
-        std::stable_sort(all.begin(), all.end(), [](const eng::Ref<UIFrmBase>& a, const eng::Ref<UIFrmBase>& b) {
-            const int da = a->panel ? a->panel->depth() : 0, db = b->panel ? b->panel->depth() : 0;
-            return da > db;
-        });
+        std::stable_sort(
+            all.begin(), all.end(), [](const eng::Ref<UIFrmBase>& a, const eng::Ref<UIFrmBase>& b) {
+                const int da = a->panel ? a->panel->depth() : 0, db = b->panel ? b->panel->depth() : 0;
+                return da > db;
+            });
         UIFrmBase* next = nullptr;
         for (auto& ref : all) {
             UIFrmBase* f = ref.get();

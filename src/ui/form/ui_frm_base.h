@@ -36,7 +36,7 @@ using UIFrmDone = std::function<void()>;
 using UIFrmOperRet = std::function<void(int)>;
 
 class UIFrmBase : public eng::Component {
-public:
+  public:
     static constexpr int kReferenceWidth = 854;
     static constexpr int kReferenceHeight = 480;
     static constexpr const char* kBackColliderTemplate = "UIPrefabs/backCollider";
@@ -96,7 +96,7 @@ public:
             methods);
     }
 
-private:
+  private:
     void ReadBaseFields(eng::FieldReader& f);
     void ClaimBackCollider();
     static void EnsureBackCollider(eng::Node* formRoot);
