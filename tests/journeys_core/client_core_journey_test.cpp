@@ -116,8 +116,7 @@ class NetJourney : public ::testing::Test {
         eng::SceneManager::Reset();
         eng::Clock::Reset();
         eng::Resources::ClearRoots();
-        const char* source = std::getenv("MJ_SOURCE");
-        eng::Resources::AddRoot(fs::path(source ? source : ".") / "assets");
+        eng::Resources::AddRoot(fs::path(MJ_SOURCE_DIR) / "assets");
         eng::DataDir::Set(dir_ / "house" / "data");
         eng::Settings::Reload();
         eng::ProtectedStore::Reset();
