@@ -211,7 +211,7 @@ void GameServer::PlayerDetails(Session& s, BodyReader& r) {
     BodyWriter w;
     w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a->uid);
     WriteCoinBlock(w, *a, house_.Goods().reliefAmount);
-    w.I32(a->head).U8(a->sex).I16(0).I32(a->vip).I32(0).Slot(a->signature, 120);
+    w.I32(a->head).U8(a->sex).I16(a->headVersion).I32(a->vip).I32(0).Slot(a->signature, 120);
     for (auto* list : {&a->items, &a->gifts}) {
         std::int16_t n = 0;
         for (auto& [id, count] : *list) n += count > 0;
