@@ -1,0 +1,429 @@
+#include "data/config_store.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <map>
+#include <vector>
+
+#include "data/text_tables.h"
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/task.h"
+#include "engine/io/data_dir.h"
+#include "engine/io/http.h"
+#include "engine/io/resources.h"
+
+namespace mj {
+
+namespace {
+
+// The built-in copies live under this resource folder, as .xml files (JSON ones as .json).
+constexpr std::string_view kBuiltInFolder = "config/";
+
+constexpr int kTries = 5;
+constexpr float kTotalSeconds = 5.0f;
+constexpr float kVersionFileSeconds = 5.0f;
+// A reply this short is no configuration file; it is neither saved nor a failure.
+constexpr std::size_t kShortestFile = 5;
+constexpr int kControlFields = 12;
+
+std::map<std::string, std::optional<std::string>, std::less<>>& Cache() {
+    static std::map<std::string, std::optional<std::string>, std::less<>> cache;
+    return cache;
+}
+
+// Files in the data folder that a listed name may never replace: they hold logins and keys.
+bool NamesProtectedFile(std::string_view name) {
+    return name == "account" || name.starts_with("account/") || name.starts_with("preferences.json") ||
+           name == "protected.key" || name == "device.id";
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+    int v = 0;
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
+}
+
+// The text of a file with its trailing version element cut off.
+std::string_view WithoutMarker(std::string_view text) {
+    const auto i = text.rfind("<root");
+    return (i == std::string_view::npos || i == 0) ? text : text.substr(0, i);
+}
+
+bool WellFormedXml(std::string_view text) {
+    pugi::xml_document doc;
+    return static_cast<bool>(doc.load_buffer(text.data(), text.size()));
+}
+
+struct LocalVersionFile {
+    int ver = 0;
+    std::string check;
+};
+
+std::optional<LocalVersionFile> ParseLocalVersionFile(std::string_view text) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size())) return std::nullopt;
+    const auto root = doc.select_node("//root").node();
+    if (!root) return std::nullopt;
+    auto ver = ParseInt(root.attribute("ver").as_string());
+    if (!ver) return std::nullopt;
+    return LocalVersionFile{*ver, root.attribute("check").as_string()};
+}
+
+struct Listed {
+    std::string fn;
+    int ver = 0;
+    std::string fid;
+};
+
+struct ServerVersionFile {
+    std::vector<std::string> mirrors;
+    std::vector<Listed> files;
+};
+
+std::optional<ServerVersionFile> ParseServerVersionFile(std::string_view text) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size())) return std::nullopt;
+    if (!doc.select_node("//root").node()) return std::nullopt;
+    ServerVersionFile file;
+    if (const auto url = doc.select_node("//root//url").node()) {
+        for (auto u : url.children("u")) file.mirrors.emplace_back(u.attribute("url").as_string());
+    }
+    if (const auto list = doc.select_node("//root//list").node()) {
+        for (auto f : list.children("f")) {
+            auto ver = ParseInt(f.attribute("ver").as_string());
+            if (!ver) return std::nullopt;
+            file.files.push_back({f.attribute("fn").as_string(), *ver, f.attribute("fid").as_string()});
+        }
+    }
+    return file;
+}
+
+// One sync: what every request of it shares.
+struct Sync {
+    eng::Component* host = nullptr;
+    ConfigManage::CheckConfigFinshCallBack callback;
+    int fileCount = 0;
+    int downedCount = 0;
+    bool finished = false;
+
+    void Finish(int result) {
+        if (finished) return;
+        finished = true;
+        if (!ConfigManage::hasDownError && !ConfigManage::MainText.empty()) {
+            if (!ConfigManage::SaveFile(ConfigManage::MainTextPath, ConfigManage::MainText)) {
+                eng::Log::Error("ConfigManage.OneConfigCheckFinish could not save the version file");
+            }
+        }
+        eng::Log::Info("ConfigManage.OneConfigCheckFinish ret={}", result);
+        if (auto cb = std::exchange(callback, nullptr)) cb(result, ConfigManage::kCallbackArg);
+    }
+
+    void CountOne() {
+        if (++downedCount >= fileCount) Finish(SyncResult::kDone);
+    }
+};
+
+// Up to `tries` overlapping GETs of url within `total` seconds; a new try when one fails or the
+// newest has run for total / tries. Gives the first that succeeds, or none.
+eng::Task HedgedGet(std::string url, int tries, float total, std::function<void(eng::HttpHandle)> done) {
+    tries = std::max(tries, 1);
+    const double allTime = total > 0 ? total : 5.0 * tries;
+    const double perTry = allTime / tries > 0 ? allTime / tries : 5.0;
+    std::vector<eng::HttpHandle> slots(static_cast<std::size_t>(tries));
+    std::vector<double> started(static_cast<std::size_t>(tries), 0.0);
+    const double begin = eng::Clock::Now();
+    int index = 0;
+    auto startTry = [&] {
+        slots[static_cast<std::size_t>(index)] = eng::Http::Get(url);
+        started[static_cast<std::size_t>(index)] = eng::Clock::Now();
+        ++index;
+    };
+    startTry();
+    co_await eng::NextFrame();
+    for (;;) {
+        bool another = false;
+        int errors = 0;
+        for (int i = 0; i < index; ++i) {
+            auto& slot = slots[static_cast<std::size_t>(i)];
+            if (slot && slot->done()) {
+                if (!slot->error()) {
+                    auto winner = slot;
+                    for (auto& s : slots) s.reset();
+                    done(std::move(winner));
+                    co_return;
+                }
+                eng::Log::Error("WWW err: time={:.2f}url={} www[{}].error={}", eng::Clock::Now(), slot->url(),
+                                i, *slot->error());
+                slot.reset();
+                another = true;
+            }
+            if (!slot) ++errors;
+        }
+        const auto& newest = slots[static_cast<std::size_t>(index - 1)];
+        if (newest && eng::Clock::Now() - started[static_cast<std::size_t>(index - 1)] > perTry)
+            another = true;
+        if (another && index < tries) startTry();
+        if (errors >= tries || eng::Clock::Now() - begin > allTime) break;
+        co_await eng::NextFrame();
+    }
+    for (auto& s : slots) s.reset();
+    done(nullptr);
+}
+
+// One GET abandoned after `limit` seconds (none then).
+eng::Task LimitedGet(std::string url, float limit, std::function<void(eng::HttpHandle)> done) {
+    auto request = eng::Http::Get(std::move(url));
+    const double begin = eng::Clock::Now();
+    while (!request->done()) {
+        co_await eng::NextFrame();
+        if (eng::Clock::Now() - begin > limit) {
+            request->Cancel();
+            done(nullptr);
+            co_return;
+        }
+    }
+    done(std::move(request));
+}
+
+void FetchFile(const std::shared_ptr<Sync>& sync, const std::vector<std::string>& mirrors, const Listed& f,
+               int local) {
+    // A name from the server must stay inside the data folder and away from the files that hold
+    // logins; otherwise, and without a mirror, the fetch counts as failed.
+    const bool safeName =
+        eng::JoinOutsideName(eng::DataDir::Get(), f.fn).has_value() && !NamesProtectedFile(f.fn);
+    if (!safeName || mirrors.empty()) {
+        eng::Log::Error("ConfigManage.DownLoadSubConfig refused fn={}: {}", f.fn,
+                        safeName ? "no mirror listed" : "not a configuration file name");
+        ConfigManage::hasDownError = true;
+        sync->CountOne();
+        return;
+    }
+    const int n = static_cast<int>(mirrors.size());
+    // The last mirror is kept in reserve: with two or more, the pick runs from 0 to n - 2.
+    const int pick = n >= 2 ? eng::Random::Range(0, n - 1) : 0;
+    const std::string url = mirrors[static_cast<std::size_t>(pick)] + "?" + ConfigManage::GetWWWSubmitArg() +
+                            "&" + eng::Http::BuildQuery({{"fid", f.fid}, {"ver", std::to_string(local)}});
+    eng::Log::Info("ConfigManage.DownLoadSubConfig tmpurl={}", url);
+    const std::string fn = f.fn;
+    sync->host->StartTask(HedgedGet(url, kTries, kTotalSeconds, [sync, fn](eng::HttpHandle r) {
+        if (!r) {
+            ConfigManage::hasDownError = true;
+        } else if (r->body().size() > kShortestFile) {
+            if (!WellFormedXml(WithoutMarker(r->body()))) {
+                eng::Log::Error("ConfigManage.DownLoadSubConfigCallBack {} is not well-formed XML", fn);
+                ConfigManage::hasDownError = true;
+            } else if (!ConfigManage::SaveFile(fn, r->body())) {
+                ConfigManage::hasDownError = true;
+            }
+        }
+        sync->CountOne();
+    }));
+}
+
+void OnVersionFile(const std::shared_ptr<Sync>& sync, eng::HttpHandle r) {
+    if (!r) {
+        sync->Finish(SyncResult::kDone);  // the version file did not come in time: nothing to fetch
+        return;
+    }
+    eng::Log::Info("ConfigManage.ControlConfigCallBack url={}", r->url());
+    if (r->error()) {
+        eng::Log::Error("ConfigManage.ControlConfigCallBack {}", *r->error());
+        sync->Finish(SyncResult::kFailed);
+        return;
+    }
+    eng::Log::Info("ConfigManage.ControlConfigCallBack text={}", r->body());
+    auto file = ParseServerVersionFile(r->body());
+    if (!file) {
+        eng::Log::Error("ConfigManage.CheckSubConfigVer the version file does not read");
+        sync->Finish(SyncResult::kFailed);
+        return;
+    }
+    // Kept only now that it has parsed; saved at the end when every fetch succeeded.
+    ConfigManage::MainText = r->body();
+    ConfigManage::MainTextPath = GameConfig::GameconfigverFile;
+    sync->fileCount = static_cast<int>(file->files.size());
+    sync->downedCount = 0;
+    std::vector<std::pair<Listed, int>> toFetch;
+    for (const auto& f : file->files) {
+        const int local = ConfigManage::GetConfigVer(f.fn);
+        if (f.ver == local) {
+            ++sync->downedCount;
+        } else {
+            toFetch.emplace_back(f, local);
+        }
+    }
+    if (sync->downedCount >= sync->fileCount) {
+        sync->Finish(SyncResult::kDone);
+        return;
+    }
+    for (const auto& [f, local] : toFetch) {
+        if (sync->finished) break;
+        FetchFile(sync, file->mirrors, f, local);
+    }
+}
+
+// Applies fields 1 to 11 of the control line; false when field 3 or 4 does not read.
+bool ApplyControlLine(const std::vector<std::string>& fields) {
+    auto field = [&](int i) -> const std::string& {
+        static const std::string kEmpty;
+        return i < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(i)] : kEmpty;
+    };
+    auto on = [&](int i, int& flag) {
+        if (!field(i).empty()) flag = 1;
+    };
+    on(1, GameConfig::LoginSelEnable);
+    on(2, GameConfig::TicketExchangeEnable);
+    if (!field(3).empty()) {
+        auto v = ParseInt(field(3));
+        if (!v) return false;
+        GameConfig::TicketExchangeLimitGameNum = *v;
+    }
+    if (!field(4).empty()) {
+        std::vector<int> channels;
+        for (const auto& part : SplitKeepEmpty(field(4), ',')) {
+            auto v = ParseInt(part);
+            if (!v) return false;
+            channels.push_back(*v);
+        }
+        GameConfig::PayChannelList = std::move(channels);
+    }
+    on(5, GameConfig::RankEnable);
+    on(6, GameConfig::MoreGameEnable);
+    on(7, GameConfig::DailyGiftEnable);
+    on(8, GameConfig::FreeCoinEnable);
+    on(9, GameConfig::ShareDisable);
+    on(10, GameConfig::CommentEnable);
+    on(11, GameConfig::InsertEnable);
+    return true;
+}
+
+void OnControlLine(const std::shared_ptr<Sync>& sync, const std::string& checkUrl, eng::HttpHandle r) {
+    if (!r || r->error()) {
+        if (r) eng::Log::Error("ConfigManage.CheckControlConfigCallBack {}", *r->error());
+        sync->Finish(SyncResult::kFailed);
+        return;
+    }
+    const std::string& text = r->body();
+    eng::Log::Info("ConfigManage.CheckControlConfigCallBack: {}", text);
+    auto fields = SplitKeepEmpty(text, '|');
+    if (fields.size() > static_cast<std::size_t>(kControlFields)) fields.resize(kControlFields);
+    if (!ApplyControlLine(fields)) {
+        eng::Log::Error("ConfigManage.CheckControlConfigCallBack url={} txt={}", checkUrl, text);
+        sync->Finish(SyncResult::kFailed);
+        return;
+    }
+    if (fields[0].empty()) {
+        sync->Finish(SyncResult::kNoVersionFile);
+        return;
+    }
+    const std::string url = fields[0] + "?" + ConfigManage::GetWWWSubmitArg() + "&fid=0";
+    sync->host->StartTask(LimitedGet(url, kVersionFileSeconds,
+                                     [sync](eng::HttpHandle v) { OnVersionFile(sync, std::move(v)); }));
+}
+
+}  // namespace
+
+std::optional<std::string> ConfigManage::GetConfigInfo(std::string_view filepath) {
+    auto& cache = Cache();
+    if (auto it = cache.find(filepath); it != cache.end()) return it->second;
+    auto text = ReadConfig(filepath);
+    cache.emplace(std::string(filepath), text);
+    return text;
+}
+
+std::optional<std::string> ConfigManage::ReadConfig(std::string_view filepath) {
+    if (auto file = eng::JoinOutsideName(eng::DataDir::Get(), filepath)) {
+        std::error_code ec;
+        if (std::filesystem::exists(*file, ec)) {
+            if (auto text = eng::ReadFile(*file)) return text;
+            eng::Log::Error("ConfigManage.ReadConfig {} cannot be read; using the built-in copy", filepath);
+        }
+    }
+    return ReadBuiltIn(filepath);
+}
+
+std::optional<std::string> ConfigManage::ReadBuiltIn(std::string_view filepath) {
+    const std::string name = std::string(kBuiltInFolder) + std::string(filepath);
+    return eng::Resources::Read(name, {".xml", ".json"});
+}
+
+void ConfigManage::ClearConfigInfo() {
+    Cache().clear();
+}
+
+bool ConfigManage::SaveFile(std::string_view path, std::string_view content) {
+    auto file = eng::JoinOutsideName(eng::DataDir::Get(), path);
+    if (!file) return false;
+    return eng::ReplaceFile(*file, content);
+}
+
+std::optional<GameSet> ConfigManage::GetGameSetConfig() {
+    auto text = ReadConfig(GameConfig::GameSetFile);
+    if (!text) return std::nullopt;
+    std::string fault;
+    auto set = eng::FromJson<GameSet>(*text, &fault);
+    if (!set) eng::Log::Error("ConfigManage.GetGameSetConfig {}: {}", GameConfig::GameSetFile, fault);
+    return set;
+}
+
+bool ConfigManage::SaveGameSet(const GameSet& config) {
+    return SaveFile(GameConfig::GameSetFile, eng::ToJson(config));
+}
+
+int ConfigManage::GetConfigVer(std::string_view filepath) {
+    auto text = ReadConfig(filepath);
+    if (!text) return 0;
+    const auto i = text->rfind("<root");
+    if (i == std::string::npos || i == 0) return 0;
+    pugi::xml_document doc;
+    const std::string_view marker = std::string_view(*text).substr(i);
+    if (!doc.load_buffer(marker.data(), marker.size())) return 0;  // a damaged marker
+    return ParseInt(doc.child("root").attribute("ver").as_string()).value_or(0);
+}
+
+std::string ConfigManage::GetWWWSubmitArg() {
+    return eng::Http::BuildQuery({{"gameid", std::to_string(GameConfig::GameId())},
+                                  {"sp", std::to_string(GameConfig::GameCurrSP())},
+                                  {"plat", std::to_string(GameConfig::PlatformCode)},
+                                  {"channel", GameConfig::GameChannel},
+                                  {"channel_ver", GameConfig::GameChannelVer}});
+}
+
+void ConfigManage::ALlConfigCheck(eng::Component& host, CheckConfigFinshCallBack callback) {
+    auto sync = std::make_shared<Sync>();
+    sync->host = &host;
+    sync->callback = std::move(callback);
+
+    // The stored version file, else (missing or damaged) the built-in one.
+    LocalVersionFile local;
+    std::optional<LocalVersionFile> parsed;
+    if (auto text = ReadConfig(GameConfig::GameconfigverFile); text && !text->empty()) {
+        parsed = ParseLocalVersionFile(*text);
+    }
+    if (!parsed) {
+        if (auto builtIn = ReadBuiltIn(GameConfig::GameconfigverFile))
+            parsed = ParseLocalVersionFile(*builtIn);
+    }
+    if (parsed) local = *parsed;
+    if (local.ver < 0) {
+        sync->Finish(SyncResult::kBadLocalVersion);
+        return;
+    }
+    const std::string url = local.check + "?" + GetWWWSubmitArg() + "&" +
+                            eng::Http::BuildQuery({{"ver", std::to_string(local.ver)}, {"fid", "0"}});
+    host.StartTask(HedgedGet(url, kTries, kTotalSeconds,
+                             [sync, url](eng::HttpHandle r) { OnControlLine(sync, url, std::move(r)); }));
+}
+
+void ConfigManage::ResetForTest() {
+    ClearConfigInfo();
+    hasDownError = false;
+    MainText.clear();
+    MainTextPath.clear();
+}
+
+}  // namespace mj
