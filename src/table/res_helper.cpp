@@ -64,17 +64,21 @@ eng::Node* ResHelper::Instantiate(std::string_view path, eng::Node* parent) {
 
 std::shared_ptr<eng::Mesh> ResHelper::GetMjMesh(std::uint8_t val) {
     if (const auto it = dicMeshes_.find(val); it != dicMeshes_.end()) return it->second;
-    if (!mjMesh_) {
-        // Kept inactive across scene loads: its renderers only hold the meshes and never draw.
-        mjMesh_ = eng::Node::Create("mjMeshesHolder");
-        mjMesh_->SetActive(false);
-        eng::SceneManager::DontDestroyOnLoad(mjMesh_);
-        if (!Instantiate("mjPrefabs/mjMeshes", mjMesh_))
+    auto holder = mjMesh_.lock();
+    if (!holder) {
+        // Kept inactive across scene loads: its renderers only hold the meshes and never draw. It is
+        // made again should everything be torn down (between tests).
+        eng::Node* n = eng::Node::Create("mjMeshesHolder");
+        n->SetActive(false);
+        eng::SceneManager::DontDestroyOnLoad(n);
+        if (!Instantiate("mjPrefabs/mjMeshes", n))
             eng::Log::Error("ResHelper.GetMjMesh: no built-in object mjPrefabs/mjMeshes");
+        holder = n->shared_from_this();
+        mjMesh_ = holder;
     }
     std::shared_ptr<eng::Mesh> mesh;
-    if (mjMesh_->childCount() > 0) {
-        if (eng::Node* face = mjMesh_->child(0)->Find(std::to_string(val))) {
+    if (holder->childCount() > 0) {
+        if (eng::Node* face = holder->child(0)->Find(std::to_string(val))) {
             if (auto* r = face->GetComponent<eng::MeshRenderer>()) mesh = r->mesh;
         }
     }

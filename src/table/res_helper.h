@@ -80,7 +80,7 @@ class ResHelper {
 
   private:
     ResHelper() = default;
-    eng::Node* mjMesh_ = nullptr;  // the face-mesh container, an inactive persistent root
+    std::weak_ptr<eng::Node> mjMesh_;  // the face-mesh container, an inactive persistent root
     std::map<std::uint8_t, std::shared_ptr<eng::Mesh>> dicMeshes_;
     std::map<MjAni, std::shared_ptr<eng::AnimationClip>> dicAniClip_;
     std::map<MjColor, std::shared_ptr<eng::Material>> dicMjMat_;

@@ -75,8 +75,8 @@ TileParts& Parts() {
     static TileParts p = [] {
         TileParts t;
         const float ivoryT = kTileMesh.x * kIvoryShare, jadeT = kTileMesh.x - ivoryT;
-        t.ivory = Mesh::RoundedBox({ivoryT, kTileMesh.y, kTileMesh.z}, kBevel, 2);
-        t.jade = Mesh::RoundedBox({jadeT, kTileMesh.y, kTileMesh.z}, kBevel, 2);
+        t.ivory = Mesh::RoundedBox({ivoryT, kTileMesh.y, kTileMesh.z}, kBevel, 1);
+        t.jade = Mesh::RoundedBox({jadeT, kTileMesh.y, kTileMesh.z}, kBevel, 1);
         t.shadow = Mesh::Box(kTileMesh);
         t.ivoryMat = Plain("tile_ivory", {0.97f, 0.94f, 0.85f}, 0.45f, 40);
         t.jadeMat = Plain("tile_jade", {0.09f, 0.50f, 0.36f}, 0.7f, 56);
