@@ -13,9 +13,11 @@ class HudSelf {
     [[nodiscard]] static T* Self() { return self_.get(); }
 
   protected:
-    // Takes the slot unless another live instance holds it.
+    // Takes the slot unless another live instance holds it; one whose node is being destroyed
+    // (at the end of this frame) gives way to its successor.
     static void TakeSelf(T* instance) {
-        if (!self_) self_ = instance;
+        T* held = self_.get();
+        if (!held || !held->node() || held->node()->destroyed()) self_ = instance;
     }
 
   private:

@@ -9,6 +9,7 @@
 #include "data/game_sdk.h"
 #include "data/text_tables.h"
 #include "engine/core/node.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/toast.h"
 #include "table_hud/table_link.h"
@@ -18,6 +19,17 @@ namespace mj {
 namespace {
 constexpr int kHeads = 6;
 constexpr std::uint8_t kDetailRequest = 1;
+
+// Sets a sprite only when the art has it, so a level beyond the pictures keeps the last one.
+void SetSpriteIfAny(eng::UISprite* s, const std::string& name) {
+    if (s && eng::Sprites::Find(name)) s->SetSprite(name);
+}
+
+std::string GiftPicture(int itemid) {
+    return itemid == uiUserfrm::kEgg    ? "table_hud/gift_egg"
+           : itemid == uiUserfrm::kMute ? "table_hud/gift_mute"
+                                        : "table_hud/gift_flower";
+}
 }  // namespace
 
 std::string WinRateText(std::int64_t wins, std::int64_t losses) {
@@ -81,16 +93,13 @@ void uiUserfrm::ShowPlayer(int playerindex) {
     const int vip = p->VipInfo ? p->VipInfo->VipLevel : 0;
     if (auto* v = vipLevel.get()) {
         v->node()->SetActive(vip > 0);
-        v->SetSprite("table_hud/num" + std::to_string(std::clamp(vip, 1, 9)));
+        SetSpriteIfAny(v, "table_hud/num" + std::to_string(vip));
     }
     if (auto* l = txtShenlv.get()) l->SetText(WinRateText(p->GameWinNum(), p->GameLoseNum()));
     if (auto* l = txtPanshu.get()) l->SetText(std::to_string(p->GameWinNum() + p->GameLoseNum()));
     if (auto* l = txtQianmin.get()) l->SetText(p->Autograph());
     const std::int64_t growth = p->GetCoin(CoinKind::kGrowth);
-    if (auto* s = imglv.get()) {
-        s->SetSprite("table_hud/lv" +
-                     std::to_string(std::clamp(GameSDK::GetVipLevelByCoin6(growth) + 1, 1, 6)));
-    }
+    SetSpriteIfAny(imglv.get(), "table_hud/lv" + std::to_string(GameSDK::GetVipLevelByCoin6(growth) + 1));
     const int k = GameSDK::GetVIPLevel(growth) % kStars;
     for (int i = 0; i < kStars; ++i) {
         if (auto* s = starlv[static_cast<std::size_t>(i)].get()) s->SetEnabled(i <= k);
@@ -103,7 +112,7 @@ void uiUserfrm::OnDetails(int /*ret*/, const Player& player) {
     Player* p = currPlayer;
     if (!p) return;
     if (auto* l = txtCharm.get()) l->SetText(std::to_string(p->GetCoin(CoinKind::kCharm)));
-    if (auto* s = spCharm.get()) s->SetSprite("table_hud/num" + std::to_string(p->MeiliLevel()));
+    SetSpriteIfAny(spCharm.get(), "table_hud/num" + std::to_string(p->MeiliLevel()));
     if (auto* l = txtCoin.get()) l->SetText(std::to_string(p->GetCoin(CoinKind::kCoin)));
     if (player.Uid() != p->Uid()) return;
     struct Line {
@@ -123,7 +132,7 @@ void uiUserfrm::OnDetails(int /*ret*/, const Player& player) {
         auto* img = imgRecGift[i].get();
         if (!img) continue;
         if (!img->node()->activeSelf()) {  // a slot keeps the picture it got first
-            img->SetSprite("table_hud/gift_" + std::to_string(lines[i].id));
+            img->SetSprite(GiftPicture(lines[i].id));
             img->node()->SetActive(true);
         }
         if (auto* l = txtRecGift[i].get()) l->SetText("x" + std::to_string(lines[i].count));
