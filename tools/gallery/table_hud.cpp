@@ -102,6 +102,7 @@ void SeatPlayers() {
         p.SetGameLoseNum(22 + i);
         p.SetAutograph(i == 1 ? "打牌讲究一个稳字" : "");
         p.Enable = true;
+        p.m_Uid = 1052300 + 17 * i;
     }
 }
 

@@ -85,12 +85,18 @@ void RegisterSeatPanels() {
 
 // --- one avatar ---
 
-void uiUserItem::Awake() {
+void uiUserItem::Awake() {}
+
+void uiUserItem::TakePoses() {
+    // The template places the node after its components are made, so the pose is read on first use.
+    if (hasTo_) return;
+    hasTo_ = true;
     trTo_ = node()->localPosition();
     if (!hasFrom) trFrom = trTo_;
 }
 
 void uiUserItem::ShowUser(int playerIndex) {
+    TakePoses();
     node()->SetActive(true);
     if (!haveShow) {
         eng::Tween::KillAll(node());
@@ -102,6 +108,7 @@ void uiUserItem::ShowUser(int playerIndex) {
 }
 
 void uiUserItem::Hide(bool ani) {
+    TakePoses();
     haveShow = false;
     eng::Tween::KillAll(node());
     auto to = flyTo.lock();

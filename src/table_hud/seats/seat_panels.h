@@ -40,7 +40,9 @@ class uiUserItem : public eng::Component {
     void Awake() override;
 
   private:
+    void TakePoses();
     glm::vec3 trTo_{0, 0, 0};
+    bool hasTo_ = false;
 };
 
 class uiUserinfo : public eng::Component, public HudSelf<uiUserinfo> {
