@@ -36,6 +36,8 @@ constexpr int kSeatTaken = 20, kSeatLeft = 21;
 
 }  // namespace
 
+std::unique_ptr<TableFlow> MakeTableFlow(GameRun& run);  // hud_flow.cpp
+
 FlowHud& GameRun::Hud() {
     return hud_ ? *hud_ : NoHud();
 }
@@ -49,7 +51,10 @@ void GameRun::Awake() {
     if (!self_) self_ = this;
     mjHelper.Bind({&Liangdao, &canliangdao, &Anpu, &canAnpu, &Ancandachu, &LiangcanGang, &notBugang,
                    [] { net::GameMsg::SendMsg_4_22(); }, [](bool on) { Hud().ShowTingBtn(on); }});
-    if (self_.get() == this) net::GameMsg::table = this;
+    if (self_.get() != this) return;
+    net::GameMsg::table = this;
+    flow_ = MakeTableFlow(*this);
+    TableLinks::Set(flow_.get(), TableLinks::Wire());
 }
 
 void GameRun::Start() {
@@ -82,6 +87,7 @@ void GameRun::OnDestroy() {
     MessageLogic::event_DeskPlayerChangeInfo.Unsubscribe(playerSub_);
     MessageLogic::event_DecodeMsg_2_75.Unsubscribe(itemSub_);
     if (net::GameMsg::table == this) net::GameMsg::table = nullptr;
+    if (flow_ && TableLinks::Flow() == flow_.get()) TableLinks::Set(nullptr, TableLinks::Wire());
 }
 
 void GameRun::TakeRows() {

@@ -28,6 +28,7 @@
 #include "net/table_handlers.h"
 #include "table/flow/flow_hud.h"
 #include "table/flow/mj_helper.h"
+#include "table_hud/table_link.h"
 
 namespace eng {
 class Node;
@@ -72,10 +73,12 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     // ---- fields the HUD reads ----
     DeskData currDeskData;
     MJHelper mjHelper;
-    std::array<bool, kSeats> Liangdao{};
-    bool canliangdao = false;
-    bool isliangpaiing = false;
-    bool isAnpuing = false;
+    // The four show-hand flags live in the HUD's record, which its bar reads and writes.
+    HandFlags handFlags;
+    std::array<bool, kSeats>& Liangdao = handFlags.Liangdao;
+    bool& canliangdao = handFlags.canliangdao;
+    bool& isliangpaiing = handFlags.isliangpaiing;
+    bool& isAnpuing = handFlags.isAnpuing;
     std::vector<std::uint8_t> Anpu;
     std::vector<std::uint8_t> canAnpu;
     std::vector<int> Ancandachu;
@@ -195,7 +198,9 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     static inline FlowHud* hud_ = nullptr;
     static inline FlowLobby* lobby_ = nullptr;
     eng::SubscriptionId handsSub_ = 0, roomSub_ = 0, deskSub_ = 0, playerSub_ = 0, itemSub_ = 0;
-    std::uint64_t discardSerial_ = 0;  // counts discards, so a late claim check can tell it is stale
+    std::uint64_t discardSerial_ = 0;
+    std::unique_ptr<TableFlow> flow_;  // what the HUD's buttons call back, installed while alive  // counts
+                                       // discards, so a late claim check can tell it is stale
 };
 
 }  // namespace mj
