@@ -257,4 +257,3 @@ GALLERY_ENTRY(uiMainOper) {
     for (std::uint8_t i = 0; i < 3; ++i) uiUserinfo::Self()->ShowUserInfo(i);
     uiMainOper::Self()->ShowGameOper(uiMainOper::kGameOver);
 }
-
