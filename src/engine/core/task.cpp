@@ -107,7 +107,7 @@ void WaitUntil::await_suspend(Task::Handle h) noexcept {
         r->current = h;
         r->wait = TaskRoot::Wait::Until;
         r->wakeFrame = Clock::Frame() + 1;
-        r->until = std::move(condition);
+        r->until = &condition;
     }
 }
 
@@ -168,7 +168,7 @@ void TaskScheduler::Tick() {
                 ready = Clock::Frame() >= r.wakeFrame;
                 break;
             case TaskRoot::Wait::Until:
-                ready = Clock::Frame() >= r.wakeFrame && r.until && r.until();
+                ready = Clock::Frame() >= r.wakeFrame && r.until && (*r.until)();
                 break;
             case TaskRoot::Wait::None:
                 ready = true;

@@ -74,7 +74,8 @@ struct TaskRoot {
     Wait wait = Wait::None;
     double wakeAt = 0;
     std::uint64_t wakeFrame = 0;
-    std::function<bool()> until;
+    // The condition of a WaitUntil; it lives in the awaiting frame, which outlives the wait.
+    const std::function<bool()>* until = nullptr;
     bool running = false;
     bool cancelled = false;
 };
