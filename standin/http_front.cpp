@@ -184,6 +184,9 @@ void HttpFront::Stop() {
 }
 
 void HttpFront::Listen(const std::string& address, std::uint16_t port) {
+    // An idle keep-alive connection holds a worker; keep them short so that stopping never waits long.
+    server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(2, 0);
     if (!server_->bind_to_port(address, port))
         throw std::system_error(std::make_error_code(std::errc::address_in_use),
                                 fmt::format("cannot serve HTTP on {}:{}", address, port));
