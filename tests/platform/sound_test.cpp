@@ -1,6 +1,6 @@
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <filesystem>
 
 #include <cmath>
 #include <set>
