@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "app/scenes.h"
+#include "data/game_config.h"
+#include "data/game_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/host_calls.h"
 #include "engine/core/log.h"
@@ -18,6 +20,7 @@
 #include "engine/io/resources.h"
 #include "engine/render/display.h"
 #include "engine/ui/root.h"
+#include "net/protocol_keys.h"
 
 namespace {
 
@@ -70,6 +73,14 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
         return false;
     }
     DeploymentSlot() = std::move(*settings);
+    const eng::DeploymentSettings& deployment = *DeploymentSlot();
+    if (!net::ProtocolKeys::Set(deployment.salt, static_cast<std::uint8_t>(deployment.check_constant),
+                                deployment.token_mask)) {
+        if (error) *error = "setting salt: not 32 letters or digits";
+        return false;
+    }
+    mj::GameConfig::PlatformCode = deployment.platform;
+    mj::GameSDK::SetInputMoneyKey(deployment.money_key);
     eng::DataDir::Set(options.dataDir.empty() ? eng::DataDir::Default()
                                               : std::filesystem::path(options.dataDir));
     AddResourceRoots();

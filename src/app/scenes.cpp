@@ -3,8 +3,11 @@
 #include "app/splash.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "net/message_logic.h"
 
 void RegisterScenes() {
     eng::SceneManager::Register("Splash",
                                 [](eng::Scene&) { eng::Node::Create("Splash")->AddComponent<Splash>(); });
+    // The lobby scene brings the controller, which then stays for the rest of the run.
+    eng::SceneManager::Register("UIMain", [](eng::Scene&) { net::MessageLogic::CreateController(); });
 }

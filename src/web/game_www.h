@@ -1,0 +1,68 @@
+#pragma once
+// The web request runners every web request of the client goes through. Each is a frame-stepped
+// task: it never blocks, looks at its requests once a frame on the main thread and reports through
+// its callback on the main thread, exactly once (unless its host goes away first).
+//
+//   DownLoad  one request, optionally abandoned after a time limit; runs on the controller.
+//   WWW       with one address: a hedged retry, up to TryCount overlapping tries of the same
+//             request under a total time limit; a new try starts when one fails or when the newest
+//             has run its share of the time; the first success wins.
+//   WWW       with a list of addresses: the same request to every mirror at once; the first
+//             success wins; all failed or the time passed: failure.
+// Times are on the frame clock (seconds since start, advanced once a frame). A request whose
+// result is no longer wanted is released, not cancelled. The runners parse nothing.
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/task.h"
+#include "engine/io/http.h"
+
+namespace web {
+
+// A form to post: URL-encoded fields, or multipart when it carries a file part.
+struct WWWForm {
+    eng::HttpFields fields;
+    std::optional<eng::HttpFilePart> file;
+};
+
+// The context of a DownLoad whose reply handler needs the caller's own argument and callback.
+struct WWWArg {
+    std::any arg;
+    std::any callback;
+};
+
+// (the finished request, or null when it was abandoned at its time limit; the caller's argument)
+using DownLoadCallback = std::function<void(const eng::HttpRequest* www, const std::any& callbackArg)>;
+
+class GameWWW {
+  public:
+    // (0 success or 1 failure, the runner's start time, the report time, the delay given, the
+    // winning request or null, the caller's argument)
+    using WWWCallBack = std::function<void(int result, float btime, float etime, float delaytime,
+                                           const eng::HttpRequest* www, const std::any& arg)>;
+    static constexpr float kSecondsPerTry = 5.0f;
+    static constexpr int kFailed = 1000000;
+
+    // Starts IE_DownLoad on the controller; a delyTime of 0 waits without limit. Without a
+    // controller the request is not made.
+    static void DownLoad(std::string url, std::optional<WWWForm> form, std::any callbackArg,
+                         DownLoadCallback callback, float delyTime = 0.0f);
+    static eng::Task IE_DownLoad(std::string url, std::optional<WWWForm> form, std::any callbackArg,
+                                 DownLoadCallback callback, float delyTime);
+
+    // The hedged retry; start the task on a component of the caller's choice.
+    static eng::Task WWW(std::string Url, std::optional<WWWForm> Form, int TryCount, float TimeOut,
+                         float delayTime, WWWCallBack Callback, std::any arg);
+    // The mirror list; TryCount is not used.
+    static eng::Task WWW(std::vector<std::string> Url, std::optional<WWWForm> Form, int TryCount,
+                         float TimeOut, float delayTime, WWWCallBack Callback, std::any arg);
+
+    // One platform request: a GET, or a POST of the form.
+    [[nodiscard]] static eng::HttpHandle Request(const std::string& url, const std::optional<WWWForm>& form);
+};
+
+}  // namespace web
