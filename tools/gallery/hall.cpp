@@ -66,7 +66,10 @@ F* Form() {
 
 void Hall() {
     SignedIn();
-    mj::lobby::HideBusyTip();
+    // Each picture starts from the bare hall, as a player who closed the last form sees it.
+    for (auto& f : std::vector<eng::Ref<mj::UIFrmBase>>(mj::UIFrmBase::AllFrmArr())) {
+        if (f && f->Visible()) f->Hide();
+    }
     mj::lobby::ShowRoom();
 }
 

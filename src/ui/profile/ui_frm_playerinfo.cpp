@@ -130,7 +130,7 @@ void UIFrmPlayerinfo::Show(Player& p) {
         if (lbCoinNum[i]) lbCoinNum[i]->SetText(GroupedNumber(p.GetCoin(kinds[i])));
     }
     if (lbSigntxt) lbSigntxt->SetValue(p.Autograph());
-    if (lbWinRate) lbWinRate->SetText(WinRateText(p.GameWinNum(), p.GameLoseNum()));
+    if (lbWinRate) lbWinRate->SetText("胜率 " + WinRateText(p.GameWinNum(), p.GameLoseNum()));
 
     std::size_t slot = 0;
     if (const SrcItemConfig* items = GameConfig::SrcItemList()) {

@@ -36,10 +36,10 @@ MJ_RECORD(allUserInfo, info)
         r.Child("myrank", f.myrank, "mine/rank");
         r.Child("lbval", f.lbval, "board/title");
         r.Child("ScorPanel", f.ScorPanel, "board/scroll");
-        r.Child("ScorTrans", f.ScorTrans, "board/scroll/content");
+        r.Child("ScorTrans", f.ScorTrans, "board/scroll");
         for (int i = 0; i < UIFrmPaiHang::kRows; ++i) {
             r.Child("row" + std::to_string(i), f.myPaiHangItem[static_cast<std::size_t>(i)],
-                    "board/scroll/content/r" + std::to_string(i));
+                    "board/scroll/r" + std::to_string(i));
         }
         static constexpr const char* kTabs[] = {"tabs/coin", "tabs/vip", "tabs/level", "tabs/charm"};
         for (int i = 0; i < RankStore::kBoards; ++i) {
