@@ -32,7 +32,7 @@ void SignedIn() {
     mj::Player& me = mj::Desk::Me();
     me.m_Uid = 1002345;
     me.SetNick("雀神小王子");
-    me.SetTouX(5);
+    me.SetTouX(2);
     me.SetUsex(1);
     me.SetCoin(0, 1286500);
     me.SetCoin(1, 320);

@@ -13,6 +13,7 @@
 #include "ui/hall/hall_layout.h"
 #include "ui/hall/head_picture.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/lobby/ui_manage.h"
 #include "ui/profile/ui_frm_playerinfo.h"
 
 namespace mj {

@@ -169,6 +169,14 @@ void UIFrmPlayerinfo::Show(Player& p) {
     UIFrmBase::Show();
 }
 
+void UIFrmPlayerinfo::hideDone() {
+    UIFrmBase::hideDone();
+    if (!UIManage::Exists() || UIManage::Self().CurrScene() != UIManage::kSceneHall) return;
+    auto& m = UIManage::Self();
+    if (auto* f = m.GetFrm<UIFrmSystem>()) f->Show();
+    if (auto* f = m.GetFrm<UIFrmLaba>()) f->Show();
+}
+
 void UIFrmPlayerinfo::ShowBtnArr() {
     if (auto menu = btnArrRoot.lock()) menu->SetActive(!menu->activeSelf());
 }

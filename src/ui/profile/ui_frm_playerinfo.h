@@ -49,6 +49,8 @@ class UIFrmPlayerinfo : public UIFrmBase {
     using UIFrmBase::Show;
     void Show(Player& player);
     void ShowBtnArr();
+    // Hiding the card, for whatever reason, brings the menu bar and the ticker back.
+    void hideDone() override;
 
     void sm_btn0_click();
     void sm_btn1_click();

@@ -1,7 +1,5 @@
 #include "ui/rooms/ui_frm_room.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "data/desk.h"
@@ -60,18 +58,12 @@ std::string RoomPictureSprite(int roomIndex) {
 
 void UIFrmRoom::Init() {
     UIFrmBase::Init();
-    // The backdrop covers the whole virtual screen, however wide or tall.
-    if (eng::Node* bg = node()->Find("background")) {
-        if (auto* w = bg->GetComponent<eng::UIWidget>()) {
-            const float s = std::max({1.0f, static_cast<float>(normalScreenWidth) / w->width(),
-                                      static_cast<float>(normalScreenHeight) / w->height()});
-            bg->SetLocalScale(glm::vec3(s, s, 1.0f));
-        }
-    }
     node()->SetLocalPosition(BeginPos);
 }
 
 void UIFrmRoom::Show() {
+    // The hall stands on the lobby backdrop, which the table hid.
+    if (UIManage::Exists()) UIManage::Self().ShowBackground(false);
     RefreshRooms();
     UIFrmBase::Show();
     node()->SetLocalPosition(BeginPos);
