@@ -4,6 +4,7 @@
 
 #include "data/desk.h"
 #include "data/text_tables.h"
+#include "net/message_logic.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/lobby/ui_manage.h"
 
@@ -58,7 +59,18 @@ std::string RoomPictureSprite(int roomIndex) {
 
 void UIFrmRoom::Init() {
     UIFrmBase::Init();
+    // The hall may show before the server's room list arrives: the buttons fill in when it does.
+    if (!roomsSub_) {
+        roomsSub_ = net::MessageLogic::event_DecodeMsg_2_10.Subscribe([this](const std::vector<RoomType>&) {
+            if (Visible()) RefreshRooms();
+        });
+    }
     node()->SetLocalPosition(BeginPos);
+}
+
+void UIFrmRoom::OnDestroy() {
+    if (roomsSub_) net::MessageLogic::event_DecodeMsg_2_10.Unsubscribe(roomsSub_);
+    roomsSub_ = 0;
 }
 
 void UIFrmRoom::Show() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "data/room.h"
+#include "engine/core/event.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
 #include "ui/form/ui_frm_base.h"
@@ -38,6 +39,10 @@ class UIFrmRoom : public UIFrmBase {
 
     // Opens the card of a position, when the server listed it.
     static void ShowRoomInfo(int roomIdex);
+    void OnDestroy() override;
+
+  private:
+    eng::SubscriptionId roomsSub_ = 0;
 };
 
 class UIFrmRoomInfo : public UIFrmBase {

@@ -102,9 +102,12 @@ void UIFrmSeting::Show() {
     btnSetOnClick();
 }
 
+float UIFrmSeting::ClickVolume(const GameSet& set) {
+    return set.SountMute != 0 ? 0.0f : static_cast<float>(set.SoundVoice) / 100.0f;
+}
+
 void UIFrmSeting::ApplyClickVolume() {
-    const GameSet& set = GameConfig::GameSetConfig();
-    uiClickVolume = set.SountMute != 0 ? 0.0f : static_cast<float>(set.SoundVoice) / 100.0f;
+    uiClickVolume = ClickVolume(GameConfig::GameSetConfig());
 }
 
 void UIFrmSeting::MusicSliderChange() {

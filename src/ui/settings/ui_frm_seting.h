@@ -14,6 +14,8 @@
 
 namespace mj {
 
+struct GameSet;
+
 class UIFrmSeting : public UIFrmBase {
   public:
     eng::NodeRef Set, Help;
@@ -26,6 +28,8 @@ class UIFrmSeting : public UIFrmBase {
 
     // The volume the widget toolkit's own click sounds play at: 0 while sounds are muted.
     static inline float uiClickVolume = 1.0f;
+    // That volume for a sound setting: 0 while muted, else the sound volume.
+    [[nodiscard]] static float ClickVolume(const GameSet& set);
 
     void Init() override;
     using UIFrmBase::Show;
