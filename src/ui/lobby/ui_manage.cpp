@@ -15,6 +15,7 @@
 #include "ui/dialogs/ui_frm_bg.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_top.h"
+#include "ui/hall/hall_forms.h"
 #include "ui/lobby/table_link.h"
 #include "ui/login/ui_frm_login_sel.h"
 
@@ -35,6 +36,7 @@ UIManage& UIManage::Self() {
 
 UIManage* UIManage::Create() {
     if (self_) return self_;
+    LinkHallForms();
     eng::Node* n = eng::Node::Create("UIManage");
     eng::SceneManager::DontDestroyOnLoad(n);
     auto* m = n->AddComponent<UIManage>();
