@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dealer/wall.h"
+
 namespace standin {
 
 std::optional<std::string> Control::Apply(const nlohmann::json& j) {
@@ -28,6 +30,36 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 switches = v.get<std::string>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
+            } else if (key == "deal") {
+                if (v.is_null()) {
+                    deal.reset();
+                    continue;
+                }
+                FixedDeal d;
+                if (v.contains("dealer") && !v["dealer"].is_null()) {
+                    d.dealer = v["dealer"].get<int>();
+                    if (*d.dealer < 0 || *d.dealer > 2) return "deal.dealer must be a seat, 0 to 2";
+                }
+                d.tiles = v.value("tiles", std::vector<int>{});
+                d.tail = v.value("tail", std::vector<int>{});
+                if (v.contains("live") && !v["live"].is_null()) d.live = std::max(0, v["live"].get<int>());
+                std::vector<int> all = d.tiles;
+                all.insert(all.end(), d.tail.begin(), d.tail.end());
+                if (auto why = dealer::CheckFixedTiles(all)) return "deal: " + *why;
+                deal = std::move(d);
+            } else if (key == "deal_seed") {
+                dealSeed = v.is_null() ? std::nullopt : std::optional<std::uint32_t>(v.get<std::uint32_t>());
+            } else if (key == "fill_seconds" || key == "piao_seconds" || key == "deal_seconds" ||
+                       key == "claim_seconds" || key == "turn_seconds") {
+                const double seconds = v.get<double>();
+                if (!(seconds >= 0)) return key + " must not be negative";
+                (key == "fill_seconds"    ? fillSeconds
+                 : key == "piao_seconds"  ? piaoSeconds
+                 : key == "deal_seconds"  ? dealSeconds
+                 : key == "claim_seconds" ? claimSeconds
+                                          : turnSeconds) = seconds;
+            } else if (key == "piao_max") {
+                piaoMax = std::clamp(v.get<int>(), 0, 3);
             } else {
                 return "unknown knob '" + key + "'";
             }
@@ -39,15 +71,29 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
 }
 
 nlohmann::json Control::ToJson() const {
-    return {{"refuse_login", refuseLogin ? nlohmann::json(*refuseLogin) : nlohmann::json()},
-            {"refuse_text", refuseText},
-            {"refuse_times", refuseTimes},
-            {"refuse_game", refuseGame ? nlohmann::json(*refuseGame) : nlohmann::json()},
-            {"delay_ms", delayMs},
-            {"drop_after", dropAfter},
-            {"drop_server", dropServer},
-            {"take_over_delay", takeOverDelay},
-            {"switches", switches}};
+    return {
+        {"refuse_login", refuseLogin ? nlohmann::json(*refuseLogin) : nlohmann::json()},
+        {"refuse_text", refuseText},
+        {"refuse_times", refuseTimes},
+        {"refuse_game", refuseGame ? nlohmann::json(*refuseGame) : nlohmann::json()},
+        {"delay_ms", delayMs},
+        {"drop_after", dropAfter},
+        {"drop_server", dropServer},
+        {"take_over_delay", takeOverDelay},
+        {"switches", switches},
+        {"deal",
+         deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
+                               {"tiles", deal->tiles},
+                               {"tail", deal->tail},
+                               {"live", deal->live ? nlohmann::json(*deal->live) : nlohmann::json()}}
+              : nlohmann::json()},
+        {"deal_seed", dealSeed ? nlohmann::json(*dealSeed) : nlohmann::json()},
+        {"fill_seconds", fillSeconds},
+        {"piao_seconds", piaoSeconds},
+        {"deal_seconds", dealSeconds},
+        {"claim_seconds", claimSeconds},
+        {"turn_seconds", turnSeconds},
+        {"piao_max", piaoMax}};
 }
 
 }  // namespace standin

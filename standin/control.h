@@ -3,12 +3,23 @@
 // hold replies back, or cut a connection after a number of frames. Set from the command line at
 // start and changed at run time through the admin endpoint. I/O thread only.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace standin {
+
+// A wall fixed by a test for the next hand: the first tiles in dealing order (the dealer's 14,
+// then 13 for each seat after him, then the draws), the replacement draws, and optionally how many
+// tiles stay drawable after the deal. The rest of the set fills the wall, shuffled.
+struct FixedDeal {
+    std::optional<int> dealer;
+    std::vector<int> tiles, tail;
+    std::optional<int> live;
+};
 
 struct Control {
     // Login server: answer 1/1 with this code and text instead of looking at the account.
@@ -28,6 +39,17 @@ struct Control {
     // Fields 1 to 11 of the configuration server's control line (the feature switches), joined
     // by '|'; field 0, the version file's address, is the stand-in's own.
     std::string switches = "1|1|3|1001,1002,1003|1||1|1||1|1";
+
+    // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
+    // seed from the next hand on. Times are game seconds.
+    std::optional<FixedDeal> deal;
+    std::optional<std::uint32_t> dealSeed;
+    double fillSeconds = 3;    // a desk waits this long for more players before opponents sit down
+    double piaoSeconds = 12;   // the piao choices (the client's double stake and piao panels)
+    double dealSeconds = 15;   // the deal animation
+    double claimSeconds = 12;  // an answer to a discard
+    double turnSeconds = 25;   // a discard, after which the seat is played for
+    int piaoMax = 3;
 
     // Applies the members present in j; unknown members are an error, reported by name.
     [[nodiscard]] std::optional<std::string> Apply(const nlohmann::json& j);

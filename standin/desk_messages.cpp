@@ -52,10 +52,10 @@ GameServer::Desk& GameServer::NewDesk(std::int32_t room, std::int32_t password, 
     return d;
 }
 
-void GameServer::WritePlayerRecord(BodyWriter& w, const Session& s) const {
-    const Account& a = *s.account;
+void GameServer::WritePlayerRecord(BodyWriter& w, const Account& a, std::uint8_t seat,
+                                   std::int32_t state) const {
     const std::size_t start = w.Size();
-    w.U8(s.seat).Zeros(4).I32(s.state).I32(a.uid).Slot(a.nick, 32).I32(a.head).U8(a.sex).I32(a.vip);
+    w.U8(seat).Zeros(4).I32(state).I32(a.uid).Slot(a.nick, 32).I32(a.head).U8(a.sex).I32(a.vip);
     w.I32(a.chatLevel).I32(a.playerType).I64(a.coins[0]).I64(a.coins[5]).I64(a.coins[3]).I64(a.coins[6]);
     w.I32(a.gamesWon)
         .I32(a.gamesLost)
@@ -69,26 +69,51 @@ void GameServer::WritePlayerRecord(BodyWriter& w, const Session& s) const {
 
 void GameServer::SendDesk(const Desk& d) {
     BodyWriter w;
-    w.I32(d.id).I32(d.stake).I32(1).I32(d.owner).Zeros(2).U8(static_cast<std::uint8_t>(d.Seated()));
+    w.I32(d.id).I32(d.stake).I32(1).I32(d.owner).Zeros(2);
+    std::vector<std::pair<const Account*, std::uint8_t>> seated;
+    for (std::uint8_t seat = 0; seat < d.seats.size(); ++seat)
+        if (const Account* a = d.seats[seat] ? SeatAccount(d.seats[seat]) : nullptr)
+            seated.emplace_back(a, seat);
+    w.U8(static_cast<std::uint8_t>(seated.size()));
+    // Everyone at the desk is shown as seated and waiting, between hands and during them.
+    for (auto [a, seat] : seated) WritePlayerRecord(w, *a, seat, kSeated);
     for (auto uid : d.seats)
-        if (Session* p = uid ? Online(uid) : nullptr) WritePlayerRecord(w, *p);
-    for (auto uid : d.seats)
-        if (Session* p = uid ? Online(uid) : nullptr) Send(*p, msg::kDesk, 3, w);
+        if (Session* p = uid ? Online(uid) : nullptr; p && p->desk == d.id) Send(*p, msg::kDesk, 3, w);
+}
+
+const Account* GameServer::SeatAccount(std::int32_t uid) {
+    if (auto it = opponents_.find(uid); it != opponents_.end()) return &it->second;
+    if (Session* s = Online(uid)) return s->account;
+    return house_.Accounts().FindUid(uid);
+}
+
+int GameServer::Players(const Desk& d) const {
+    return static_cast<int>(std::count_if(d.seats.begin(), d.seats.end(),
+                                          [this](auto uid) { return uid != 0 && !IsOpponent(uid); }));
+}
+
+void GameServer::DropDeskIfEmpty(Desk& d) {
+    if (d.hand || Players(d) > 0) return;
+    for (auto uid : d.seats) opponents_.erase(uid);
+    desks_.erase(d.id);
 }
 
 void GameServer::Unseat(Session& s, std::uint8_t why) {
     Desk* d = FindDesk(s.desk);
+    if (d && d->hand) {
+        // Leaving in the middle of a hand: the seat is played for him until it ends.
+        StepAway(s);
+        if (s.conn->IsOpen()) Send(s, msg::kDesk, 1, BodyWriter().U8(kOk).U8(why).U8(0).I32(0).I32(0).I32(0));
+        return;
+    }
     s.desk = 0;
     s.seat = 0;
     s.state = 0;
     if (s.conn->IsOpen()) Send(s, msg::kDesk, 1, BodyWriter().U8(kOk).U8(why).U8(0).I32(0).I32(0).I32(0));
     if (!d) return;
-    for (auto& uid : d->seats)
-        if (uid == s.uid) uid = 0;
-    if (d->Seated() == 0) {
-        desks_.erase(d->id);
-        return;
-    }
+    for (std::size_t seat = 0; seat < d->seats.size(); ++seat)
+        if (d->seats[seat] == s.uid) d->seats[seat] = 0, d->ready[seat] = false;
+    if (Players(*d) == 0) return DropDeskIfEmpty(*d);
     SendDesk(*d);
 }
 
@@ -110,6 +135,19 @@ void GameServer::Seat(Session& s, BodyReader& r) {
     if (opt != kAnySeat && opt != kPrivateDesk && opt != kStakeDesk) return refuse("未知的操作");
     const RoomDef* room = house_.Goods().Room(s.room);
     if (!room) return refuse("请先进入房间");
+    if (const Desk* current = FindDesk(s.desk); current && current->hand) {
+        // A hand is running at his desk: he stays where he is.
+        Send(s, msg::kDesk, 1,
+             BodyWriter()
+                 .U8(kOk)
+                 .U8(opt)
+                 .U8(s.seat)
+                 .I32(current->id)
+                 .I32(current->password)
+                 .I32(current->stake));
+        SendDesk(*current);
+        return;
+    }
     if (s.desk) Unseat(s, kLeave);
 
     Desk* desk = nullptr;
@@ -130,6 +168,7 @@ void GameServer::Seat(Session& s, BodyReader& r) {
     std::uint8_t seat = 0;
     while (desk->seats[seat] != 0) ++seat;
     desk->seats[seat] = s.uid;
+    desk->ready[seat] = false;
     s.desk = desk->id;
     s.seat = seat;
     s.state = kSeated;
@@ -147,11 +186,11 @@ void GameServer::DeskState(Session& s, BodyReader&) {
 }
 
 void GameServer::SendCoins(Session& to, const Account& a, std::int32_t changeType, std::uint8_t coinKind,
-                           std::int64_t amount) {
+                           std::int64_t amount, int seat) {
     const Session* holder = Online(a.uid);
     BodyWriter w;
     w.I32(changeType).U8(coinKind).U8(amount < 0 ? 2 : 1).I64(amount < 0 ? -amount : amount);
-    w.U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a.uid);
+    w.U8(seat >= 0 ? static_cast<std::uint8_t>(seat) : holder ? holder->seat : 0).I32(0).I32(0).I32(a.uid);
     WriteCoinBlock(w, a, house_.Goods().reliefAmount);
     Send(to, msg::kDesk, 5, w);
 }
@@ -172,7 +211,7 @@ void GameServer::PlayerDetails(Session& s, BodyReader& r) {
     BodyWriter w;
     w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a->uid);
     WriteCoinBlock(w, *a, house_.Goods().reliefAmount);
-    w.I32(a->head).U8(a->sex).I16(0).I32(a->vip).I32(0).Slot(a->signature, 120);
+    w.I32(a->head).U8(a->sex).I16(a->headVersion).I32(a->vip).I32(0).Slot(a->signature, 120);
     for (auto* list : {&a->items, &a->gifts}) {
         std::int16_t n = 0;
         for (auto& [id, count] : *list) n += count > 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "dealer/hand.h"
 #include "house.h"
 #include "login_server.h"
 #include "store.h"
@@ -28,9 +29,10 @@ int GameServer::Desk::Seated() const {
     return static_cast<int>(std::count_if(seats.begin(), seats.end(), [](auto uid) { return uid != 0; }));
 }
 
-GameServer::GameServer(House& house) : house_(house), acceptor_(house.Io()) {
+GameServer::GameServer(House& house) : house_(house), acceptor_(house.Io()), wallRandom_(house.Random()()) {
     using msg::kDesk;
     using msg::kHall;
+    using msg::kTable;
     handlers_ = {
         {Key(kHall, 10), &GameServer::RoomTypes},
         {Key(kHall, 11), &GameServer::RoomEnter},
@@ -57,6 +59,13 @@ GameServer::GameServer(House& house) : house_(house), acceptor_(house.Io()) {
         {Key(kDesk, 5), &GameServer::CoinRefresh},
         {Key(kDesk, 7), &GameServer::PlayerDetails},
         {Key(kDesk, 10), &GameServer::Chat},
+        {Key(kTable, 1), &GameServer::Ready},
+        {Key(kTable, 9), &GameServer::PiaoChoice},
+        {Key(kTable, 10), &GameServer::DealSeen},
+        {Key(kTable, 13), &GameServer::ShowHand},
+        {Key(kTable, 21), &GameServer::TableOperation},
+        {Key(kTable, 22), &GameServer::AskWin},
+        {Key(kTable, 100), &GameServer::NextHand},
         {Key(msg::kKeepAlive, 1), &GameServer::KeepAlive},
     };
 }
@@ -91,7 +100,13 @@ void GameServer::Accept() {
 }
 
 void GameServer::OnClosed(const SessionPtr& s) {
-    if (s->desk) Unseat(*s, 2);
+    if (s->desk) {
+        const Desk* d = FindDesk(s->desk);
+        if (d && d->hand)
+            StepAway(*s);  // the seat waits for him to come back
+        else
+            Unseat(*s, 2);
+    }
     if (s->uid) {
         auto it = signedIn_.find(s->uid);
         if (it != signedIn_.end() && it->second.lock() == s) signedIn_.erase(it);
@@ -193,9 +208,16 @@ void GameServer::SignIn(Session& s, const Frame& f) {
     for (int k = 0; k < 7; ++k) w.I64(a->coins[static_cast<std::size_t>(k)]);
     w.I64(a->winTotal).I64(a->loseTotal).I64(0).I64(0);
     w.I32(a->gamesWon).I32(a->gamesLost).I32(0).I32(a->chatLevel).I32(a->playerType);
-    w.U8(0).I32(0).I32(-1).U8(1);  // at no desk, in no room, not full
+    const bool back = Rejoin(s);
+    if (back)
+        w.U8(s.seat).I32(s.desk).I32(s.room).U8(1);
+    else
+        w.U8(0).I32(0).I32(-1).U8(1);  // at no desk, in no room, not full
     Send(s, msg::kHall, kSignIn, w);
-    fmt::print(stderr, "game: uid {} signed in\n", a->uid);
+    fmt::print(stderr, "game: uid {} signed in{}\n", a->uid, back ? ", back to a hand" : "");
+    if (back)
+        for (auto& sp3 : sessions_)
+            if (sp3.get() == &s) SendRejoin(sp3);
     Progress(s, TaskTrigger::Login);
     Save();
 }
@@ -211,7 +233,13 @@ void GameServer::SignOut(std::int32_t uid) {
     auto s = it->second.lock();
     signedIn_.erase(it);
     if (!s) return;
-    if (s->desk) Unseat(*s, 2);
+    if (s->desk) {
+        const Desk* d = FindDesk(s->desk);
+        if (d && d->hand)
+            StepAway(*s);
+        else
+            Unseat(*s, 2);
+    }
     Send(*s, msg::kHall, kSignedOut, BodyWriter().U8(1));
     s->account = nullptr;
     s->conn->CloseAfterLinger();
@@ -229,7 +257,12 @@ nlohmann::json GameServer::Describe() const {
             online.push_back({{"uid", uid}, {"room", s->room}, {"desk", s->desk}, {"seat", s->seat}});
     nlohmann::json desks = nlohmann::json::array();
     for (auto& [id, d] : desks_)
-        desks.push_back({{"id", id}, {"room", d.room}, {"password", d.password}, {"seats", d.seats}});
+        desks.push_back({{"id", id},
+                         {"room", d.room},
+                         {"password", d.password},
+                         {"seats", d.seats},
+                         {"dealer", d.dealer},
+                         {"hand", d.hand ? d.hand->Describe() : nlohmann::json()}});
     return {{"online", online}, {"desks", desks}};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game server: the signed-in players' sessions, the rooms and desks, and every hall and desk
 // message. The handlers are split by message family over hall_rooms.cpp, hall_matches.cpp,
-// hall_items.cpp and desk_messages.cpp; sign-in and the keep-alive live in game_server.cpp.
+// hall_items.cpp, desk_messages.cpp and table_messages.cpp (the dealer's hands, whose rules live in
+// dealer/); sign-in and the keep-alive live in game_server.cpp.
 // I/O thread only.
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,15 +19,18 @@
 #include "catalogue.h"
 #include "connection.h"
 #include "frame.h"
+#include "store.h"
 
 namespace standin {
 
 class House;
-struct Account;
+namespace dealer {
+class Hand;
+}
 
 // Message ids of the hall and desk families this server answers.
 namespace msg {
-inline constexpr std::uint16_t kHall = 2, kDesk = 3, kKeepAlive = 100;
+inline constexpr std::uint16_t kHall = 2, kDesk = 3, kTable = 4, kKeepAlive = 100;
 }
 
 class GameServer {
@@ -46,6 +51,7 @@ class GameServer {
     void CoinsChanged(std::int32_t uid);
 
   private:
+    struct TableSeats;
     struct Desk {
         std::int32_t id = 0;
         std::int32_t room = 0;
@@ -53,6 +59,11 @@ class GameServer {
         std::int32_t stake = 0;
         std::int32_t owner = 0;
         std::array<std::int32_t, 3> seats{};  // uid per server seat, 0 empty
+        std::array<bool, 3> ready{};
+        int dealer = 0;        // seat of the next hand's dealer
+        bool filling = false;  // opponents are about to sit down
+        std::shared_ptr<TableSeats> link;
+        std::shared_ptr<dealer::Hand> hand;  // the hand being played, if any
         [[nodiscard]] int Seated() const;
     };
 
@@ -120,13 +131,41 @@ class GameServer {
     void CoinRefresh(Session& s, BodyReader& r);    // 3/5
     void PlayerDetails(Session& s, BodyReader& r);  // 3/7
     void Chat(Session& s, BodyReader& r);           // 3/10
+    // seat: the account's seat when it sits at the receiver's desk without a session of its own.
     void SendCoins(Session& to, const Account& a, std::int32_t changeType, std::uint8_t coinKind,
-                   std::int64_t amount);
+                   std::int64_t amount, int seat = -1);
     void SendDesk(const Desk& d);
     void Unseat(Session& s, std::uint8_t why);
-    void WritePlayerRecord(BodyWriter& w, const Session& s) const;
+    void WritePlayerRecord(BodyWriter& w, const Account& a, std::uint8_t seat, std::int32_t state) const;
     Desk* FindDesk(std::int32_t id);
     Desk& NewDesk(std::int32_t room, std::int32_t password, std::int32_t stake, std::int32_t owner);
+    // Removes the desk when no player sits there any more.
+    void DropDeskIfEmpty(Desk& d);
+
+    // table_messages.cpp: seating opponents, starting and ending hands, the players' table
+    // messages, coins after a hand, and coming back to a hand after a lost connection.
+    void Ready(Session& s, BodyReader& r);           // 4/1
+    void PiaoChoice(Session& s, BodyReader& r);      // 4/9
+    void DealSeen(Session& s, BodyReader& r);        // 4/10
+    void ShowHand(Session& s, BodyReader& r);        // 4/13
+    void TableOperation(Session& s, BodyReader& r);  // 4/21
+    void AskWin(Session& s, BodyReader& r);          // 4/22
+    void NextHand(Session& s, BodyReader& r);        // 4/100
+    [[nodiscard]] dealer::Hand* HandOf(const Session& s);
+    void MaybeStart(Desk& d);
+    void FillWithOpponents(Desk& d);
+    void StartHand(Desk& d);
+    void HandFinished(std::int32_t deskId, int nextDealer);
+    void SettleCoins(Desk& d, const std::array<std::int64_t, 3>& change, int winner);
+    // A player leaves a desk whose hand is running: the seat stays his, played for him, until the
+    // hand ends.
+    void StepAway(Session& s);
+    // Puts a signed-in player back at the desk whose hand he left; false when there is none.
+    bool Rejoin(Session& s);
+    void SendRejoin(const SessionPtr& s);
+    [[nodiscard]] const Account* SeatAccount(std::int32_t uid);
+    [[nodiscard]] bool IsOpponent(std::int32_t uid) const { return opponents_.count(uid) > 0; }
+    [[nodiscard]] int Players(const Desk& d) const;  // seats held by real accounts
 
     House& house_;
     asio::ip::tcp::acceptor acceptor_;
@@ -136,6 +175,9 @@ class GameServer {
     std::map<std::int32_t, Desk> desks_;
     std::int32_t nextDesk_ = 1;
     std::map<std::uint32_t, Handler> handlers_;
+    std::map<std::int32_t, Account> opponents_;  // scripted opponents by uid, while they sit
+    std::int32_t nextOpponent_ = 90000001;
+    std::mt19937 wallRandom_;
 };
 
 }  // namespace standin

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "dealer/hand.h"
 #include "game_server.h"
 #include "house.h"
 #include "store.h"
@@ -18,6 +19,7 @@ constexpr std::uint8_t kRefused = 2;
 constexpr std::uint8_t kNotEnoughCoins = 101;  // the client offers a recharge
 constexpr std::int32_t kCoinIds = 10000;       // ids from here on name a coin kind
 constexpr std::int32_t kLoudspeaker = 1;
+constexpr std::int32_t kDoubleStake = 3;
 constexpr std::uint8_t kBroadcast = 3;  // use type of a loudspeaker message
 constexpr std::int32_t kDay = 86400;
 constexpr std::uint8_t kCharm = 3;  // coin kind
@@ -106,6 +108,17 @@ void GameServer::UseItem(Session& s, BodyReader& r) {
         Save();
         return;
     }
+    if (item == kDoubleStake) {
+        // Spent before the deal, it multiplies what this seat wins in the hand; the desk sees it.
+        if (dealer::Hand* hand = HandOf(s)) hand->DoubleStake(s.seat, num);
+        BodyWriter w;
+        w.I32(item).I32(num).I32(item).I32(a.uid).I32(0).U8(0).I32(0).I32(0);
+        if (const Desk* d = FindDesk(s.desk)) {
+            for (auto uid : d->seats)
+                if (Session* other = uid ? Online(uid) : nullptr; other && other->desk == d->id)
+                    Send(*other, msg::kHall, 75, w);
+        }
+    }
     for (auto& gift : kGifts) {
         if (gift.item != item) continue;
         Account* receiver = house_.Accounts().FindUid(target);
@@ -117,7 +130,8 @@ void GameServer::UseItem(Session& s, BodyReader& r) {
         w.I32(item).I32(num).I32(item).I32(a.uid).I32(target).U8(kCharm).I32(gift.charm * num).I32(0);
         if (const Desk* d = FindDesk(s.desk)) {
             for (auto uid : d->seats)
-                if (Session* other = uid ? Online(uid) : nullptr) Send(*other, msg::kHall, 75, w);
+                if (Session* other = uid ? Online(uid) : nullptr; other && other->desk == d->id)
+                    Send(*other, msg::kHall, 75, w);
         } else {
             Send(s, msg::kHall, 75, w);
         }

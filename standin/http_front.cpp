@@ -11,6 +11,7 @@
 #include "game_server.h"
 #include "house.h"
 #include "store.h"
+#include "web_front.h"
 
 namespace standin {
 
@@ -170,6 +171,7 @@ std::map<std::string, ServedFile> ConfigFiles(const fs::path& folder, const std:
 HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<httplib::Server>()) {
     ConfigRoutes();
     AdminRoutes();
+    web_ = AddWebRoutes(*server_, house_);
 }
 
 HttpFront::~HttpFront() {

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in's HTTP side on loopback: the configuration server (version check with its control
 // line, the version file, single files) and the admin endpoint that tests use to turn the knobs.
-// Later the web server's routes join it. Serves on its own threads; anything that touches game
+// The web server's routes (web_front.h) share its port. Serves on its own threads; anything that touches game
 // state goes through House::OnIo.
 
 #include <cstdint>
@@ -52,6 +52,7 @@ class HttpFront {
 
     House& house_;
     std::unique_ptr<httplib::Server> server_;
+    std::shared_ptr<void> web_;  // the web server's routes
     std::thread thread_;
 };
 

@@ -59,6 +59,7 @@ json ToJson(const Account& a) {
             {"car", a.car},
             {"car_until", a.carUntil},
             {"signature", a.signature},
+            {"head_version", a.headVersion},
             {"applied_matches", matches}};
 }
 
@@ -93,6 +94,7 @@ Account FromJson(const json& j) {
     a.car = j.value("car", std::int16_t{0});
     a.carUntil = j.value("car_until", 0);
     a.signature = j.value("signature", "");
+    a.headVersion = j.value("head_version", std::int16_t{0});
     if (auto it = j.find("applied_matches"); it != j.end() && it->is_array())
         for (auto& m : *it) a.appliedMatches.insert({m.at(0).get<int>(), m.at(1).get<int>()});
     return a;
@@ -131,6 +133,19 @@ Account* Store::FindUser(const std::string& user) {
 Account* Store::FindUid(std::int32_t uid) {
     auto it = accounts_.find(uid);
     return it == accounts_.end() ? nullptr : &it->second;
+}
+
+Account* Store::FindNick(const std::string& nick) {
+    for (auto& [uid, a] : accounts_)
+        if (a.nick == nick) return &a;
+    return nullptr;
+}
+
+bool Store::Rename(std::int32_t uid, const std::string& user) {
+    Account* a = FindUid(uid);
+    if (!a || FindUser(user)) return false;
+    a->user = user;
+    return true;
 }
 
 Account* Store::Create(const std::string& user, const std::string& passwordForm, const std::string& nick) {

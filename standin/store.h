@@ -52,6 +52,7 @@ struct Account {
     std::int16_t car = 0;
     std::int32_t carUntil = 0;
     std::string signature;
+    std::int16_t headVersion = 0;                  // of the last uploaded head picture; 0: none
     std::set<std::pair<int, int>> appliedMatches;  // (match type, match index)
 };
 
@@ -65,6 +66,10 @@ class Store {
 
     [[nodiscard]] Account* FindUser(const std::string& user);
     [[nodiscard]] Account* FindUid(std::int32_t uid);
+    // The first account with exactly this nick.
+    [[nodiscard]] Account* FindNick(const std::string& nick);
+    // Gives the account a new (lower-case) user name; false when the name is taken.
+    bool Rename(std::int32_t uid, const std::string& user);
     // A new account with the next uid; nothing when the user name is taken.
     Account* Create(const std::string& user, const std::string& passwordForm, const std::string& nick);
 

@@ -22,7 +22,7 @@ std::string TipAt(const std::optional<std::vector<Tip>>& list, int index) {
 std::string RandomTip(const std::optional<std::vector<Tip>>& list) {
     if (!list || list->empty()) return {};
     const int n = static_cast<int>(list->size());
-    // With two or more tips the draw runs to n - 2, as the tips have always been drawn.
+    // With two or more tips the draw runs from 0 to n - 2: the last tip is never shown at random.
     const int index = n >= 2 ? eng::Random::Range(0, n - 1) : 0;
     return (*list)[static_cast<std::size_t>(index)].tip;
 }
@@ -120,7 +120,7 @@ std::string ConstString::GetRobtName(int ranNum) {
     if (nameArr.empty()) return {};
     std::mt19937 generator(static_cast<std::mt19937::result_type>(ranNum));
     const auto n = nameArr.size();
-    // Drawn from 0 to count - 2, as robot names have always been picked.
+    // Drawn from 0 to count - 2: the last name is never picked.
     const auto last = n >= 2 ? n - 2 : 0;
     std::uniform_int_distribution<std::size_t> pick(0, last);
     return nameArr[pick(generator)];

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,8 +24,7 @@
 namespace mj::test {
 
 inline std::filesystem::path SourceAssets() {
-    const char* source = std::getenv("MJ_SOURCE");
-    return std::filesystem::path(source ? source : ".") / "assets";
+    return std::filesystem::path(MJ_SOURCE_DIR) / "assets";
 }
 
 class DataTest : public ::testing::Test {

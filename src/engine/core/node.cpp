@@ -281,17 +281,7 @@ void Node::NotifyDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     auto comps = components_;
-    for (auto& c : comps) {
-        if (c->destroyed_) continue;
-        TaskScheduler::StopAll(c.get());
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
-        }
-        c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
-        World::Unregister(c.get());
-    }
+    for (auto& c : comps) World::EndComponent(c.get());
     auto kids = children_;
     for (auto& ch : kids) ch->NotifyDestroy();
     activeInHierarchy_ = false;

@@ -164,9 +164,10 @@ struct Registry {
     }
 };
 
+// Never destroyed, like the task scheduler: nodes kept by other statics may end after it.
 Registry& R() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 template <class F>
@@ -223,6 +224,18 @@ void World::FixedUpdate() {
     });
 }
 
+void World::EndComponent(Component* c) {
+    if (c->destroyed_) return;
+    TaskScheduler::StopAll(c);
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+    Unregister(c);
+}
+
 void World::QueueDestroy(NodePtr n) {
     R().doomedNodes.push_back(std::move(n));
 }
@@ -238,14 +251,7 @@ void World::FlushDestroyed() {
         r.doomedComponents.clear();
         for (auto& c : comps) {
             if (c->destroyed_) continue;
-            TaskScheduler::StopAll(c.get());
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
-            c->destroyed_ = true;
-            if (c->awoken_) c->OnDestroy();
-            Unregister(c.get());
+            EndComponent(c.get());
             if (Node* n = c->node_) std::erase(n->components_, c);
         }
         auto nodes = std::move(r.doomedNodes);

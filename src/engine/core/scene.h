@@ -75,6 +75,8 @@ class World {
     static void QueueDestroy(NodePtr n);
     static void QueueDestroy(std::shared_ptr<Component> c);
     static void RunStart(Component* c);
+    // Ends a component's life: its tasks, OnDisable, OnDestroy; it no longer updates.
+    static void EndComponent(Component* c);
 };
 
 }  // namespace eng

@@ -38,9 +38,10 @@ struct Scheduler {
     }
 };
 
+// Never destroyed: components held by other static objects may end after it, at exit.
 Scheduler& S() {
-    static Scheduler s;
-    return s;
+    static auto* s = new Scheduler;
+    return *s;
 }
 
 }  // namespace

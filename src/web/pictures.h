@@ -1,0 +1,74 @@
+#pragma once
+// Pictures that the server names (icons, activity pictures, player heads), fetched once and kept
+// as PNG files below the data folder; a built-in picture of the same name serves while no file is
+// cached. Head pictures come from one of the head mirrors by uid and head name, and a head address
+// already being fetched is not asked for again. Also the upload of a new head picture.
+//
+// Names from outside (an icon name, a head name, the server's name of an upload) reach a folder
+// only through JoinOutsideName; a head name must be one plain file name. A name that could leave
+// its folder is treated as a picture that cannot be had: callback 1, nothing fetched or written.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/io/image.h"
+#include "engine/io/record.h"
+
+namespace mj::web {
+
+using Picture = std::shared_ptr<const eng::Image>;
+// 0 success with the picture, 1 failure without.
+using GetImgCallBack = std::function<void(int ret, Picture tex)>;
+using UploadHeadCallback =
+    std::function<void(int result, const std::string& resultdesc, const std::string& filename)>;
+using UploadResultCallback = std::function<void(int result, const std::string& resultdesc)>;
+
+struct Json_UploadHead_Type {
+    std::string result, msg, picName;
+};
+MJ_RECORD(Json_UploadHead_Type, result, msg, picName)
+
+struct Json_UploadFile_Type {
+    std::int32_t ret = 0;
+    std::string msg, name;
+};
+MJ_RECORD(Json_UploadFile_Type, ret, msg, name)
+
+class Pictures {
+  public:
+    // A head picture this small on both sides counts as none.
+    static constexpr int kMinHeadSide = 10;
+
+    // The cached file of a relative name ("img/x.png"), else the built-in picture of that name
+    // without ".png" or ".jpg"; none when neither exists or decodes.
+    [[nodiscard]] static Picture GetTextureFromLocal(const std::string& path);
+    // The picture when found locally (the callback is also called at once), else none, a download
+    // of url and the callback later.
+    static Picture GetTexture(const std::string& imgname, const std::string& url, GetImgCallBack callback);
+    // A player's head by head name and uid from a random head mirror; none without any callback
+    // when the same address is already being fetched.
+    static Picture GetHeadImg(const std::string& imgname, std::int32_t uid, GetImgCallBack callback);
+    // The built-in coin icon of a coin kind, or none.
+    [[nodiscard]] static Picture GetCoinTexture(int cointype);
+
+    // Uploads a head picture for the local player; on success its Newhead becomes the server's
+    // name and the picture is cached under that name.
+    static void UpLoadHead(std::int32_t uid, const std::string& pwdmd5, const eng::Image& picture,
+                           UploadHeadCallback callback);
+    // Uploads a sound file (one try, 6 s).
+    static void UpLoadFile(const std::string& url, std::int32_t uid, const std::string& pwdmd5,
+                           const std::string& data, UploadResultCallback callback);
+
+    // Head addresses being fetched.
+    static inline std::set<std::string> MapHeadUrl;
+
+  private:
+    static Picture GetHeadTexture(const std::string& imgname, const std::string& url,
+                                  GetImgCallBack callback);
+};
+
+}  // namespace mj::web

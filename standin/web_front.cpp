@@ -1,0 +1,567 @@
+#include "web_front.h"
+
+#include <fmt/core.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "game_server.h"
+#include "house.h"
+#include "store.h"
+
+namespace standin {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr const char* kXml = "text/xml; charset=utf-8";
+
+// Reply codes of the web server (stand-in's own choice beside the client's 0 for success).
+constexpr const char* kOk = "0";
+constexpr const char* kRefused = "1";     // the request was understood and turned down
+constexpr const char* kBadCheck = "2";    // check value or password form wrong
+constexpr const char* kBadRequest = "3";  // a field is missing or malformed
+
+// A head picture larger than this is refused.
+constexpr std::size_t kMaxPictureBytes = 512 * 1024;
+constexpr std::size_t kMaxNickBytes = 31;
+constexpr std::size_t kMaxUserBytes = 31;
+
+// The platform codes a client may send as its machine.
+constexpr int kPlatforms[] = {0, 1, 2, 7, 8, 11};
+
+// A field of a form (URL-encoded or multipart) or of the query; empty when absent.
+std::string Field(const httplib::Request& req, const char* name) {
+    if (req.has_param(name)) return req.get_param_value(name);
+    if (req.has_file(name)) return req.get_file_value(name).content;
+    return {};
+}
+
+bool Has(const httplib::Request& req, const char* name) {
+    return req.has_param(name) || req.has_file(name);
+}
+
+std::optional<std::int64_t> Number(const std::string& text) {
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool IsPasswordForm(const std::string& s) {
+    return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+void Send(httplib::Response& res, const json& body) {
+    res.set_content(body.dump(), kJson);
+}
+
+// The file name under DIR/web/heads for an uploaded head picture: "<uid>_<version>".
+std::string HeadName(std::int32_t uid, int version) {
+    return fmt::format("{}_{}", uid, version);
+}
+
+class WebRoutes {
+  public:
+    WebRoutes(httplib::Server& s, House& h) : server_(s), house_(h) {}
+
+    void Add() {
+        Registration();
+        ProfileEdit();
+        NameChecks();
+        ArrOperations();
+        SignedApi();
+        Pictures();
+        PayList();
+        VersionCheck();
+    }
+
+  private:
+    [[nodiscard]] std::string Md5Salted(const std::string& text) const {
+        return Md5Hex(text + house_.Deploy().salt);
+    }
+    [[nodiscard]] fs::path HeadFolder() const { return house_.Opts().dir / "web" / "heads"; }
+
+    static std::string Route(const char* name) { return fmt::format("/web/{}/", name); }
+
+    void Registration() {
+        // Defaults for a new account; also a server-chosen name and password for a client that
+        // registers without asking the player.
+        server_.Post(Route("URL_AUTOREGEST_INFO"),
+                     [this](const httplib::Request& req, httplib::Response& res) {
+                         const std::string sp = Number(Field(req, "sp")) ? Field(req, "sp") : "0";
+                         auto [guest, pass, head] = house_.OnIo([this] {
+                             auto& r = house_.Random();
+                             const std::string g = fmt::format("guest{}", 100000 + r() % 900000);
+                             const std::string p = fmt::format("{:08x}", r());
+                             return std::tuple{g, p, static_cast<int>(1 + r() % 8)};
+                         });
+                         Send(res, {{"uid", guest},
+                                    {"nick", fmt::format("玩家{}", guest.substr(5))},
+                                    {"sex", "1"},
+                                    {"head", std::to_string(head)},
+                                    {"pwd", pass},
+                                    {"sp", sp}});
+                     });
+        server_.Post(Route("REG_URL"), [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string uname = Lower(Field(req, "uname")), nick = Field(req, "nick"),
+                              sp = Field(req, "sp"), pwd = Field(req, "pwd"), sex = Field(req, "sex"),
+                              head = Field(req, "head");
+            auto fail = [&](const char* code, const char* text) {
+                Send(res, {{"ret", code}, {"str", text}, {"uname", uname}, {"sp", sp}});
+            };
+            if (Field(req, "skey") != Md5Salted(Field(req, "uname") + sp + pwd + sex + head))
+                return fail(kBadCheck, "校验失败");
+            if (uname.empty() || uname.size() > kMaxUserBytes || !IsPasswordForm(pwd) || !Number(sp) ||
+                !Number(sex) || !Number(head) || nick.size() > kMaxNickBytes)
+                return fail(kBadRequest, "注册信息不完整");
+            const bool made = house_.OnIo([&] {
+                Account* a = house_.Accounts().Create(uname, pwd, nick.empty() ? uname : nick);
+                if (!a) return false;
+                a->coins = house_.Goods().startCoins;
+                a->sex = static_cast<std::uint8_t>(*Number(sex) == 2 ? 2 : 1);
+                a->head = static_cast<std::int32_t>(std::clamp<std::int64_t>(*Number(head), 0, 99));
+                house_.SaveAccounts();
+                return true;
+            });
+            if (!made) return fail(kRefused, "账号已存在");
+            Send(res, {{"ret", kOk},
+                       {"str", "注册成功"},
+                       {"uname", uname},
+                       {"sp", sp},
+                       {"nick", nick},
+                       {"sex", sex},
+                       {"head", head}});
+        });
+    }
+
+    // The arr envelope: arr6 must be the salted hash of arr0..arr5, and arr3 the account's
+    // password form. Gives the account's uid, or a reply code.
+    struct Envelope {
+        std::string op, uid, sp, pwd, mach, time;
+        std::int32_t accountUid = 0;
+        const char* error = nullptr;
+    };
+    Envelope CheckEnvelope(const httplib::Request& req) {
+        Envelope e{Field(req, "arr0"), Field(req, "arr1"), Field(req, "arr2"),
+                   Field(req, "arr3"), Field(req, "arr4"), Field(req, "arr5")};
+        if (Field(req, "arr6") != Md5Salted(e.op + e.uid + e.sp + e.pwd + e.mach + e.time)) {
+            e.error = kBadCheck;
+            return e;
+        }
+        const auto uid = Number(e.uid);
+        const bool ok = uid && house_.OnIo([&] {
+            const Account* a = house_.Accounts().FindUid(static_cast<std::int32_t>(*uid));
+            return a && Store::PasswordMatches(*a, e.pwd);
+        });
+        if (!ok) e.error = kBadCheck;
+        e.accountUid = uid ? static_cast<std::int32_t>(*uid) : 0;
+        return e;
+    }
+
+    static json EnvelopeReply(const Envelope& e, const char* result, const std::string& msg) {
+        return {{"arr0", e.op}, {"arr1", e.uid}, {"result", result}, {"msg", msg}};
+    }
+
+    void ProfileEdit() {
+        server_.Post(Route("REG_UPDATE_URL"), [this](const httplib::Request& req, httplib::Response& res) {
+            if (!Has(req, "arr0")) return OlderUpdate(req, res);
+            Envelope e = CheckEnvelope(req);
+            const std::string type = Field(req, "arr7"), value = Field(req, "arr8");
+            json reply = EnvelopeReply(e, kOk, "修改成功");
+            reply["arr7"] = type;
+            reply["arr8"] = value;
+            if (e.error || e.op != "1") {
+                reply["result"] = e.error ? e.error : kBadRequest;
+                reply["msg"] = "校验失败";
+                return Send(res, reply);
+            }
+            const auto t = Number(type);
+            const char* why = house_.OnIo([&]() -> const char* {
+                Account* a = house_.Accounts().FindUid(e.accountUid);
+                if (!a || !t) return "参数错误";
+                switch (*t) {
+                    case 1: {
+                        const std::string user = Lower(value);
+                        if (user.empty() || user.size() > kMaxUserBytes) return "账号不合法";
+                        if (house_.Accounts().FindUser(user)) return "账号已存在";
+                        if (!house_.Accounts().Rename(a->uid, user)) return "账号不合法";
+                        break;
+                    }
+                    case 2:
+                        if (value.empty() || value.size() > kMaxNickBytes) return "昵称不合法";
+                        a->nick = value;
+                        break;
+                    case 3: {
+                        const auto h = Number(value);
+                        if (!h || *h < 0 || *h > 99) return "头像不合法";
+                        a->head = static_cast<std::int32_t>(*h);
+                        break;
+                    }
+                    case 4:
+                    case 5:
+                        break;
+                    case 6:
+                        if (value.size() > 119) return "签名太长";
+                        a->signature = value;
+                        break;
+                    case 7:
+                        if (!IsPasswordForm(value)) return "密码不合法";
+                        Store::SetPassword(*a, value);
+                        break;
+                    case 8: {
+                        const auto s = Number(value);
+                        if (!s || (*s != 1 && *s != 2)) return "性别不合法";
+                        a->sex = static_cast<std::uint8_t>(*s);
+                        break;
+                    }
+                    default:
+                        return "参数错误";
+                }
+                house_.SaveAccounts();
+                return nullptr;
+            });
+            if (why) {
+                reply["result"] = kRefused;
+                reply["msg"] = why;
+            }
+            Send(res, reply);
+        });
+    }
+
+    // The two older updates: name, sex and head (uname/sp/sex/head) or a new name (uid/newuname).
+    // Both are signed with the salt over their fields; neither carries a password, so the
+    // stand-in only accepts sex and head from the first and refuses renames by the second.
+    void OlderUpdate(const httplib::Request& req, httplib::Response& res) {
+        const std::string sex = Field(req, "sex"), head = Field(req, "head");
+        if (Has(req, "uname")) {
+            const std::string uname = Field(req, "uname"), sp = Field(req, "sp");
+            if (Field(req, "skey") != Md5Salted(uname + sp + sex + head))
+                return Send(res, {{"ret", kBadCheck}, {"str", "校验失败"}});
+            const bool ok = house_.OnIo([&] {
+                Account* a = house_.Accounts().FindUser(Lower(uname));
+                const auto s = Number(sex), h = Number(head);
+                if (!a || !s || !h || *h < 0 || *h > 99) return false;
+                a->sex = static_cast<std::uint8_t>(*s == 2 ? 2 : 1);
+                a->head = static_cast<std::int32_t>(*h);
+                house_.SaveAccounts();
+                return true;
+            });
+            return Send(res, {{"ret", ok ? kOk : kRefused}, {"str", ok ? "修改成功" : "参数错误"}});
+        }
+        Send(res, {{"ret", kRefused}, {"str", "请使用新版本修改资料"}});
+    }
+
+    void NameChecks() {
+        auto check = [this](const char* route, const char* type, bool nick) {
+            server_.Post(Route(route),
+                         [this, type, nick](const httplib::Request& req, httplib::Response& res) {
+                             const std::string value = Field(req, "strval");
+                             json reply = {{"type", type}, {"strval", value}};
+                             if (Field(req, "skey") != Md5Salted(type)) {
+                                 reply["ret"] = kBadCheck;
+                                 reply["str"] = "校验失败";
+                                 return Send(res, reply);
+                             }
+                             const bool taken = house_.OnIo([&] {
+                                 if (!nick) return house_.Accounts().FindUser(Lower(value)) != nullptr;
+                                 return house_.Accounts().FindNick(value) != nullptr;
+                             });
+                             reply["ret"] = taken ? kRefused : kOk;
+                             reply["str"] = taken ? "已被使用" : "可以使用";
+                             Send(res, reply);
+                         });
+        };
+        check("REG_CHECK_USERID_URL", "1", false);
+        check("REG_CHECK_NICK_URL", "2", true);
+    }
+
+    void ArrOperations() {
+        // Task states: arr7 the task id, arr8 the new state (the client may only move it forward).
+        server_.Post(Route("URL_TaskInfo"), [this](const httplib::Request& req, httplib::Response& res) {
+            Envelope e = CheckEnvelope(req);
+            json reply = EnvelopeReply(e, kOk, "");
+            reply["arr7"] = Field(req, "arr7");
+            reply["arr8"] = Field(req, "arr8");
+            if (e.error || e.op != "2")
+                return reply["result"] = e.error ? e.error : kBadRequest, Send(res, reply);
+            const auto id = Number(Field(req, "arr7")), state = Number(Field(req, "arr8"));
+            const bool ok = id && state && *state >= 0 && *state <= 2 && house_.OnIo([&] {
+                Account* a = house_.Accounts().FindUid(e.accountUid);
+                if (!a) return false;
+                auto& t = a->tasks[static_cast<std::int32_t>(*id)];
+                if (*state < t.state) return false;
+                t.state = static_cast<int>(*state);
+                house_.SaveAccounts();
+                return true;
+            });
+            if (!ok) reply["result"] = kRefused, reply["msg"] = "任务状态不对";
+            Send(res, reply);
+        });
+        // Prizes: arr7 the type (1 VIP, 2 king-hu, 3 login), arr8 the day or value.
+        server_.Post(Route("URL_PrizeInfo"), [this](const httplib::Request& req, httplib::Response& res) {
+            Envelope e = CheckEnvelope(req);
+            json reply = EnvelopeReply(e, kOk, "领取成功");
+            reply["arr7"] = Field(req, "arr7");
+            reply["arr8"] = Field(req, "arr8");
+            if (e.error || e.op != "3")
+                return reply["result"] = e.error ? e.error : kBadRequest, Send(res, reply);
+            const auto type = Number(Field(req, "arr7"));
+            if (type == 3) {
+                const std::int64_t day = Number(Field(req, "arr8")).value_or(1);
+                json prizes = json::array();
+                for (int d = 1; d <= 7; ++d)
+                    prizes.push_back({{"type", "10000"},
+                                      {"val", std::to_string(500 * d)},
+                                      {"prizeid", std::to_string(d)},
+                                      {"des", fmt::format("第{}天", d)},
+                                      {"s", d < day ? "1" : "0"},
+                                      {"t", d == day ? "1" : "0"}});
+                reply["arr10"] = prizes;
+            } else if (type != 1 && type != 2) {
+                reply["result"] = kBadRequest;
+                reply["msg"] = "没有这种奖励";
+            }
+            Send(res, reply);
+        });
+        // The bag (arr0 2) and web purchases (arr0 1: arr7 item id, arr8 count, arr9 coin kind).
+        server_.Post(Route("URL_BuyItem"), [this](const httplib::Request& req, httplib::Response& res) {
+            Envelope e = CheckEnvelope(req);
+            json reply = EnvelopeReply(e, kOk, "");
+            if (e.error) return reply["result"] = e.error, Send(res, reply);
+            if (e.op == "2") {
+                reply["arr8"] = house_.OnIo([&] {
+                    json items = json::array();
+                    if (const Account* a = house_.Accounts().FindUid(e.accountUid)) {
+                        for (auto [id, n] : a->items)
+                            items.push_back(
+                                {{"toolid", std::to_string(id)}, {"num", std::to_string(n)}, {"type", "1"}});
+                        for (auto [id, n] : a->gifts)
+                            items.push_back(
+                                {{"toolid", std::to_string(id)}, {"num", std::to_string(n)}, {"type", "2"}});
+                    }
+                    return items;
+                });
+                return Send(res, reply);
+            }
+            const auto id = Number(Field(req, "arr7")), count = Number(Field(req, "arr8")),
+                       kind = Number(Field(req, "arr9"));
+            std::string why;
+            if (e.op != "1" || !id || !count || !kind || *count < 1 || *count > 99) why = "参数错误";
+            if (why.empty()) {
+                why = house_.OnIo([&]() -> std::string {
+                    Account* a = house_.Accounts().FindUid(e.accountUid);
+                    const ItemDef* item = house_.Goods().Item(static_cast<std::int32_t>(*id));
+                    const ShopEntry* price = nullptr;
+                    for (auto& page : house_.Goods().shop)
+                        for (auto& en : page.entries)
+                            if (en.sells == *id && en.coinKind == *kind) price = &en;
+                    if (!a || !item || !price || *kind < 0 || *kind >= kCoinKinds) return "没有这种物品";
+                    const std::int64_t cost = price->price * *count;
+                    auto& coins = a->coins[static_cast<std::size_t>(*kind)];
+                    if (coins < cost) return "余额不足";
+                    coins -= cost;
+                    a->items[item->id] += static_cast<std::int32_t>(*count * price->perUnit);
+                    house_.SaveAccounts();
+                    house_.Game().CoinsChanged(a->uid);
+                    return {};
+                });
+            }
+            if (!why.empty()) reply["result"] = kRefused, reply["msg"] = why;
+            reply["arr8"] = {{"uid", e.uid},
+                             {"tid", Field(req, "arr7")},
+                             {"tcount", Field(req, "arr8")},
+                             {"coin_type", Field(req, "arr9")}};
+            Send(res, reply);
+        });
+    }
+
+    void SignedApi() {
+        server_.Post(
+            R"(/web/URL_API/(\w+)/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+                const std::string com = req.matches[1], task = req.matches[2];
+                const std::string chk = Md5Salted(com + task + Field(req, "mach") + Field(req, "gid") +
+                                                  Field(req, "pid") + Field(req, "tnow"));
+                if (Field(req, "chk") != chk) return Send(res, {{"status", 2}, {"msg", "校验失败"}});
+                const auto uid = Number(Field(req, "uid"));
+                const bool known = uid && house_.OnIo([&] {
+                    return house_.Accounts().FindUid(static_cast<std::int32_t>(*uid)) != nullptr;
+                });
+                // The version check and the channel login come before any account exists.
+                if (!known && com != "GameVer" && com != "Login")
+                    return Send(res, {{"status", 3}, {"msg", "用户不存在"}});
+                Send(res, ApiTask(com, task, req, uid.value_or(0)));
+            });
+    }
+
+    json ApiTask(const std::string& com, const std::string& task, const httplib::Request& req,
+                 std::int64_t uid) {
+        const json ok = {{"status", 0}, {"msg", "ok"}};
+        auto with = [&](json data) {
+            json r = ok;
+            r["data"] = std::move(data);
+            return r;
+        };
+        const std::string key = com + "/" + task;
+        if (key == "Misc/feedback")
+            return Field(req, "msg").empty() ? json{{"status", 1}, {"msg", "内容不能为空"}} : ok;
+        if (key == "Misc/accountRemove" || key == "Misc/accountRemoveCancel") return ok;
+        if (key == "Pay/getOrder") {
+            const auto money = Number(Field(req, "money"));
+            if (!money || *money <= 0) return {{"status", 1}, {"msg", "金额不对"}};
+            return with({{"orderid", fmt::format("{}{:06}", uid, house_.OnIo([this] {
+                              return static_cast<unsigned>(house_.Random()() % 1000000);
+                          }))},
+                         {"money", Field(req, "money")},
+                         {"paySp", Field(req, "paySp")}});
+        }
+        if (key == "MarketPraise/init") return with({{"step", 0}});
+        if (key == "MarketPraise/step") return with({{"step", Field(req, "finish") == "1" ? 2 : 1}});
+        if (key == "Login/thirdLogin") return {{"status", 1}, {"msg", "不支持此渠道登录"}};
+        if (key == "Privilege/init" || key == "Share/init") return with({{"state", 0}});
+        if (key == "Privilege/getPrize" || key == "Share/getPrize") return with({{"coin", 1000}});
+        if (key == "Act/ticketExchangeInit") return with({{"list", json::array()}});
+        if (key == "Act/ticketExchange") return {{"status", 1}, {"msg", "兑换券不足"}};
+        if (key == "Act/ticketExchangeContact") return ok;
+        if (key == "Ad/getConf")
+            return with({{"1", {{"count", 3}, {"ucount", 0}}}, {"2", {{"count", 1}, {"ucount", 0}}}});
+        if (key == "Ad/getBonus" || key == "Ad/addShowTime") return ok;
+        if (com == "BaoXiang") return with({{"boxid", Field(req, "boxid")}, {"list", json::array()}});
+        if (key == "GameVer/check") return with({{"update", 0}, {"url", ""}, {"desc", ""}});
+        return {{"status", 4}, {"msg", "未知命令"}};
+    }
+
+    void Pictures() {
+        // A head picture by uid and head name; only uploaded pictures exist here.
+        server_.Get(Route("URL_USERHEAD"), [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string head = Field(req, "head");
+            const auto uid = Number(Field(req, "uid"));
+            // The head name becomes a file name only when it is exactly what an upload made.
+            const auto sep = head.find('_');
+            const auto version = sep == std::string::npos ? std::nullopt : Number(head.substr(sep + 1));
+            if (!uid || !version ||
+                head != HeadName(static_cast<std::int32_t>(*uid), static_cast<int>(*version))) {
+                res.status = 404;
+                return;
+            }
+            std::ifstream in(HeadFolder() / head, std::ios::binary);
+            if (!in) {
+                res.status = 404;
+                return;
+            }
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            res.set_content(bytes, "image/png");
+        });
+        server_.Post(Route("URL_UplpadHead"), [this](const httplib::Request& req, httplib::Response& res) {
+            const auto uid = Number(Field(req, "uid"));
+            const std::string pwd = Field(req, "pwdmd5");
+            if (!req.has_file("pic")) return Send(res, {{"result", kBadRequest}, {"msg", "没有图片"}});
+            const std::string bytes = req.get_file_value("pic").content;
+            static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";
+            if (bytes.size() > kMaxPictureBytes || bytes.compare(0, 8, kPng, 8) != 0)
+                return Send(res, {{"result", kBadRequest}, {"msg", "图片格式不对"}});
+            const std::optional<int> version = uid ? house_.OnIo([&]() -> std::optional<int> {
+                Account* a = house_.Accounts().FindUid(static_cast<std::int32_t>(*uid));
+                if (!a || !Store::PasswordMatches(*a, pwd)) return std::nullopt;
+                return a->headVersion + 1;
+            })
+                                                   : std::nullopt;
+            if (!version) return Send(res, {{"result", kBadCheck}, {"msg", "校验失败"}});
+            const std::string name = HeadName(static_cast<std::int32_t>(*uid), *version);
+            std::error_code ec;
+            fs::create_directories(HeadFolder(), ec);
+            const fs::path tmp = HeadFolder() / (name + ".tmp");
+            {
+                std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                if (!out) return Send(res, {{"result", kRefused}, {"msg", "保存失败"}});
+            }
+            fs::rename(tmp, HeadFolder() / name, ec);
+            if (ec) return Send(res, {{"result", kRefused}, {"msg", "保存失败"}});
+            house_.OnIo([&] {
+                if (Account* a = house_.Accounts().FindUid(static_cast<std::int32_t>(*uid))) {
+                    a->headVersion = static_cast<std::int16_t>(*version);
+                    house_.SaveAccounts();
+                }
+                return 0;
+            });
+            Send(res, {{"result", kOk}, {"msg", "上传成功"}, {"picName", name}});
+        });
+    }
+
+    void PayList() {
+        server_.Get(Route("URL_PayConfig"), [this](const httplib::Request& req, httplib::Response& res) {
+            const char* names[] = {"uid", "gameid", "vgameid", "sp", "mach", "type", "imei"};
+            std::string joined;
+            for (const char* n : names) joined += Field(req, n);
+            if (Field(req, "ckey") != Md5Salted(joined)) {
+                res.status = 403;
+                return;
+            }
+            const auto uid = Number(Field(req, "uid"));
+            const auto mach = Number(Field(req, "mach"));
+            const bool known = uid && house_.OnIo([&] {
+                return house_.Accounts().FindUid(static_cast<std::int32_t>(*uid)) != nullptr;
+            });
+            if (!known || !mach ||
+                std::find(std::begin(kPlatforms), std::end(kPlatforms), *mach) == std::end(kPlatforms)) {
+                res.status = 404;
+                return;
+            }
+            struct Offer {
+                int rmb;
+                const char* ld;
+                int pic;
+            };
+            static constexpr Offer kOffers[] = {
+                {6, "60", 1}, {30, "300", 2}, {98, "980", 3}, {328, "3280", 4}};
+            std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <list>\n";
+            for (const auto& o : kOffers)
+                xml += fmt::format(
+                    "    <money rmb=\"{}\" ld=\"{}\" pic=\"{}\" vip=\"0\" giftbag=\"\" st=\"\" />\n", o.rmb,
+                    o.ld, o.pic);
+            xml +=
+                "    <label val=\"充值即到账\" val2=\"1元=100钻石\" bl=\"1000\" />\n    <imp_p />\n  "
+                "</list>\n</root>\n";
+            res.set_content(xml, kXml);
+        });
+    }
+
+    void VersionCheck() {
+        server_.Get(Route("URL_CheckVer"), [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <data upstate=\"0\" url=\"\" "
+                "title=\"\" />\n"
+                "  <share msg=\"\" surl=\"\" />\n</root>\n",
+                kXml);
+        });
+    }
+
+    httplib::Server& server_;
+    House& house_;
+};
+
+}  // namespace
+
+std::shared_ptr<void> AddWebRoutes(httplib::Server& server, House& house) {
+    auto routes = std::make_shared<WebRoutes>(server, house);
+    routes->Add();
+    return routes;
+}
+
+}  // namespace standin

@@ -1,0 +1,253 @@
+// The web floor's rules that need no server of its own: the saved-accounts file, check values,
+// the signed API's form, and replies that fail or cannot be read, served by a small local server.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "data/desk.h"
+#include "data/game_config.h"
+#include "data/player.h"
+#include "engine/core/loop.h"
+#include "engine/io/data_dir.h"
+#include "engine/io/http.h"
+#include "engine/io/md5.h"
+#include "net/protocol_keys.h"
+#include "web/account.h"
+#include "web/api_www.h"
+#include "web/arr_operations.h"
+#include "web/pictures.h"
+#include "web/regest.h"
+#include "web/web_link.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mj;
+using namespace mj::web;
+
+constexpr const char* kSalt = "abcdefghijklmnopqrstuvwxyz012345";
+
+template <class F>
+bool RunUntil(F done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        eng::Loop::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+class WebRules : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("mj-web-rules-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        eng::DataDir::Set(dir_);
+        ASSERT_TRUE(net::ProtocolKeys::Set(kSalt, 7, 0));
+        Account::ResetForTest();
+        Desk::InitDeskPlayer();
+        eng::Http::Init();
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        HallURL urls;
+        const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+        urls.URL_TaskInfo = base + "/reply";
+        urls.REG_UPDATE_URL = base + "/reply";
+        urls.URL_AUTOREGEST_INFO = base + "/reply";
+        urls.REG_URL = base + "/reply";
+        urls.URL_API = base + "/api";
+        GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+        server_.Post("/reply", [this](const httplib::Request& req, httplib::Response& res) {
+            ++posts_;
+            lastForm_ = req.params;
+            res.set_content(reply_, "application/json");
+        });
+    }
+    void TearDown() override {
+        server_.stop();
+        thread_.join();
+        eng::Http::Shutdown();
+        net::ProtocolKeys::Reset();
+        GameConfig::hallURL.reset();
+        fs::remove_all(dir_);
+    }
+
+    fs::path dir_;
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string reply_;
+    int posts_ = 0;
+    std::multimap<std::string, std::string> lastForm_;
+};
+
+AccountInfo Entry(std::int32_t uid, std::string pwd = std::string(32, 'a')) {
+    AccountInfo a;
+    a.uid = uid;
+    a.userid = "u" + std::to_string(uid);
+    a.pwd = std::move(pwd);
+    return a;
+}
+
+TEST_F(WebRules, SavingPutsTheLoginFirstHashesTypedPasswordsAndKeepsTheFileOwnerOnly) {
+    const std::string path = GameConfig::AccountDataPath();
+    AccountListInfo& list = Account::AccountList;
+    list.AccountList = {Entry(7), Entry(5, "abc123"), Entry(9)};
+    MyInifo me;
+    me.uid = 5;
+    me.userid = "five";
+    me.pwd = "typed!";
+    ASSERT_TRUE(Account::SaveAccountList(path, list, &me));
+    ASSERT_EQ(list.AccountList.size(), 3u);
+    EXPECT_EQ(list.AccountList[0].userid, "five");
+    EXPECT_EQ(list.AccountList[1].uid, 7);
+    EXPECT_EQ(list.AccountList[2].uid, 9);
+    EXPECT_EQ(list.AccountList[0].pwd, eng::Md5Hex(std::string("typed!") + kSalt));
+    EXPECT_EQ(Account::CurAccount(), &list.AccountList[0]);
+    EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+
+    const auto back = Account::ReadeAccountList(path);
+    ASSERT_TRUE(back);
+    for (const auto& a : back->AccountList) EXPECT_EQ(a.pwd.size(), 32u);
+}
+
+TEST_F(WebRules, AFirstSaveOfARunThatSkippedTheFileKeepsTheSavedAccounts) {
+    const std::string path = GameConfig::AccountDataPath();
+    AccountListInfo old;
+    old.AccountList = {Entry(11), Entry(12)};
+    ASSERT_TRUE(eng::ReplaceFile(path, eng::ToJson(old)));
+    MyInifo me;
+    me.uid = 13;
+    me.pwd = std::string(32, 'b');
+    ASSERT_TRUE(Account::SaveAccountList(path, Account::AccountList, &me));
+    const auto back = Account::ReadeAccountList(path);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->AccountList.size(), 3u);
+    EXPECT_EQ(back->AccountList[0].uid, 13);
+    EXPECT_EQ(back->AccountList[1].uid, 11);
+}
+
+TEST_F(WebRules, TheLookupSkipsAFileWhoseFirstEntryIsBlankOrNotJson) {
+    const std::string path = GameConfig::AccountDataPath();
+    std::string user = "keep", pwd, nick;
+    std::int32_t sp = 0, game = 0;
+    for (const std::string& text :
+         {std::string(R"({"AccountList":[{"userid":"","pwd":""}]})"), std::string("<x/>")}) {
+        ASSERT_TRUE(eng::ReplaceFile(path, text));
+        EXPECT_FALSE(
+            Account::GetUserInfoFromPubpath_Local(path, Account::AccountList, user, pwd, nick, sp, game));
+        EXPECT_EQ(user, "keep");
+    }
+    ASSERT_TRUE(eng::ReplaceFile(path, R"({"AccountList":[{"userid":"","pwd":"x1"}]})"));
+    EXPECT_TRUE(Account::GetUserInfoFromPubpath_Local(path, Account::AccountList, user, pwd, nick, sp, game));
+    EXPECT_EQ(pwd, "x1");
+}
+
+TEST_F(WebRules, TheArrCheckValueCoversTheSixTextsInOrder) {
+    WebLink::ServerTime = [] { return 360; };
+    const std::string h(32, 'c');
+    const auto f = ArrEnvelope("2", 501, 5, h);
+    WebLink::ServerTime = nullptr;
+    ASSERT_EQ(f.size(), 7u);
+    EXPECT_EQ(f[5].second, "360");
+    EXPECT_EQ(f[6].first, "arr6");
+    EXPECT_EQ(f[6].second,
+              eng::Md5Hex("25015" + h + std::to_string(GameConfig::PlatformCode) + "360" + kSalt));
+}
+
+TEST_F(WebRules, TheApiFormAddsItsFieldsAfterTheCallersAndRefusesAClash) {
+    const auto form = ApiWWW::Form("Ad", "getConf", {{"boxid", "4"}});
+    ASSERT_TRUE(form);
+    std::vector<std::string> names;
+    for (const auto& [n, v] : *form) names.push_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"boxid", "uid", "gid", "pid", "ver", "mach", "tnow", "chk"}));
+    const std::string mach = std::to_string(GameConfig::PlatformCode);
+    EXPECT_EQ(form->back().second,
+              eng::Md5Hex("AdgetConf" + mach + "0" + GameConfig::GameChannel + "0" + kSalt));
+    EXPECT_FALSE(ApiWWW::Form("Ad", "getConf", {{"uid", "1"}}));
+    EXPECT_FALSE(ApiWWW::request("Ad", "getConf", {{"chk", "1"}}, {}, nullptr));
+}
+
+TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
+    struct Case {
+        const char* reply;
+        int result;
+    };
+    for (const Case c : {Case{"", 1000}, Case{"not json", 1000}, Case{R"({"result":"x"})", 1000},
+                         Case{R"({"result":"0","arr7":"12","arr8":""})", 1000},
+                         Case{R"({"result":"0","arr7":"12","arr8":"2"})", 0},
+                         Case{R"({"result":"4","arr7":"12","arr8":"2"})", 4}}) {
+        reply_ = c.reply;
+        std::optional<int> got;
+        GameWWW::SetTaskInfo(1, std::string(32, 'd'), 0, 12, 2,
+                             [&](int r, const std::string&, int, int) { got = r; });
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); })) << c.reply;
+        EXPECT_EQ(*got, c.result) << c.reply;
+    }
+    EXPECT_EQ(Desk::Me().Task.GetTaskState(12), 0) << "the task table is empty, so nothing was set";
+
+    reply_ = R"({"result":"0","arr1":"1"})";  // an edit reply without arr8
+    std::optional<int> edited;
+    Regest::EditUinfo(EditType::kNick, 1, 0, "pw", "nick",
+                      [&](int r, int, int, const std::string&, const std::string&) { edited = r; });
+    ASSERT_TRUE(RunUntil([&] { return edited.has_value(); }));
+    EXPECT_EQ(*edited, 0);
+}
+
+TEST_F(WebRules, RegistrationRefusesAPasswordThatLooksLikeAHashAndSendsNothing) {
+    std::optional<int> got;
+    Regest::Reg("someone", std::string(32, 'p'), [&](Reg_Type, int r, auto&&...) { got = r; });
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, kLocalFailure);
+    EXPECT_EQ(posts_, 0);
+
+    reply_ = "oops";  // a registration-info reply that is not JSON sends no second request
+    got.reset();
+    Regest::Reg("someone", "pw1234", [&](Reg_Type, int r, auto&&...) { got = r; });
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, kLocalFailure);
+    EXPECT_EQ(posts_, 1);
+}
+
+TEST_F(WebRules, PictureNamesThatCouldLeaveTheirFolderAreNeverFetched) {
+    HallURL urls = *GameConfig::hallURL;
+    urls.URL_USERHEAD = {"http://127.0.0.1:" + std::to_string(port_) + "/head"};
+    GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+    for (const char* name : {"../evil", "a/b", "", ".."}) {
+        std::optional<int> got;
+        EXPECT_EQ(Pictures::GetHeadImg(name, 1, [&](int r, Picture) { got = r; }), nullptr);
+        EXPECT_EQ(got, 1) << name;
+    }
+    std::optional<int> got;
+    EXPECT_EQ(Pictures::GetTexture("../../x.png", "http://127.0.0.1:1/", [&](int r, Picture) { got = r; }),
+              nullptr);
+    EXPECT_EQ(got, 1);
+    EXPECT_TRUE(Pictures::MapHeadUrl.empty());
+
+    urls.URL_USERHEAD.clear();  // no mirror: the failure path, not a crash
+    GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+    got.reset();
+    Pictures::GetHeadImg("1_1", 1, [&](int r, Picture) { got = r; });
+    EXPECT_EQ(got, 1);
+}
+
+TEST(RegestValidators, LengthsAndContent) {
+    EXPECT_EQ(Regest::check_nick_str("青竹"), 0);  // six bytes
+    EXPECT_EQ(Regest::check_nick_str("9lives"), 2);
+    EXPECT_EQ(Regest::check_nick_str("abc"), 1);
+    EXPECT_EQ(Regest::check_userid_str_isphone("13812345678"), 0);
+    EXPECT_EQ(Regest::check_userid_str_isphone("12812345678"), 2);
+    EXPECT_EQ(Regest::check_userid_str_isemail("a_b@c.d"), 0);
+    EXPECT_EQ(Regest::check_is_pwd("abc"), 1);
+    EXPECT_EQ(Regest::check_is_pwd("abc def1"), 2);
+    EXPECT_EQ(Regest::str2utf8("a\xff"
+                               "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+}
+
+}  // namespace

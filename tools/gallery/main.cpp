@@ -1,0 +1,82 @@
+// gallery DIR: writes DIR/<form>.png for every form, filled with realistic data.
+
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/client.h"
+#include "engine/core/loop.h"
+#include "engine/core/scene.h"
+#include "engine/render/display.h"
+#include "tools/gallery/gallery.h"
+
+std::vector<GalleryEntry>& GalleryEntries() {
+    static std::vector<GalleryEntry> entries;
+    return entries;
+}
+
+namespace {
+
+// A deployment of its own, so that the gallery needs no servers and no settings file.
+std::filesystem::path WriteSettings(const std::filesystem::path& dir) {
+    const auto file = dir / "settings.json";
+    std::ofstream out(file);
+    out << R"({"platform": 11, "salt": "GalleryGalleryGalleryGallery0001", "money_key": "GalleryGalleryGalleryGallery0002",
+               "payment_key": "GalleryGalleryGalleryGallery0003", "check_constant": 90, "token_mask": 1234567,
+               "payment_server": "http://127.0.0.1:9/"})";
+    return file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"gallery: a picture of every form"};
+    std::string dir;
+    std::string only;
+    int width = 1280, height = 720;
+    app.add_option("DIR", dir, "where the pictures go")->required();
+    app.add_option("--only", only, "draw only the entry of this name");
+    app.add_option("--width", width);
+    app.add_option("--height", height);
+    CLI11_PARSE(app, argc, argv);
+
+    std::filesystem::create_directories(dir);
+    const auto work =
+        std::filesystem::temp_directory_path() / ("mahjong-gallery-" + std::to_string(getpid()));
+    std::filesystem::create_directories(work / "data");
+    ClientOptions options;
+    options.settingsFile = WriteSettings(work).string();
+    options.dataDir = (work / "data").string();
+    options.width = width;
+    options.height = height;
+    options.offscreen = true;
+    std::string error;
+    if (!Client::Start(options, &error)) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return 1;
+    }
+    int written = 0, failed = 0;
+    for (const auto& entry : GalleryEntries()) {
+        if (!only.empty() && entry.name != only) continue;
+        entry.show();
+        const int frames = static_cast<int>(entry.settleSeconds / eng::Loop::kFrameSeconds) + 1;
+        for (int i = 0; i < frames; ++i) Client::Frame(false);
+        Client::Frame(true);
+        const auto file = std::filesystem::path(dir) / (entry.name + ".png");
+        if (eng::Display::Capture(file.string())) {
+            std::printf("%s\n", file.c_str());
+            ++written;
+        } else {
+            std::fprintf(stderr, "gallery: could not write %s\n", file.c_str());
+            ++failed;
+        }
+    }
+    Client::Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    std::printf("%d pictures written, %d failed\n", written, failed);
+    return failed == 0 ? 0 : 1;
+}
