@@ -139,6 +139,12 @@ std::optional<NodeView> FindVisible(const std::string& what) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (it->node->name() == what) return *it;
     }
+    // A node that draws nothing of its own (a button whose picture is a child) is found through
+    // the visible nodes below it.
+    const std::string segment = "/" + what + "/";
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (("/" + it->path + "/").find(segment) != std::string::npos) return *it;
+    }
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (it->text && it->text->find(what) != std::string::npos) return *it;
     }
