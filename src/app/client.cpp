@@ -21,6 +21,12 @@
 #include "engine/render/display.h"
 #include "engine/ui/root.h"
 #include "net/protocol_keys.h"
+#include "platform/controller_bridge.h"
+#include "platform/game_ver_interface.h"
+#include "platform/host/channel_settings.h"
+#include "platform/host/host.h"
+#include "platform/plugins.h"
+#include "platform/sound/sound_helper.h"
 
 namespace {
 
@@ -44,6 +50,20 @@ void AddResourceRoots() {
     eng::Resources::AddRoot(baked);
     eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_ASSETS));
     eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_ASSETS) / "config");
+}
+
+// The phone host the deployment names, its channel settings, the host's calls into the controller,
+// the sound manager and the version check. A host that cannot start leaves the client without one.
+void InstallPlatform(const eng::DeploymentSettings& deployment) {
+    std::string why;
+    if (!mj::Host::InstallFromSettings(deployment, &why))
+        eng::Log::Error("Client.Start: no phone host: {}", why);
+    mj::ControllerBridge::Install();
+    mj::Plugins::RegisterHostCallbacks("MessageLogic");
+    if (!mj::ChannelSettings::ReadAtCreation())
+        eng::Log::Error("Client.Start: the host has no channel settings");
+    mj::SoundHelper::Create();
+    mj::GameVerInterface::Create();
 }
 
 }  // namespace
@@ -100,6 +120,7 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     eng::Audio::Init();  // silence, with one logged line, when there is no sound device
     eng::Http::Init();
     eng::HostCalls::Init();
+    InstallPlatform(deployment);
     RegisterScenes();
     if (!eng::SceneManager::Load(kFirstScene)) {
         if (error) *error = "the first scene is missing";

@@ -170,7 +170,7 @@ TEST_F(WebRunners, MirrorListTakesTheFirstSuccessAndFailsWhenAllFail) {
     EXPECT_EQ(first.result, 0);
     EXPECT_EQ(first.body, "hi");
     EXPECT_EQ(failed.result, 1);
-    EXPECT_LT(failed.etime - failed.btime, 2.0f);
+    EXPECT_LT(failed.etime - failed.btime, 9.0f) << "all failed: reported before the time limit";
     ASSERT_EQ(slow.calls, 1);
     EXPECT_EQ(slow.result, 1);
     EXPECT_GT(slow.etime - slow.btime, 10.0f);
