@@ -20,6 +20,7 @@
 #include "engine/io/resources.h"
 #include "engine/render/display.h"
 #include "engine/ui/root.h"
+#include "hall_features/hall_features.h"
 #include "net/protocol_keys.h"
 
 namespace {
@@ -100,6 +101,7 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     eng::Audio::Init();  // silence, with one logged line, when there is no sound device
     eng::Http::Init();
     eng::HostCalls::Init();
+    mj::InstallHallFeatures();
     RegisterScenes();
     if (!eng::SceneManager::Load(kFirstScene)) {
         if (error) *error = "the first scene is missing";
