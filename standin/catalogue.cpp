@@ -133,8 +133,12 @@ Catalogue Catalogue::Load(const fs::path& configDir) {
     };
     if (auto doc = ReadRecord(configDir / "game/task")) {
         for (const char* list : {"TaskList1", "TaskList2"})
-            for (auto t : doc->child("TaskConfig").child(list).children("Task"))
-                c.tasks.push_back(rule(static_cast<std::int32_t>(Int(t, "TaskID", 0))));
+            for (auto t : doc->child("TaskConfig").child(list).children("Task")) {
+                TaskDef d = rule(static_cast<std::int32_t>(Int(t, "TaskID", 0)));
+                d.coinKind = static_cast<std::uint8_t>(Int(t, "CoinType", 0));
+                d.coinVal = Int(t, "CoinVal", 0);
+                c.tasks.push_back(d);
+            }
     } else {
         for (auto& r : kTaskRules) c.tasks.push_back(rule(r.id));
     }

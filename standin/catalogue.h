@@ -58,6 +58,8 @@ struct TaskDef {
     TaskTrigger trigger = TaskTrigger::None;
     int target = 1;
     bool daily = false;
+    std::uint8_t coinKind = 0;  // the prize a claim credits
+    std::int64_t coinVal = 0;
 };
 
 struct MatchDef {

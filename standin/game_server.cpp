@@ -250,6 +250,11 @@ void GameServer::CoinsChanged(std::int32_t uid) {
     if (Session* s = Online(uid)) SendCoins(*s, *s->account, 0, 0, 0);
 }
 
+void GameServer::Recharged(std::int32_t uid, std::uint8_t coinKind, std::int64_t amount) {
+    constexpr std::int32_t kRecharge = 3;  // the reason the client shows the credited form for
+    if (Session* s = Online(uid)) SendCoins(*s, *s->account, kRecharge, coinKind, amount);
+}
+
 nlohmann::json GameServer::Describe() const {
     nlohmann::json online = nlohmann::json::array();
     for (auto& [uid, weak] : signedIn_)

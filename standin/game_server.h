@@ -49,6 +49,8 @@ class GameServer {
     [[nodiscard]] nlohmann::json Describe() const;
     // Tells the account's session, if any, its new balances (3/5).
     void CoinsChanged(std::int32_t uid);
+    // A paid recharge of amount of a coin kind, told to a signed-in client as a recharge.
+    void Recharged(std::int32_t uid, std::uint8_t coinKind, std::int64_t amount);
 
   private:
     struct TableSeats;

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "game_server.h"
 #include "house.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kXml = "text/xml; charset=utf-8";
+constexpr const char* kText = "text/plain; charset=utf-8";
 
 // Reply codes of the web server (stand-in's own choice beside the client's 0 for success).
 constexpr const char* kOk = "0";
@@ -76,6 +80,21 @@ std::string HeadName(std::int32_t uid, int version) {
     return fmt::format("{}_{}", uid, version);
 }
 
+// The recharge amounts on offer: price in yuan, the diamonds it buys, the tile picture.
+struct Offer {
+    int rmb;
+    const char* ld;
+    int pic;
+};
+constexpr Offer kOffers[] = {{6, "60", 1}, {30, "300", 2}, {98, "980", 3}, {328, "3280", 4}};
+constexpr std::uint8_t kDiamonds = 1;
+
+const Offer* OfferOf(std::int64_t rmb) {
+    for (const auto& o : kOffers)
+        if (o.rmb == rmb) return &o;
+    return nullptr;
+}
+
 class WebRoutes {
   public:
     WebRoutes(httplib::Server& s, House& h) : server_(s), house_(h) {}
@@ -88,6 +107,7 @@ class WebRoutes {
         SignedApi();
         Pictures();
         PayList();
+        Payments();
         VersionCheck();
     }
 
@@ -306,8 +326,17 @@ class WebRoutes {
                 if (!a) return false;
                 auto& t = a->tasks[static_cast<std::int32_t>(*id)];
                 if (*state < t.state) return false;
+                constexpr int kClaimed = 2;
+                const bool claim = *state == kClaimed && t.state != kClaimed;
                 t.state = static_cast<int>(*state);
+                if (claim) {
+                    for (const auto& def : house_.Goods().tasks) {
+                        if (def.id != *id || def.coinKind >= kCoinKinds) continue;
+                        a->coins[def.coinKind] += def.coinVal;
+                    }
+                }
                 house_.SaveAccounts();
+                if (claim) house_.Game().CoinsChanged(a->uid);
                 return true;
             });
             if (!ok) reply["result"] = kRefused, reply["msg"] = "任务状态不对";
@@ -423,10 +452,16 @@ class WebRoutes {
         if (key == "Misc/accountRemove" || key == "Misc/accountRemoveCancel") return ok;
         if (key == "Pay/getOrder") {
             const auto money = Number(Field(req, "money"));
-            if (!money || *money <= 0) return {{"status", 1}, {"msg", "金额不对"}};
-            return with({{"orderid", fmt::format("{}{:06}", uid, house_.OnIo([this] {
-                              return static_cast<unsigned>(house_.Random()() % 1000000);
-                          }))},
+            if (!money || !OfferOf(*money)) return {{"status", 1}, {"msg", "金额不对"}};
+            const std::string order = fmt::format("{}{:06}", uid, house_.OnIo([this] {
+                return static_cast<unsigned>(house_.Random()() % 1000000);
+            }));
+            {
+                std::lock_guard lock(ordersMutex_);
+                orders_[order] = {static_cast<std::int32_t>(uid), *money};
+            }
+            return with({{"order", order},
+                         {"sp_conf", "standin-channel-" + Field(req, "paySp")},
                          {"money", Field(req, "money")},
                          {"paySp", Field(req, "paySp")}});
         }
@@ -523,13 +558,6 @@ class WebRoutes {
                 res.status = 404;
                 return;
             }
-            struct Offer {
-                int rmb;
-                const char* ld;
-                int pic;
-            };
-            static constexpr Offer kOffers[] = {
-                {6, "60", 1}, {30, "300", 2}, {98, "980", 3}, {328, "3280", 4}};
             std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <list>\n";
             for (const auto& o : kOffers)
                 xml += fmt::format(
@@ -539,6 +567,58 @@ class WebRoutes {
                 "    <label val=\"充值即到账\" val2=\"1元=100钻石\" bl=\"1000\" />\n    <imp_p />\n  "
                 "</list>\n</root>\n";
             res.set_content(xml, kXml);
+        });
+    }
+
+    // Credits a paid order once: the diamonds of its amount, and the VIP value it adds.
+    bool CreditOrder(std::int32_t uid, std::int64_t rmb) {
+        const Offer* offer = OfferOf(rmb);
+        if (!offer) return false;
+        const std::int64_t diamonds = Number(offer->ld).value_or(0);
+        return house_.OnIo([&] {
+            Account* a = house_.Accounts().FindUid(uid);
+            if (!a) return false;
+            a->coins[kDiamonds] += diamonds;
+            a->vip += static_cast<std::int32_t>(rmb * 100);
+            house_.SaveAccounts();
+            house_.Game().Recharged(uid, kDiamonds, diamonds);
+            return true;
+        });
+    }
+
+    void Payments() {
+        // The channel's report of a paid order (the stand-in host posts it after its pay screen).
+        server_.Post("/pay/notify", [this](const httplib::Request& req, httplib::Response& res) {
+            std::optional<Order> order;
+            {
+                std::lock_guard lock(ordersMutex_);
+                auto it = orders_.find(Field(req, "order"));
+                if (it != orders_.end() && !it->second.paid && Number(Field(req, "rmb")) == it->second.rmb) {
+                    it->second.paid = true;
+                    order = it->second;
+                }
+            }
+            const bool ok = order && CreditOrder(order->uid, order->rmb);
+            res.set_content(ok ? "ok" : "refused", kText);
+        });
+        // An iPhone store purchase confirmed by the client: answers {"ret": "1"} once credited,
+        // "1" again for one already credited, and "4" for a confirmation whose key is wrong.
+        server_.Get("/pay", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string uid = Field(req, "uid"), money = Field(req, "money"),
+                              orderid = Field(req, "orderid"), gameid = Field(req, "gameid");
+            const bool signedOk =
+                Field(req, "key") == Md5Hex(uid + money + orderid + gameid + house_.Deploy().paymentKey);
+            const auto u = Number(uid), m = Number(money);
+            std::string ret = "4";
+            if (signedOk && u && m && OfferOf(*m)) {
+                bool fresh = false;
+                {
+                    std::lock_guard lock(ordersMutex_);
+                    fresh = storeOrders_.insert(orderid).second;
+                }
+                ret = !fresh || CreditOrder(static_cast<std::int32_t>(*u), *m) ? "1" : "4";
+            }
+            res.set_content(json{{"ret", ret}}.dump(), kJson);
         });
     }
 
@@ -552,8 +632,17 @@ class WebRoutes {
         });
     }
 
+    struct Order {
+        std::int32_t uid = 0;
+        std::int64_t rmb = 0;
+        bool paid = false;
+    };
+
     httplib::Server& server_;
     House& house_;
+    std::mutex ordersMutex_;
+    std::map<std::string, Order> orders_;
+    std::set<std::string> storeOrders_;  // iPhone orders already credited
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/io/resources.h"
 #include "engine/render/display.h"
 #include "engine/ui/root.h"
+#include "hall_features/hall_features.h"
 #include "net/protocol_keys.h"
 #include "platform/controller_bridge.h"
 #include "platform/game_ver_interface.h"
@@ -121,6 +122,7 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     eng::Http::Init();
     eng::HostCalls::Init();
     InstallPlatform(deployment);
+    mj::InstallHallFeatures();
     RegisterScenes();
     if (!eng::SceneManager::Load(kFirstScene)) {
         if (error) *error = "the first scene is missing";

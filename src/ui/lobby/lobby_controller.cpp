@@ -16,6 +16,7 @@
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
+#include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
 #include "ui/login/ui_frm_login_reg.h"
@@ -68,8 +69,11 @@ void UIManage::Subscribe() {
     On(MessageLogic::event_ConnectResult, u, [this](bool connected, int) { OnConnectResult(connected); });
     On(MessageLogic::event_Socket_Close, u, [this](int type) { OnSocketClose(type); });
     On(MessageLogic::event_DecodeMsg_2_2, u, [this] { IsRecv2_2 = true; });
-    On(MessageLogic::event_InputMoney, u,
-       [](int kind, std::int64_t amount) { eng::Log::Info("cointype={} coinval={}", kind, amount); });
+    On(MessageLogic::event_InputMoney, u, [](int kind, std::int64_t amount) {
+        eng::Log::Info("cointype={} coinval={}", kind, amount);
+        // Only diamonds are bought with money; other kinds arrive without a form.
+        if (kind == 1 && HallFeatures::installed) HallFeatures::installed->RechargeCredited(kind, amount);
+    });
     On(MessageLogic::event_KeyCode, u, [this](eng::InputEvent::KeyCode key) {
         if (key == eng::InputEvent::KeyCode::Back) OnKey(kEscape);
     });

@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces the hall's shop and reward forms share: switching a referenced child, filling a
+// label, the built-in picture of an item or coin kind, the short coin text and the local player.
+// Main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+
+namespace eng {
+class UILabel;
+class UISprite;
+}  // namespace eng
+
+namespace mj {
+
+class Player;
+
+// Ids from here on name a coin kind (id - 10000) instead of an item.
+inline constexpr std::int32_t kCoinIdBase = 10000;
+
+// Shows or hides a referenced node; nothing when it is gone.
+void SetShown(const eng::NodeRef& node, bool on);
+template <class C>
+void SetShown(const eng::Ref<C>& c, bool on) {
+    if (C* p = c.get()) p->node()->SetActive(on);
+}
+void SetText(const eng::Ref<eng::UILabel>& label, const std::string& text);
+void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name);
+
+// The built-in picture of an item ("items/item_<id>") or, for ids from 10000 on, of the coin
+// kind id - 10000 ("items/coin_<kind>").
+[[nodiscard]] std::string ItemPicture(std::int32_t id);
+[[nodiscard]] std::string CoinPicture(int coinKind);
+
+// The short coin text: from 10^8 and from 10^4 the value in those units with at most one decimal
+// (a half goes to the even digit) and the unit word; below, the plain number.
+[[nodiscard]] std::string ShortCoinText(std::int64_t v);
+
+// The local player, or null before the first sign-in.
+[[nodiscard]] Player* LocalPlayer();
+
+}  // namespace mj
