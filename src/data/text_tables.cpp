@@ -1,5 +1,9 @@
 #include "data/text_tables.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include <random>
 
 #include "data/config_store.h"
@@ -157,6 +161,21 @@ std::string GameTip::GetGameTipsRand() {
 }
 std::string GameTip::GetGeneralTipsRand() {
     return RandomTip(generalTips);
+}
+
+std::string ShortCoinText(std::int64_t v) {
+    constexpr std::int64_t kHundredMillion = 100000000, kTenThousand = 10000;
+    constexpr int kHundredMillionPower = 8, kTenThousandPower = 4;
+    auto inUnits = [v](std::int64_t unit, int power) {
+        // Single precision first, as the value is shown, then one decimal in double precision;
+        // rint rounds a half to the even digit in the default rounding mode.
+        const float scaled = static_cast<float>(v) / static_cast<float>(unit);
+        const double rounded = std::rint(static_cast<double>(scaled) * 10.0) / 10.0;
+        return fmt::format("{}{}", rounded, ConstString::CoinScale(power));
+    };
+    if (v >= kHundredMillion) return inUnits(kHundredMillion, kHundredMillionPower);
+    if (v >= kTenThousand) return inUnits(kTenThousand, kTenThousandPower);
+    return std::to_string(v);
 }
 
 }  // namespace mj

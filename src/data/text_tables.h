@@ -280,4 +280,8 @@ class GameTip {
     [[nodiscard]] static std::string GetGeneralTipsRand();
 };
 
+// A coin amount short enough for a seat panel or a recharge form: from 100000000 in units of the
+// coin scale's entry 8, from 10000 in units of entry 4, with one decimal; plain below.
+[[nodiscard]] std::string ShortCoinText(std::int64_t v);
+
 }  // namespace mj

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/text_tables.h"
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 
@@ -34,10 +35,6 @@ void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name);
 // kind id - 10000 ("items/coin_<kind>").
 [[nodiscard]] std::string ItemPicture(std::int32_t id);
 [[nodiscard]] std::string CoinPicture(int coinKind);
-
-// The short coin text: from 10^8 and from 10^4 the value in those units with at most one decimal
-// (a half goes to the even digit) and the unit word; below, the plain number.
-[[nodiscard]] std::string ShortCoinText(std::int64_t v);
 
 // The local player, or null before the first sign-in.
 [[nodiscard]] Player* LocalPlayer();

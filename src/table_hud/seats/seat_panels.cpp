@@ -20,8 +20,6 @@ namespace mj {
 
 namespace {
 
-constexpr std::int64_t kYi = 100000000;
-constexpr std::int64_t kWan = 10000;
 constexpr int kHeads = 6;
 constexpr int kFlower = 5, kEgg = 6, kMute = 4;
 constexpr float kLabelRise = 40.0f;
@@ -29,19 +27,7 @@ constexpr float kLabelFade = 1.0f;
 constexpr float kFlowerStays = 1.0f;
 constexpr float kSheetLinger = 0.3f;
 
-std::string OneDecimal(std::int64_t coins, std::int64_t unit) {
-    const float v = static_cast<float>(coins) / static_cast<float>(unit);
-    const float r = std::nearbyint(v * 10.0f) / 10.0f;  // to nearest, ties to even
-    return fmt::format("{}", r);
-}
-
 }  // namespace
-
-std::string ShortCoinText(std::int64_t c) {
-    if (c >= kYi) return OneDecimal(c, kYi) + ConstString::CoinScale(8);
-    if (c >= kWan) return OneDecimal(c, kWan) + ConstString::CoinScale(4);
-    return std::to_string(c);
-}
 
 void RegisterSeatPanels() {
     static const bool done = [] {

@@ -8,15 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "data/text_tables.h"
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
 #include "table_hud/hud_self.h"
 
 namespace mj {
-
-// The short coin text of the seat panels: 15000 reads "1.5万", 100000000 "1亿".
-[[nodiscard]] std::string ShortCoinText(std::int64_t coins);
 
 class uiUserItem : public eng::Component {
   public:
