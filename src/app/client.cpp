@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/floor_links.h"
 #include "app/scenes.h"
 #include "data/game_config.h"
 #include "data/game_sdk.h"
@@ -100,6 +101,7 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     eng::Audio::Init();  // silence, with one logged line, when there is no sound device
     eng::Http::Init();
     eng::HostCalls::Init();
+    LinkFloors();
     RegisterScenes();
     if (!eng::SceneManager::Load(kFirstScene)) {
         if (error) *error = "the first scene is missing";

@@ -4,6 +4,7 @@
 #include "data/game_config.h"
 #include "data/player.h"
 #include "data/text_tables.h"
+#include "engine/core/host_calls.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/ui/root.h"
@@ -17,6 +18,7 @@
 #include "ui/dialogs/ui_frm_top.h"
 #include "ui/lobby/table_link.h"
 #include "ui/login/ui_frm_login_sel.h"
+#include "ui/ui_forms.h"
 
 namespace mj {
 
@@ -35,6 +37,7 @@ UIManage& UIManage::Self() {
 
 UIManage* UIManage::Create() {
     if (self_) return self_;
+    RegisterUIForms();
     eng::Node* n = eng::Node::Create("UIManage");
     eng::SceneManager::DontDestroyOnLoad(n);
     auto* m = n->AddComponent<UIManage>();
@@ -55,6 +58,8 @@ void UIManage::Awake() {
     SoundHelper::InLobby = [] { return !UIManage::Exists() || UIManage::Self().currScene == kSceneHall; };
     net::ControllerServices::lobby = this;
     WirePlatform();
+    web::WebLink::Lobby = this;
+    RegisterHostCalls();
     Subscribe();
     currScene = kSceneHall;
 }
@@ -84,6 +89,8 @@ void UIManage::OnDestroy() {
     if (self_ != this) return;
     Unsubscribe();
     if (net::ControllerServices::lobby == this) net::ControllerServices::lobby = nullptr;
+    if (web::WebLink::Lobby == this) web::WebLink::Lobby = nullptr;
+    eng::HostCalls::Unregister("UIManage");
     self_ = nullptr;
 }
 
@@ -91,6 +98,7 @@ void UIManage::ResetForTests() {
     if (self_) self_->node()->Destroy();
     self_ = nullptr;
     net::ControllerServices::lobby = nullptr;
+    web::WebLink::Lobby = nullptr;
 }
 
 void UIManage::ApplyScreenSize(int pixelWidth, int pixelHeight) {
@@ -257,6 +265,15 @@ void UIManage::LoadGameReconnect(const RoomType* room) {
 
 void UIManage::ShowShop() {
     ShowForm("UIFrmShop");
+}
+void UIManage::ShowRoomInfo(int idx) {
+    if (auto& show = LobbyHooks::Get().showRoomInfo) show(idx);
+}
+void UIManage::ShowPlayerInfo(Player& info) {
+    for (const char* name : {kLaba, kSystem}) {
+        if (GetFrmStateByName(name) == 1) GetFrmByName(name)->Hide();
+    }
+    if (auto& show = LobbyHooks::Get().showPlayerInfo) show(info);
 }
 void UIManage::ShowChongzhi() {
     ShowForm("UiFrmPay");
