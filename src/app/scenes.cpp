@@ -4,6 +4,8 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "net/message_logic.h"
+#include "table/flow/game_run.h"
+#include "table/table_scene.h"
 #include "ui/lobby/ui_manage.h"
 
 void RegisterScenes() {
@@ -14,5 +16,11 @@ void RegisterScenes() {
     eng::SceneManager::Register("UIMain", [](eng::Scene&) {
         mj::UIManage::Create();
         net::MessageLogic::CreateController();
+    });
+    // The table: its objects, with the hand-flow controller on the node that holds the rows.
+    eng::SceneManager::Register(mj::kGameScene, [](eng::Scene& scene) {
+        mj::BuildGameScene(scene);
+        eng::Node* root = scene.FindRoot(mj::kGameScene);
+        if (eng::Node* table = root ? root->Find("GameRun") : nullptr) table->AddComponent<mj::GameRun>();
     });
 }

@@ -84,7 +84,8 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
     int x = kPadding, y = kPadding, shelf = 0;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const SpriteImage& im = images[i];
-        if (im.width <= 0 || im.height <= 0 || im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
+        if (im.width <= 0 || im.height <= 0 ||
+            im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
             Log::Error("Sprites.Pack: {}/{} has a bad size {}x{}", groupName, im.name, im.width, im.height);
             continue;
         }

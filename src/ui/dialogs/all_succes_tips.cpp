@@ -18,7 +18,8 @@ void AllSuccesTips::Show(const std::string& val, int stoptime) {
     UIFrmBase::Show();
     if (val.empty()) return;
     if (lbtip) lbtip->SetText(val);
-    StartTask(HideAfter(stoptime));
+    StopTask(timer_);
+    timer_ = StartTask(HideAfter(stoptime));
 }
 
 eng::Task AllSuccesTips::HideAfter(int seconds) {

@@ -1,7 +1,7 @@
 #pragma once
 // The toast: a short text that hides itself after some seconds. It blocks nothing and closes no
-// other form. Each Show starts its own timer and whichever timer runs out first hides the toast; an
-// empty text shows the toast with its previous text until something hides it.
+// other form. A newer toast replaces an older one's timer, so each stays for its own time; an empty
+// text shows the toast with its previous text until something hides it.
 
 #include <string>
 
@@ -20,6 +20,7 @@ class AllSuccesTips : public UIFrmBase {
 
   private:
     eng::Task HideAfter(int seconds);
+    eng::TaskId timer_ = 0;
 };
 
 }  // namespace mj

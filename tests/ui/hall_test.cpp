@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "data/config_store.h"
+#include "data/desk.h"
+#include "data/game_config.h"
+#include "data/game_sdk.h"
+#include "data/room.h"
+#include "data/text_tables.h"
+#include "engine/core/clock.h"
+#include "engine/core/loop.h"
+#include "engine/core/scene.h"
+#include "engine/io/data_dir.h"
+#include "engine/io/resources.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/root.h"
+#include "net/message_logic.h"
+#include "net/protocol_keys.h"
+#include "ui/dialogs/ui_frm_girl_tips.h"
+#include "ui/dialogs/ui_frm_tips.h"
+#include "ui/hall/lobby_link.h"
+#include "ui/hall/ui_frm_laba.h"
+#include "ui/hall/ui_frm_system.h"
+#include "ui/lobby/ui_manage.h"
+#include "ui/profile/ui_frm_playerinfo.h"
+#include "ui/ranking/ui_frm_paihang.h"
+#include "ui/rooms/private_rooms.h"
+#include "ui/rooms/ui_frm_room.h"
+#include "ui/settings/ui_frm_seting.h"
+
+namespace mj {
+namespace {
+
+RoomType MakeRoom(int index, std::int64_t stake, int min, int max, bool priv = false, int maxMult = 1) {
+    RoomType r;
+    r.RoomIndex = index;
+    r.DiJin = stake;
+    r.IsCreate = priv;
+    r.max_Dijing = maxMult;
+    r.LimitCoin = {Limit_RoomCoin{0, min, max}};
+    return r;
+}
+
+class HallTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        eng::Clock::Reset();
+        UIFrmBase::ResetForTests();
+        net::MessageLogic::ResetForTest();
+        GameConfig::ResetForTest();
+        HallHooks::Reset();
+        eng::Resources::ClearRoots();
+        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
+        dataDir_ = std::filesystem::temp_directory_path() / ("hall-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir_);
+        eng::DataDir::Set(dataDir_);
+        eng::UIRoot::Create()->SetScreenSize(1280, 720);
+        ConstString::Init();
+        GameString::Init();
+        Desk::InitDeskPlayer();
+        Room::RoomList.clear();
+        NoticeItem::NoticeList.clear();
+        RankStore::ClearList(0);
+        RankStore::ClearList(1);
+        m_ = UIManage::Create();
+    }
+    void TearDown() override {
+        UIManage::ResetForTests();
+        eng::SceneManager::Reset();
+        Room::RoomList.clear();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
+    }
+    static void Seconds(float s) { Frames(static_cast<int>(s / eng::Loop::kFrameSeconds) + 1); }
+    UIManage* m_ = nullptr;
+    std::filesystem::path dataDir_;
+};
+
+// ---- the ticker ----
+
+TEST(LabaSplitTest, EveryOneOfTheThreeCharactersSeparatesAndEmptyPartsDrop) {
+    EXPECT_EQ(UIFrmLaba::Split("7υσξ3υσξ阿明υσξ你好"), (std::vector<std::string>{"7", "3", "阿明", "你好"}));
+    // A nick with one of the characters splits into an extra part and shifts the fields.
+    EXPECT_EQ(UIFrmLaba::Split("7υσξ3υσξ阿σ明υσξ你好").size(), 5u);
+    EXPECT_EQ(UIFrmLaba::Split("系统维护通知"), (std::vector<std::string>{"系统维护通知"}));
+}
+
+TEST_F(HallTest, TickerQueuesPlayerLinesAndLetsSystemLinesJumpAhead) {
+    auto* laba = m_->GetFrm<UIFrmLaba>();
+    ASSERT_NE(laba, nullptr);
+    laba->Show();
+    EXPECT_EQ(laba->lbMsg->text(), GameString::Texts().strLabaIdle);
+    EXPECT_FLOAT_EQ(laba->lbMsg->node()->localPosition().x, UIFrmLaba::kLineX);
+
+    auto chat = [](int frm, const std::string& msg) {
+        net::MessageLogic::event_MoreChat.Raise(3, 2, 0, frm, 11, 2, msg);
+    };
+    chat(2, "[5aaec9]甲[-]第一条");
+    EXPECT_TRUE(laba->bAni);
+    EXPECT_EQ(laba->lbMsg->text(), "第一条");
+    chat(2, "[5aaec9]乙[-]第二条");    // waits: the running scroll is never restarted
+    chat(0, "[5aaec9]丙[-]不是喇叭");  // no broadcast bit: not for the ticker
+    net::MessageLogic::event_MoreChat.Raise(1, 1, 0, 2, 0, 0, "系统公告");
+    EXPECT_EQ(laba->lbMsg->text(), "第一条");
+    ASSERT_EQ(laba->allMsg.size(), 2u);
+    EXPECT_EQ(laba->allMsg.front(), "系统公告");  // ahead of the older player line
+
+    Seconds(UIFrmLaba::kRestSeconds + 10.0f);  // the first line scrolls out
+    EXPECT_EQ(laba->lbMsg->text(), "系统公告");
+    ASSERT_EQ(NoticeItem::NoticeList.size(), 1u);  // only player lines reach the history
+    EXPECT_EQ(NoticeItem::NoticeList.front().Itemlist[2], "甲");
+}
+
+TEST_F(HallTest, HiddenTickerDrainsItsQueueWithoutAnimating) {
+    auto* laba = m_->GetFrm<UIFrmLaba>();
+    for (int i = 0; i < 3; ++i) laba->AddMsg("1υσξ2υσξ某人υσξ行" + std::to_string(i), false);
+    EXPECT_FALSE(laba->bAni);
+    EXPECT_TRUE(laba->allMsg.empty());
+    EXPECT_EQ(NoticeItem::NoticeList.size(), 3u);
+}
+
+TEST(NoticeTest, TheHistoryKeepsTheNewestFifty) {
+    NoticeItem::NoticeList.clear();
+    for (int i = 0; i < 51; ++i) UIFrmLaba::AddNotice("1υσξ2υσξ某人υσξ第" + std::to_string(i));
+    ASSERT_EQ(NoticeItem::NoticeList.size(), NoticeItem::kMaxNotices);
+    EXPECT_EQ(NoticeItem::NoticeList.front().Itemlist[3], "第50");
+    EXPECT_EQ(NoticeItem::NoticeList.back().Itemlist[3], "第1");
+    EXPECT_EQ(NoticeItem::NoticeList.front().strTime.size(), 5u);  // "hh:mm"
+    UIFrmLaba::AddNotice("");
+    EXPECT_EQ(NoticeItem::NoticeList.size(), NoticeItem::kMaxNotices);
+}
+
+// ---- rooms and quick start ----
+
+TEST_F(HallTest, QuickStartPicksTheHighestRoomThePlayerMayEnter) {
+    Desk::Me().SetCoin(0, 60000);
+    Room::RoomList = {MakeRoom(1, 50, 1000, 100000), MakeRoom(2, 200, 10000, 0), MakeRoom(3, 1000, 50000, 0),
+                      MakeRoom(4, 5000, 200000, 0)};
+    EXPECT_EQ(UIFrmSystem::QuickStartRoom(Desk::Me()), 2);
+    Desk::Me().SetCoin(0, 10);
+    EXPECT_EQ(UIFrmSystem::QuickStartRoom(Desk::Me()), -1);
+
+    auto* bar = m_->GetFrm<UIFrmSystem>();
+    bar->sm_quick_start();
+    auto* tip = m_->GetFrm<UIFrmTips>();
+    EXPECT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->txtVal, UIFrmSystem::kNoRoomForQuickStart);
+    Seconds(UIFrmSystem::kQuickStartRefusalSeconds + 0.5f);
+    EXPECT_FALSE(tip->Visible());
+}
+
+TEST_F(HallTest, ATapBeforeTheRoomsArriveOrPastTheListDoesNothing) {
+    m_->GetFrm<UIFrmSystem>()->sm_quick_start();
+    EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1);
+    auto* panel = m_->GetFrm<UIFrmRoom>();
+    panel->Show();
+    for (const auto& item : panel->roomItems) EXPECT_FALSE(item.lock()->activeSelf());
+    panel->sm_roomitem3();
+    EXPECT_NE(m_->GetFrmState<UIFrmRoomInfo>(), 1);
+
+    Room::RoomList = {MakeRoom(1, 50, 1000, 0), MakeRoom(2, 200, 10000, 0)};
+    panel->Show();
+    EXPECT_TRUE(panel->roomItems[1].lock()->activeSelf());
+    EXPECT_FALSE(panel->roomItems[2].lock()->activeSelf());
+    panel->sm_roomItem2();
+    EXPECT_NE(m_->GetFrmState<UIFrmRoomInfo>(), 1);
+}
+
+TEST_F(HallTest, ARoomCardOverTheMaximumClosesOnlyWithItsBox) {
+    Desk::Me().SetCoin(0, 500000);
+    Room::RoomList = {MakeRoom(1, 50, 1000, 100000)};
+    auto* card = m_->GetFrm<UIFrmRoomInfo>();
+    card->Show(0);
+    EXPECT_EQ(card->currIdex, 0);
+    EXPECT_EQ(card->lbCoin->text(), ConstString::Texts().strDijin + "：50");
+    card->sm_ok_click();
+    auto* box = m_->GetFrm<UIFrmGirlTips>();
+    ASSERT_TRUE(box->Visible());
+    EXPECT_TRUE(card->Visible());
+    box->sm_ok_click();
+    EXPECT_FALSE(card->Visible());
+    EXPECT_EQ(card->currIdex, -1);
+}
+
+TEST_F(HallTest, AFailedEntryWithABlankServerTextStillShowsTheBoxAndLeaves) {
+    (void)m_->GetFrm<UIFrmCharteredRoom>();  // its desk handling lasts from its creation
+    net::MessageLogic::event_Desk.Raise(net::DeskChange::kRefused, "");
+    auto* box = m_->GetFrm<UIFrmGirlTips>();
+    ASSERT_TRUE(box->Visible());
+    EXPECT_EQ(box->lbMsg->text(), lobby::kGeneralFailure);
+}
+
+// ---- private rooms ----
+
+TEST(MultiplierTest, AddAndSubtractCycleThroughOneToTheMaximum) {
+    std::vector<int> up, down;
+    for (int m = 1, i = 0; i < 4; ++i) up.push_back(m = UIFrmCharteredRoom::NextMultiplier(m, 3));
+    for (int m = 1, i = 0; i < 4; ++i) down.push_back(m = UIFrmCharteredRoom::PrevMultiplier(m, 3));
+    EXPECT_EQ(up, (std::vector<int>{2, 3, 1, 2}));
+    EXPECT_EQ(down, (std::vector<int>{3, 2, 1, 3}));
+    EXPECT_EQ(UIFrmCharteredRoom::NextMultiplier(1, 0), 1);  // a room without a multiplier range
+    EXPECT_EQ(UIFrmCharteredRoom::PrevMultiplier(1, 0), 1);
+}
+
+TEST_F(HallTest, ThePrivateRoomFormOffersOnlyListedRoomsAndResetsItsMultipliers) {
+    Desk::Me().SetCoin(0, 20000);
+    Room::RoomList = {MakeRoom(1, 50, 1000, 0, true, 3), MakeRoom(2, 200, 10000, 0, false)};
+    auto* f = m_->GetFrm<UIFrmCharteredRoom>();
+    f->Show();
+    EXPECT_TRUE(f->rows[1].lock()->activeSelf());
+    EXPECT_FALSE(f->rows[2].lock()->activeSelf());
+    f->btnAdd1OnClick();
+    f->btnAdd1OnClick();
+    EXPECT_EQ(f->InptDijins[0]->text(), "150");
+    f->btnAdd3OnClick();                                            // not offered: ignored
+    EXPECT_EQ(f->btnBackImg[1]->spriteName(), "skin/button_grey");  // no private desks there
+    f->Hide();
+    f->Show();
+    EXPECT_EQ(f->InptDijins[0]->text(), "50");
+}
+
+TEST_F(HallTest, TheKeypadAcceptsFourToNineDigits) {
+    std::vector<std::string> done;
+    auto* keypad = m_->GetFrm<UIFrmInputNum>();
+    keypad->Show(
+        "包房", "", "", {}, &UIFrmFindDesk::CheckDeskPwdRet,
+        [&](const std::string& v, std::uint8_t op) { done.push_back(v + "/" + std::to_string(op)); });
+    keypad->sm_1_click();
+    keypad->sm_2_click();
+    keypad->sm_3_click();
+    keypad->sm_ok_click();
+    EXPECT_TRUE(done.empty());
+    keypad->sm_4_click();
+    EXPECT_EQ(keypad->lbVal->text(), "1234");
+    keypad->sm_ok_click();
+    EXPECT_EQ(done, (std::vector<std::string>{"1234/1"}));
+    EXPECT_TRUE(keypad->Visible());  // the answer closes it
+    keypad->sm_del_click();
+    EXPECT_EQ(keypad->inputStr, "123");
+    keypad->sm_close_click();
+    EXPECT_EQ(done.back(), "/0");
+    EXPECT_TRUE(keypad->inputStr.empty());
+    EXPECT_FALSE(UIFrmFindDesk::CheckDeskPwdRet("1234567890"));
+}
+
+// ---- leaderboards ----
+
+std::string Board(int n, int meAt = -1, const char* badRankAt = nullptr) {
+    std::string xml = "<allUserInfo><info>";
+    for (int i = 0; i < n; ++i) {
+        const std::string rank = badRankAt && i == 3 ? badRankAt : std::to_string(i + 1);
+        xml += "<userInfo><userId>" + std::to_string(i == meAt ? 4242 : 100 + i) + "</userId><userNick>p" +
+               std::to_string(i) + "</userNick><userData>" + std::to_string(1000 - i) +
+               "</userData><userRank>" + rank + "</userRank></userInfo>";
+    }
+    return xml + "</info></allUserInfo>";
+}
+
+TEST(RankFileTest, KeepsTwentyAndStopsAtTheFirstBadNumber) {
+    auto file = ReadRankFile(Board(25), 0, UIFrmPaiHang::kMaxEntries);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->entries.size(), 20u);
+    EXPECT_TRUE(file->complete);
+    auto bad = ReadRankFile(Board(6, -1, "x"), 1, UIFrmPaiHang::kMaxEntries);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->entries.size(), 3u);
+    EXPECT_FALSE(bad->complete);
+    EXPECT_FALSE(ReadRankFile("<html>not a board</html>", 0, 20));
+}
+
+TEST(RankRowTest, LevelBoardShowsLevelNames) {
+    ConstString::LevelName = {"新手", "青铜", "白银", "黄金", "铂金", "钻石"};
+    RankStore r;
+    r.RankType = 2;
+    r.val = 12;
+    EXPECT_EQ(PaiHangItem::ValueText(r), "白银" + ConstString::Texts().strHuiYuan);
+    r.val = 35;
+    EXPECT_EQ(PaiHangItem::ValueText(r), "钻石" + ConstString::Texts().strHuiYuan);
+    r.RankType = 0;
+    EXPECT_EQ(PaiHangItem::ValueText(r), "35");
+}
+
+TEST_F(HallTest, ALateBoardFillsItsListButNotAnotherTab) {
+    Desk::Me().m_Uid = 4242;
+    auto* f = m_->GetFrm<UIFrmPaiHang>();
+    f->Show();
+    f->OnBoardFile(0, Board(20, 6));
+    EXPECT_EQ(f->myrank->text(), "7");
+    EXPECT_TRUE(f->myPaiHangItem[13]->node()->activeSelf());
+
+    f->tabs[1]->Set(true);  // the player moves to the VIP board; its download is still out
+    EXPECT_EQ(f->btncount, 1);
+    EXPECT_FALSE(f->myPaiHangItem[0]->node()->activeSelf());
+    f->OnBoardFile(0, Board(20, 6));  // the coin board's earlier request finishes late
+    EXPECT_FALSE(f->myPaiHangItem[0]->node()->activeSelf());
+    EXPECT_EQ(RankStore::CoinRankList.size(), 20u);
+    f->OnBoardFile(1, Board(3));
+    EXPECT_EQ(f->myrank->text(), FormatText(ConstString::Texts().strRankMingHou, 100));
+
+    f->tabs[1]->Set(true);  // the current tab again: no new download, rows stay
+    EXPECT_TRUE(f->myPaiHangItem[2]->node()->activeSelf());
+}
+
+TEST_F(HallTest, PagingShowsTheSecondWindowAndStopsAtTheEnd) {
+    auto* f = m_->GetFrm<UIFrmPaiHang>();
+    f->Show();
+    f->OnBoardFile(0, Board(20));
+    f->changeShow(false);
+    EXPECT_EQ(f->curStartid, 7);
+    EXPECT_EQ(f->myPaiHangItem[0]->lbnick->text(), "p7");
+    EXPECT_TRUE(f->myPaiHangItem[12]->node()->activeSelf());
+    EXPECT_FALSE(f->myPaiHangItem[13]->node()->activeSelf());  // entry 20 does not exist
+    f->changeShow(false);
+    EXPECT_EQ(f->curStartid, 7);
+    f->changeShow(true);
+    EXPECT_EQ(f->curStartid, 0);
+    EXPECT_EQ(f->myPaiHangItem[0]->lbnick->text(), "p0");
+}
+
+// ---- settings and profile ----
+
+TEST_F(HallTest, VolumesApplyAtOnceAndReachTheFileOnClose) {
+    auto* set = m_->GetFrm<UIFrmSeting>();
+    set->Show();
+    set->SoundMuteIco->Set(true);
+    set->SoundSlider->SetValue(0.8f);
+    EXPECT_EQ(GameConfig::GameSetConfig().SoundVoice, 80);
+    EXPECT_FLOAT_EQ(UIFrmSeting::uiClickVolume, 0.0f);  // muted clicks stay silent
+    set->MusicSlider->SetValue(0.25f);
+    EXPECT_FALSE(ConfigManage::GetGameSetConfig().has_value() &&
+                 ConfigManage::GetGameSetConfig()->MusicVoice == 25);  // not written yet
+    set->btnCloseOnClick();
+    auto saved = ConfigManage::GetGameSetConfig();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->MusicVoice, 25);
+    EXPECT_EQ(saved->SoundVoice, 80);
+    EXPECT_EQ(saved->SountMute, 1);
+}
+
+TEST_F(HallTest, FeedbackNeverSendsABlankText) {
+    auto* fb = m_->GetFrm<UIFrmFeedback>();
+    fb->Show();
+    fb->txtFeedback->SetValue("   ");
+    fb->sm_OK_click();
+    EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "反馈内容不能为空");
+    EXPECT_TRUE(fb->Visible());
+}
+
+TEST(ProfileTest, WinRateAndStars) {
+    EXPECT_EQ(UIFrmPlayerinfo::WinRateText(3, 1), "75.00%");
+    EXPECT_EQ(UIFrmPlayerinfo::WinRateText(0, 0), "0.00%");
+    EXPECT_EQ(UIFrmPlayerinfo::StarCount(0), 1);
+    // Level 7 of the growth scale gives three stars.
+    std::int64_t points = 401;
+    while (GameSDK::GetVIPLevel(points) < 7) points += 50;
+    EXPECT_EQ(UIFrmPlayerinfo::StarCount(points), 3);
+}
+
+TEST(PrizePageTest, AnAddressWithAQueryGetsAnAmpersand) {
+    ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
+    const std::string plain = UIFrmSystem::PrizeExchangeUrl("http://h/p", 7, 8, 9, 10, 11);
+    EXPECT_EQ(plain.rfind("http://h/p?arr0=7&arr1=8&arr2=9&arr3=10&arr4=", 0), 0u);
+    EXPECT_NE(plain.find("&arr5=2&arr6=11"), std::string::npos);
+    EXPECT_EQ(
+        UIFrmSystem::PrizeExchangeUrl("http://h/p?a=1", 7, 8, 9, 10, 11).rfind("http://h/p?a=1&arr0=7", 0),
+        0u);
+    EXPECT_EQ(UIFrmSystem::PrizeExchangeUrl("?x", 7, 8, 9, 10, 11).rfind("?x?arr0=", 0), 0u);
+    net::ProtocolKeys::Reset();
+}
+
+}  // namespace
+}  // namespace mj
