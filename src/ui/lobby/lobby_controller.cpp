@@ -19,6 +19,8 @@
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
+#include "ui/hall/lobby_link.h"
+#include "ui/hall/ui_frm_system.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
 #include "ui/login/ui_frm_login_reg.h"
@@ -373,28 +375,19 @@ void UIManage::e_showLogin() {
 
 void UIManage::OnKey(int code) {
     if (code != kEscape) return;
-    auto& libao = web::GameWWW::LibaoVal;
-    if (libao && libao->arr12 && LobbyHooks::Get().showLibao) {
-        web::GameWWW::Curr_libao = *libao->arr12;
-        LobbyHooks::Get().showLibao(*libao, kExitOfferMode, [this](int v) { tmpfrm_OnOperRet(v); });
-        return;
-    }
+    if (HallHooks::exitOffer && HallHooks::exitOffer([this](int v) { tmpfrm_OnOperRet(v); })) return;
     tmpfrm_OnOperRet(0);
 }
 
 void UIManage::tmpfrm_OnOperRet(int val) {
     if (val == 1) {
-        if (auto& pack = web::GameWWW::Curr_libao) {
-            const web::Login_InputInfo bought = *pack;
-            pack.reset();
-            Pay_BuyItem(bought);
-        }
+        if (HallHooks::buyExitOffer) HallHooks::buyExitOffer();
         return;
     }
     if (val != 0) return;
-    auto& hooks = LobbyHooks::Get();
-    if (hooks.valShowMore && hooks.valShowMore() > 0) {
-        if (hooks.exitClick) hooks.exitClick();
+    auto* bar = GetFrmStateByName("UIFrmSystem") >= 0 ? GetFrm<UIFrmSystem>() : nullptr;
+    if (bar && bar->ValShowMore() > 0) {
+        bar->sm_exit_click();
     } else if (GameConfig::ThirdExit > 0) {
         sm_Android_Events(kEventExitWanted);
     } else if (currScene == kSceneTable) {
@@ -403,7 +396,7 @@ void UIManage::tmpfrm_OnOperRet(int val) {
     } else if (auto* exit = GetFrm<UIFrmExit>()) {
         exit->Show();
     }
-    if (auto& libao = web::GameWWW::LibaoVal) libao->arr12.reset();
+    if (HallHooks::clearExitOffer) HallHooks::clearExitOffer();
 }
 
 // ---- purchases, prizes and recharges ----

@@ -1,6 +1,6 @@
 #pragma once
-// What the lobby controller asks of forms that other parts of the client own (the hall's menu bar
-// and profile, the gift-pack, reward, task and recharge forms). Each owner fills its slots when
+// What the lobby controller asks of forms that other parts of the client own (the gift-pack,
+// reward, advertisement, task and recharge forms). Each owner fills its slots when
 // its forms are registered and leaves them set for the rest of the run; an empty slot means that
 // form is not in this build, and the controller then does without it (nothing is shown).
 // Main thread only.
@@ -15,7 +15,6 @@
 
 namespace mj {
 
-class Player;
 namespace web {
 struct Json_GetPrize_LoginPrize;
 }
@@ -37,10 +36,6 @@ struct LobbyHooks {
     std::function<void(int taskid, int taskstate)> setTaskItemState;
     // The VIP prize form with its success result.
     std::function<void()> showVipPrizeResult;
-    // The room-info form of a room list entry.
-    std::function<void(int idx)> showRoomInfo;
-    // The profile form, filled with a player.
-    std::function<void(Player& player)> showPlayerInfo;
     // The recharge form back to its start, and the recharge-credited form.
     std::function<void()> resetPay;
     std::function<void(int kind, std::int64_t amount)> showPayFinish;
@@ -48,9 +43,6 @@ struct LobbyHooks {
     std::function<void(std::vector<PrizeItemStuct> prizes)> addPrizeItems;
     // The advertisement form's picture and page.
     std::function<void(web::Picture picture, const std::string& page)> setAds;
-    // The menu bar's host-exit value and its exit button's action.
-    std::function<int()> valShowMore;
-    std::function<void()> exitClick;
 
     [[nodiscard]] static LobbyHooks& Get() {
         static LobbyHooks hooks;

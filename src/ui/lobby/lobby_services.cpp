@@ -20,8 +20,10 @@
 #include "platform/host/host_methods.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
+#include "ui/hall/lobby_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "web/game_www.h"
+#include "web/oper_www.h"
 #include "web/regest.h"
 
 namespace mj {
@@ -229,9 +231,7 @@ void UIManage::cu_callBack(int result, int /*uid*/, int edittype, const std::str
         default:
             break;
     }
-    auto& hooks = LobbyHooks::Get();
-    if (GetFrmStateByName("UIFrmPlayerinfo") == 1 && hooks.showPlayerInfo && Me())
-        hooks.showPlayerInfo(*Me());
+    if (GetFrmStateByName("UIFrmPlayerinfo") == 1 && Me()) ShowPlayerInfo(*Me());
     if (GetFrmStateByName("UIFrmTask") == 1) ShowTask();
 }
 
@@ -259,9 +259,7 @@ void UIManage::UploadHeadCallback(int result, const std::string& resultdesc,
         return;
     }
     DoTask2Server(TaskId::kHead, kTaskDone);
-    auto& hooks = LobbyHooks::Get();
-    if (GetFrmStateByName("UIFrmPlayerinfo") == 1 && hooks.showPlayerInfo && Me())
-        hooks.showPlayerInfo(*Me());
+    if (GetFrmStateByName("UIFrmPlayerinfo") == 1 && Me()) ShowPlayerInfo(*Me());
 }
 
 // ---- the host's account switch ----
@@ -279,6 +277,30 @@ void UIManage::ChangeAccountByAndorid(const std::string& accountInfo) {
     (void)MessageLogic::Login_server_sp(account->name, account->pwd, account->nick, sp);
 }
 
+void UIManage::InstallHallHooks() {
+    HallHooks::exitOffer = [](std::function<void(int)> answer) {
+        auto& libao = web::GameWWW::LibaoVal;
+        if (!libao || !libao->arr12 || !LobbyHooks::Get().showLibao) return false;
+        web::GameWWW::Curr_libao = *libao->arr12;
+        LobbyHooks::Get().showLibao(*libao, kExitOfferMode, std::move(answer));
+        return true;
+    };
+    HallHooks::buyExitOffer = [] {
+        if (auto& pack = web::GameWWW::Curr_libao) {
+            const web::Login_InputInfo bought = *pack;
+            pack.reset();
+            if (Exists()) Self().Pay_BuyItem(bought);
+        }
+    };
+    HallHooks::clearExitOffer = [] {
+        if (auto& libao = web::GameWWW::LibaoVal) libao->arr12.reset();
+    };
+    HallHooks::prizeExchangeFlag = []() -> std::optional<std::string> {
+        if (!gameAdInfo || !gameAdInfo->data) return std::nullopt;
+        return gameAdInfo->data->duijiang_flag;
+    };
+}
+
 void UIManage::RegisterHostCalls() {
     eng::HostCalls::Register("UIManage", "androidCallBack", [](const std::string& path) {
         if (Exists()) Self().androidCallBack(path);
@@ -290,35 +312,13 @@ void UIManage::RegisterHostCalls() {
 
 // ---- gift packs and the pay list ----
 
-std::vector<std::string> UIManage::PayListUrls() {
-    const std::string uid = std::to_string(Uid()), gameid = std::to_string(GameConfig::GameId()),
-                      sp = std::to_string(GameConfig::GameCurrSP()),
-                      mach = std::to_string(GameConfig::PlatformCode), type = "p" + GameConfig::GameChannel,
-                      imei = eng::Device::Id();
-    const std::string ckey = net::MessageData::PwdMd5(uid + gameid + "0" + sp + mach + type + imei);
-    const eng::HttpFields query = {{"uid", uid},
-                                   {"gameid", gameid},
-                                   {"vgameid", "0"},
-                                   {"sp", sp},
-                                   {"mach", mach},
-                                   {"type", type},
-                                   {"imei", imei},
-                                   {"ckey", ckey},
-                                   {"vcode", std::to_string(GameConfig::VersionId())},
-                                   {"channel", GameConfig::GameChannel}};
-    std::vector<std::string> urls;
-    for (const auto& base : GameConfig::Urls().URL_PayConfig)
-        urls.push_back(eng::Http::WithQuery(base, query));
-    return urls;
-}
-
 void UIManage::LoadPayInfo() {
-    StartTask(::web::GameWWW::WWW(
-        PayListUrls(), std::nullopt, kPayListTries, kPayListSeconds, 0.0f,
-        [](int result, float, float, float, const eng::HttpRequest* www, const std::any&) {
-            if (Exists()) Self().PayListReply(result, www, std::nullopt);
-        },
-        {}));
+    StartTask(
+        web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, kPayListTries, kPayListSeconds, 0.0f,
+                          [](int result, float, float, float, const eng::HttpRequest* www, const std::any&) {
+                              if (Exists()) Self().PayListReply(result, www, std::nullopt);
+                          },
+                          {}));
 }
 
 void UIManage::PayListReply(int result, const eng::HttpRequest* www, std::optional<PayInfo> purchase) {
@@ -326,8 +326,7 @@ void UIManage::PayListReply(int result, const eng::HttpRequest* www, std::option
     const bool loaded = result == 0 && www && !www->error() && !www->body().empty();
     if (loaded) {
         LoadPayInfoState = kPayInfoLoaded;
-        // Only an Android host takes the pay list.
-        if (GameConfig::PlatformCode == Platform::kAndroid) HostMethods::SetPayXml(www->body());
+        web::OperWWW::PushXML(www->body());
     }
     if (!purchase) return;
     const int payway = loaded ? purchase->payflag : kFallbackPayWay;
@@ -349,8 +348,8 @@ void UIManage::Pay_BuyItem(const web::Login_InputInfo& libao) {
         return;
     }
     if (auto* t = Tips()) t->Show(Texts().strWait, -1.0f, false);
-    StartTask(::web::GameWWW::WWW(
-        PayListUrls(), std::nullopt, kPayListTries, kPayListSeconds, 0.0f,
+    StartTask(web::GameWWW::WWW(
+        web::OperWWW::GetChongzhi_Url(), std::nullopt, kPayListTries, kPayListSeconds, 0.0f,
         [pay](int result, float, float, float, const eng::HttpRequest* www, const std::any&) {
             if (Exists()) Self().PayListReply(result, www, pay);
         },

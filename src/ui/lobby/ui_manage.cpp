@@ -16,8 +16,11 @@
 #include "ui/dialogs/ui_frm_bg.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_top.h"
+#include "ui/hall/lobby_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/login/ui_frm_login_sel.h"
+#include "ui/profile/ui_frm_playerinfo.h"
+#include "ui/rooms/ui_frm_room.h"
 #include "ui/ui_forms.h"
 
 namespace mj {
@@ -60,6 +63,7 @@ void UIManage::Awake() {
     WirePlatform();
     web::WebLink::Lobby = this;
     RegisterHostCalls();
+    InstallHallHooks();
     Subscribe();
     currScene = kSceneHall;
 }
@@ -91,6 +95,10 @@ void UIManage::OnDestroy() {
     if (net::ControllerServices::lobby == this) net::ControllerServices::lobby = nullptr;
     if (web::WebLink::Lobby == this) web::WebLink::Lobby = nullptr;
     eng::HostCalls::Unregister("UIManage");
+    HallHooks::exitOffer = {};
+    HallHooks::buyExitOffer = {};
+    HallHooks::clearExitOffer = {};
+    HallHooks::prizeExchangeFlag = {};
     self_ = nullptr;
 }
 
@@ -267,13 +275,13 @@ void UIManage::ShowShop() {
     ShowForm("UIFrmShop");
 }
 void UIManage::ShowRoomInfo(int idx) {
-    if (auto& show = LobbyHooks::Get().showRoomInfo) show(idx);
+    if (auto* card = GetFrm<UIFrmRoomInfo>()) card->Show(idx);
 }
 void UIManage::ShowPlayerInfo(Player& info) {
     for (const char* name : {kLaba, kSystem}) {
         if (GetFrmStateByName(name) == 1) GetFrmByName(name)->Hide();
     }
-    if (auto& show = LobbyHooks::Get().showPlayerInfo) show(info);
+    if (auto* card = GetFrm<UIFrmPlayerinfo>()) card->Show(info);
 }
 void UIManage::ShowChongzhi() {
     ShowForm("UiFrmPay");

@@ -27,6 +27,7 @@
 #include "ui/lobby/lobby_hooks.h"
 #include "ui/lobby/table_link.h"
 #include "web/arr_operations.h"
+#include "web/game_www.h"
 #include "web/pictures.h"
 #include "web/web_link.h"
 
@@ -193,8 +194,6 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     [[nodiscard]] static std::string AdsUrl(std::int32_t clock);
     // The local name of an advertisement picture; none when its name is no plain file name.
     [[nodiscard]] static std::optional<std::string> AdsPictureName(const std::string& img);
-    // The pay-list mirrors, each with the signed query of this client.
-    [[nodiscard]] static std::vector<std::string> PayListUrls();
 
     // ---- the phone host and the process ----
     static void sm_Android_Events(int ev);
@@ -226,6 +225,8 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     eng::Task AdsTask();
     void PayListReply(int result, const eng::HttpRequest* www, std::optional<PayInfo> purchase);
     void RegisterHostCalls();
+    // The menu bar's exit offer and redeem switch are the lobby controller's.
+    void InstallHallHooks();
     void OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins);
     void OnGiftPackBought(int id);
     void OnGameState(int state);
