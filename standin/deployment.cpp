@@ -23,12 +23,16 @@ std::string RandomKey() {
     return key;
 }
 
-void ReplaceFile(const fs::path& path, const std::string& content) {
+void ReplaceFile(const fs::path& path, const std::string& content, bool ownerOnly) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     const fs::path tmp = path.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        // Restricted before the content goes in, so that it is never readable by others.
+        if (ownerOnly)
+            fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                            ec);
         out << content;
         out.flush();
         if (!out) throw std::runtime_error("cannot write " + tmp.string());

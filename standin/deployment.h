@@ -29,8 +29,9 @@ struct Deployment {
 [[nodiscard]] std::string RandomKey();
 
 // Replaces a file's content through a temporary file and a rename, so that a crash leaves either
-// the old or the new content. Throws std::runtime_error on failure.
-void ReplaceFile(const std::filesystem::path& path, const std::string& content);
+// the old or the new content; ownerOnly makes it readable by its owner alone. Throws
+// std::runtime_error on failure.
+void ReplaceFile(const std::filesystem::path& path, const std::string& content, bool ownerOnly = false);
 
 // Lower-case hex digests, used for password checks.
 [[nodiscard]] std::string Md5Hex(const std::string& text);

@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kLocalUser = "player";
 constexpr const char* kLocalNick = "本地玩家";
 constexpr std::size_t kLocalPasswordLength = 10;
+// The game id of the client's built-in configuration, which saved accounts carry.
+constexpr int kClientGameId = 5;
 
 std::mt19937 Seeded(const std::optional<std::uint32_t>& seed) {
     if (seed) return std::mt19937(*seed);
@@ -108,6 +110,23 @@ void House::MakeLocalAccount() {
     // The account a player signs in with; kept beside the settings so that ./run can type it in.
     ReplaceFile(options_.dir / "account.json",
                 nlohmann::json{{"user", kLocalUser}, {"password", password}}.dump(2) + "\n");
+    WriteSavedAccount(*a, password);
+}
+
+// The client's list of accounts that signed in on this device, with the local account in it, so
+// that a newcomer's login form offers it. The client keeps only the 32-character salted form of a
+// password there, and the file is the owner's alone. A list the client already wrote is kept.
+void House::WriteSavedAccount(const Account& a, const std::string& password) {
+    const fs::path file = options_.dir / "data" / "account" / "Account.xml";
+    if (fs::exists(file)) return;
+    const nlohmann::json entry = {{"userid", a.user}, {"pwd", Md5Hex(password + deployment_.salt)},
+                                  {"nick", a.nick},   {"head", std::to_string(a.head)},
+                                  {"coin", 0},        {"sp", 0},
+                                  {"uid", a.uid},     {"gameid", kClientGameId},
+                                  {"lasttime", Now()}};
+    ReplaceFile(file,
+                nlohmann::json{{"AccountList", nlohmann::json::array({entry})}, {"AccountVer", 0}}.dump(),
+                /*ownerOnly=*/true);
 }
 
 void House::PrepareClientData() {

@@ -84,6 +84,7 @@ class House {
   private:
     void PrepareClientData();
     void MakeLocalAccount();
+    void WriteSavedAccount(const Account& a, const std::string& password);
 
     asio::io_context& io_;
     Options options_;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "game_server.h"
 #include "house.h"
@@ -109,6 +110,11 @@ class WebRoutes {
         PayList();
         Payments();
         VersionCheck();
+        Friends();
+        Gifts();
+        GameList();
+        PrizeExchange();
+        PhoneCode();
     }
 
   private:
@@ -643,6 +649,357 @@ class WebRoutes {
     std::mutex ordersMutex_;
     std::map<std::string, Order> orders_;
     std::set<std::string> storeOrders_;  // iPhone orders already credited
+    // ---- friends, messages and gifts: kept in memory for the stand-in's run, touched only on
+    // the I/O thread ----
+    struct Message {
+        std::int32_t from = 0;
+        std::string sms;
+        std::int32_t stime = 0;
+        bool read = false;
+    };
+    struct GiftLine {
+        std::int32_t autoid = 0, from = 0, item = 0, count = 0, sendt = 0;
+        std::string text;
+    };
+
+    json PlayerInfo(const Account& a) const {
+        return {{"uid", std::to_string(a.uid)},
+                {"nick", a.nick},
+                {"game", "0"},
+                {"logind", std::to_string(a.lastLoginTime)},
+                {"sex", std::to_string(a.sex)},
+                {"head", std::to_string(a.head)},
+                {"credit", "1"},
+                {"coin1", std::to_string(a.coins[0])},
+                {"jfen", std::to_string(a.coins[3])},
+                {"headindx", std::to_string(a.headVersion)},
+                {"uinfo", a.signature},
+                {"viplv", std::to_string(a.vip)}};
+    }
+
+    void Friends() {
+        server_.Post(Route("URL_Friend"), [this](const httplib::Request& req, httplib::Response& res) {
+            Envelope e = CheckEnvelope(req);
+            json reply = EnvelopeReply(e, kOk, "");
+            if (e.error) return reply["result"] = e.error, reply["msg"] = "校验失败", Send(res, reply);
+            const std::string peer = Field(req, "arr7"), text = Field(req, "arr8");
+            const auto peerUid = Number(peer);
+            house_.OnIo([&] {
+                const std::int32_t me = e.accountUid;
+                if (e.op == "1") {
+                    json list = json::array();
+                    for (std::int32_t f : friends_[me])
+                        if (const Account* a = house_.Accounts().FindUid(f)) list.push_back(PlayerInfo(*a));
+                    reply["arr8"] = {{"count", std::to_string(list.size())}, {"jsonarr", list}};
+                } else if (e.op == "2") {
+                    if (!peerUid || *peerUid == me ||
+                        !house_.Accounts().FindUid(static_cast<std::int32_t>(*peerUid))) {
+                        reply["result"] = kRefused, reply["msg"] = "没有这个玩家";
+                    } else {
+                        friends_[me].insert(static_cast<std::int32_t>(*peerUid));
+                        friends_[static_cast<std::int32_t>(*peerUid)].insert(me);
+                        reply["msg"] = "已加为好友";
+                    }
+                } else if (e.op == "4") {
+                    json list = json::array();
+                    for (const Message& m : inbox_[me])
+                        list.push_back({{"fuid", std::to_string(m.from)},
+                                        {"sms", m.sms},
+                                        {"stime", std::to_string(m.stime)},
+                                        {"read", m.read ? "1" : "0"}});
+                    reply["arr8"] = {{"count", std::to_string(list.size())}, {"jsonarr", list}};
+                } else if (e.op == "5") {
+                    if (!peerUid || !house_.Accounts().FindUid(static_cast<std::int32_t>(*peerUid)) ||
+                        text.empty() || text.size() > kMaxMessageBytes) {
+                        reply["result"] = kRefused, reply["msg"] = "发送失败";
+                    } else {
+                        inbox_[static_cast<std::int32_t>(*peerUid)].push_back(
+                            {me, text, house_.Now(), false});
+                    }
+                } else if (e.op == "10") {
+                    for (Message& m : inbox_[me])
+                        if (std::to_string(m.from) == peer && std::to_string(m.stime) == text) m.read = true;
+                } else if (e.op != "3" && e.op != "6") {
+                    reply["result"] = kBadRequest, reply["msg"] = "参数错误";
+                }
+                return 0;
+            });
+            Send(res, reply);
+        });
+    }
+
+    void Gifts() {
+        server_.Post(Route("URL_Lbs"), [this](const httplib::Request& req, httplib::Response& res) {
+            Envelope e = CheckEnvelope(req);
+            // The counts of another player travel with that player's uid in arr1.
+            if (e.error && e.op == "2") e = CheckCountEnvelope(req);
+            json reply = EnvelopeReply(e, kOk, "");
+            if (e.error) return reply["result"] = e.error, reply["msg"] = "校验失败", Send(res, reply);
+            house_.OnIo([&] {
+                const std::int32_t me = e.accountUid;
+                if (e.op == "3") {
+                    json list = json::array();
+                    for (const GiftLine& g : received_[me])
+                        list.push_back({{"autoid", std::to_string(g.autoid)},
+                                        {"senduserid", std::to_string(g.from)},
+                                        {"toolid", std::to_string(g.item)},
+                                        {"num", std::to_string(g.count)},
+                                        {"sendt", std::to_string(g.sendt)},
+                                        {"str", g.text}});
+                    reply["arr8"] = list;
+                } else if (e.op == "4") {
+                    reply["arr8"] = "已收下";
+                } else if (e.op == "2") {
+                    json list = json::array();
+                    if (const Account* a =
+                            house_.Accounts().FindUid(static_cast<std::int32_t>(Number(e.uid).value_or(0))))
+                        for (auto [id, n] : a->gifts)
+                            list.push_back(
+                                {{"toolid", std::to_string(id)}, {"num", std::to_string(n)}, {"type", "2"}});
+                    reply["arr8"] = list;
+                } else if (e.op == "5") {
+                    const auto to = Number(Field(req, "arr7")), item = Number(Field(req, "arr9"));
+                    const std::string text = Field(req, "arr8");
+                    Account* a = house_.Accounts().FindUid(me);
+                    Account* b = to ? house_.Accounts().FindUid(static_cast<std::int32_t>(*to)) : nullptr;
+                    auto owned = a && item ? a->items.find(static_cast<std::int32_t>(*item))
+                                           : decltype(a->items.end()){};
+                    if (!a || !b || a == b || !item || owned == a->items.end() || owned->second < 1 ||
+                        text.empty() || text.size() > kMaxMessageBytes) {
+                        reply["result"] = kRefused, reply["msg"] = "赠送失败";
+                        return 0;
+                    }
+                    if (--owned->second == 0) a->items.erase(owned);
+                    b->gifts[static_cast<std::int32_t>(*item)] += 1;
+                    house_.SaveAccounts();
+                    const std::int32_t now = house_.Now();
+                    received_[b->uid].push_back(
+                        {++nextGift_, me, static_cast<std::int32_t>(*item), 1, now, text});
+                    reply["msg"] = "赠送成功";
+                    reply["arr8"] = {
+                        {"tid", std::to_string(*item)}, {"sms", text}, {"stime", std::to_string(now)}};
+                } else {
+                    reply["result"] = kBadRequest, reply["msg"] = "参数错误";
+                }
+                return 0;
+            });
+            Send(res, reply);
+        });
+        server_.Post(Route("URL_Hiddenshop"), [this](const httplib::Request& req, httplib::Response& res) {
+            Envelope e = CheckEnvelope(req);
+            json reply = EnvelopeReply(e, kOk, "");
+            if (e.error || e.op != "5")
+                return reply["result"] = e.error ? e.error : kBadRequest, reply["msg"] = "校验失败",
+                       Send(res, reply);
+            const auto entry = Number(Field(req, "arr8")), to = Number(Field(req, "arr9"));
+            const std::string text = Field(req, "arr10");
+            const std::string why = house_.OnIo([&]() -> std::string {
+                Account* a = house_.Accounts().FindUid(e.accountUid);
+                Account* b = to ? house_.Accounts().FindUid(static_cast<std::int32_t>(*to)) : nullptr;
+                const ShopEntry* price = nullptr;
+                for (auto& page : house_.Goods().shop)
+                    for (auto& en : page.entries)
+                        if (entry && en.entry == *entry && en.sells < 10000) price = &en;
+                if (!a || !b || a == b || !price || text.empty() || text.size() > kMaxMessageBytes)
+                    return "赠送失败";
+                auto& coins = a->coins[static_cast<std::size_t>(price->coinKind)];
+                if (coins < price->price) return "余额不足";
+                coins -= price->price;
+                b->gifts[price->sells] += price->perUnit;
+                house_.SaveAccounts();
+                house_.Game().CoinsChanged(a->uid);
+                received_[b->uid].push_back(
+                    {++nextGift_, a->uid, price->sells, price->perUnit, house_.Now(), text});
+                return {};
+            });
+            if (!why.empty())
+                reply["result"] = kRefused, reply["msg"] = why;
+            else
+                reply["msg"] = "赠送成功";
+            reply["arr8"] = Field(req, "arr8");
+            reply["arr10"] = text;
+            Send(res, reply);
+        });
+    }
+
+    // The envelope of a count request: arr1 names the player asked about, the check and the
+    // password are the asker's, who is found by the password form among the accounts.
+    Envelope CheckCountEnvelope(const httplib::Request& req) {
+        Envelope e{Field(req, "arr0"), Field(req, "arr1"), Field(req, "arr2"),
+                   Field(req, "arr3"), Field(req, "arr4"), Field(req, "arr5")};
+        e.error = kBadCheck;
+        const auto asked = Number(e.uid);
+        if (!asked) return e;
+        house_.OnIo([&] {
+            for (std::int32_t uid = 100001;
+                 uid < 100001 + static_cast<std::int32_t>(house_.Accounts().Count()); ++uid) {
+                const Account* a = house_.Accounts().FindUid(uid);
+                if (!a || !Store::PasswordMatches(*a, e.pwd)) continue;
+                if (Field(req, "arr6") ==
+                    Md5Salted(e.op + std::to_string(uid) + e.sp + e.pwd + e.mach + e.time)) {
+                    e.error = nullptr;
+                    e.accountUid = uid;
+                }
+            }
+            return 0;
+        });
+        return e;
+    }
+
+    void GameList() {
+        server_.Get(Route("URL_GameXml"), [](const httplib::Request& req, httplib::Response& res) {
+            if (!Number(Field(req, "arr0")) || !Number(Field(req, "arr1"))) {
+                res.status = 404;
+                return;
+            }
+            Send(
+                res,
+                {{"logourl", "banner.png"},
+                 {"logostr", "好玩的游戏都在这里|下载就送金币"},
+                 {"Gamelist",
+                  json::array(
+                      {{{"id", "7"}, {"name", "三人麻将"}, {"ico", "game_7.png"}, {"num", 0}, {"state", "1"}},
+                       {{"id", "8"},
+                        {"name", "斗地主"},
+                        {"ico", "game_8.png"},
+                        {"num", 0},
+                        {"state", "0"}}})}});
+        });
+    }
+
+    // The prize exchange: the catalogue per SP number, exchanges paid in coin kind 5, and the
+    // delivery details given with the last exchange.
+    static constexpr int kExchangeCoin = 5;
+    struct Prize {
+        int pid;
+        const char* name;
+        int price;
+        int addrtype;
+        int ptype;
+        int hot;
+    };
+    static constexpr Prize kPrizes[] = {{101, "话费10元", 1000, 1, 1, 2},
+                                        {102, "Q币10个", 1000, 2, 2, 0},
+                                        {103, "保温杯", 3000, 3, 3, 1},
+                                        {104, "金币礼包", 100, 0, 1, 0}};
+
+    void PrizeExchange() {
+        server_.Get(
+            R"(/web/UrlGetPrizeInfo/(\d+)\.xml)", [](const httplib::Request&, httplib::Response& res) {
+                std::string xml =
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <urls num=\"1\">\n"
+                    "    <u id=\"1\" ad=\"/prize/\" />\n  </urls>\n";
+                xml += fmt::format("  <prize num=\"{}\">\n", std::size(kPrizes));
+                int id = 0;
+                for (const Prize& p : kPrizes)
+                    xml += fmt::format(
+                        "    <p id=\"{}\" pid=\"{}\" name=\"{}\" ad=\"p{}.png\" coint=\"5\" val=\"{}\" "
+                        "str=\"{}\" addrtype=\"{}\" ptype=\"{}\" hot=\"{}\" sort=\"{}\" />\n",
+                        ++id, p.pid, p.name, p.pid, p.price, p.name, p.addrtype, p.ptype, p.hot, id);
+                xml += "  </prize>\n</root>\n";
+                res.set_content(xml, kXml);
+            });
+        server_.Post(Route("UrlGetPrizeConvert"), [this](const httplib::Request& req,
+                                                         httplib::Response& res) {
+            const char* signedFields[] = {"uid", "pid", "qq", "telmoney", "bianma", "tel", "time"};
+            std::string joined;
+            for (const char* n : signedFields) joined += Field(req, n);
+            int state = 2;  // refused
+            std::int64_t balance = 0;
+            const auto uid = Number(Field(req, "uid")), pid = Number(Field(req, "pid"));
+            if (Field(req, "ckey") == Md5Salted(joined) && uid && pid) {
+                house_.OnIo([&] {
+                    Account* a = house_.Accounts().FindUid(static_cast<std::int32_t>(*uid));
+                    const Prize* prize = nullptr;
+                    for (const Prize& p : kPrizes)
+                        if (p.pid == *pid) prize = &p;
+                    if (!a || !prize) return 0;
+                    auto& coins = a->coins[kExchangeCoin];
+                    if (coins < prize->price) {
+                        state = 1;  // too few coupons
+                        return 0;
+                    }
+                    coins -= prize->price;
+                    balance = coins;
+                    delivery_[a->uid] = {{"qq", Field(req, "qq")},       {"telmoney", Field(req, "telmoney")},
+                                         {"uname", Field(req, "uname")}, {"bianma", Field(req, "bianma")},
+                                         {"addr", Field(req, "addr")},   {"tel", Field(req, "tel")}};
+                    house_.SaveAccounts();
+                    house_.Game().CoinsChanged(a->uid);
+                    state = 9;
+                    return 0;
+                });
+            }
+            res.set_content(fmt::format("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><user "
+                                        "state=\"{}\" dhk=\"{}\" /></root>\n",
+                                        state, balance),
+                            kXml);
+        });
+        server_.Post(Route("UrlGetUserInfo"), [this](const httplib::Request& req, httplib::Response& res) {
+            const auto uid = Number(Field(req, "uid"));
+            std::vector<std::pair<std::string, std::string>> attrs;
+            bool found = false;
+            if (uid && Field(req, "ckey") == Md5Salted(Field(req, "uid") + Field(req, "time"))) {
+                house_.OnIo([&] {
+                    auto it = delivery_.find(static_cast<std::int32_t>(*uid));
+                    if (it != delivery_.end()) attrs = it->second, found = true;
+                    return 0;
+                });
+            }
+            std::string xml = fmt::format(
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><userAddr state=\"{}\"", found ? 1 : 0);
+            for (const auto& [k, v] : attrs) xml += fmt::format(" {}=\"{}\"", k, XmlEscape(v));
+            xml += " /></root>\n";
+            res.set_content(xml, kXml);
+        });
+    }
+
+    // A verification code for a phone number; the reply carries the code and the number.
+    void PhoneCode() {
+        server_.Post(Route("REG_GET_PHONE_URL"), [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string tel = Field(req, "tel"), sp = Field(req, "sp"), opt = Field(req, "opt");
+            const bool phone = tel.size() == kPhoneDigits && std::all_of(tel.begin(), tel.end(), ::isdigit);
+            if (Field(req, "skey") != Md5Salted(tel + sp + opt) || !phone) {
+                res.set_content("0", "text/plain");
+                return;
+            }
+            const unsigned code =
+                house_.OnIo([this] { return static_cast<unsigned>(house_.Random()() % 1000000); });
+            res.set_content(fmt::format("{:06}|{}", code, tel), "text/plain");
+        });
+    }
+
+    static std::string XmlEscape(const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            switch (c) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                default:
+                    out += c;
+            }
+        }
+        return out;
+    }
+
+    static constexpr std::size_t kMaxMessageBytes = 1024;
+    static constexpr std::size_t kPhoneDigits = 11;
+
+    std::map<std::int32_t, std::set<std::int32_t>> friends_;
+    std::map<std::int32_t, std::vector<Message>> inbox_;
+    std::map<std::int32_t, std::vector<GiftLine>> received_;
+    std::int32_t nextGift_ = 0;
+    std::map<std::int32_t, std::vector<std::pair<std::string, std::string>>> delivery_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/floor_links.h"
 #include "app/scenes.h"
 #include "data/game_config.h"
 #include "data/game_sdk.h"
@@ -123,6 +124,7 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     eng::HostCalls::Init();
     InstallPlatform(deployment);
     mj::InstallHallFeatures();
+    LinkFloors();
     RegisterScenes();
     if (!eng::SceneManager::Load(kFirstScene)) {
         if (error) *error = "the first scene is missing";

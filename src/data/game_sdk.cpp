@@ -322,4 +322,10 @@ std::string GameDebug::PrintInt162String(const std::vector<std::int16_t>& values
     return out;
 }
 
+bool GameSDK::IsPad() {
+    const int p = GameConfig::PlatformCode;
+    return p == Platform::kAndroid || p == Platform::kIPhone || p == Platform::kEditor ||
+           p == Platform::kDesktop;
+}
+
 }  // namespace mj

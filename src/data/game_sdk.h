@@ -59,7 +59,8 @@ class GameSDK {
     [[nodiscard]] static std::string GetTime(int seconds);
     [[nodiscard]] static std::string GetTime2(int seconds);
 
-    [[nodiscard]] static bool IsPad() { return false; }
+    // A phone, the editor or the desktop client, where the back key means "go back".
+    [[nodiscard]] static bool IsPad();
     [[nodiscard]] static bool IsWebPlayer() { return false; }
     // The update page's address with its query.
     [[nodiscard]] static std::string UpdateUrl();

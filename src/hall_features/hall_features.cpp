@@ -67,7 +67,7 @@ class Link final : public HallFeatures {
         }
     }
     void AddPrizeItems(const std::vector<PrizeNotice>& prizes) override {
-        std::vector<PrizeItemStuct> items;
+        std::vector<PrizePopupEntry> items;
         for (const auto& p : prizes) items.push_back({p.title, p.picture, p.desc});
         UIPrizeItem::AddPrizeItem(items);
     }

@@ -1,4 +1,5 @@
 #include "web/arr_operations.h"
+#include "web/game_www.h"
 
 #include <fmt/core.h>
 

@@ -93,25 +93,4 @@ using GetPrizeCallback =
     std::function<void(int result, const std::string& resultdesc, int prizetype, int daynum)>;
 using ResultCallback = std::function<void(int result, const std::string& resultdesc)>;
 
-// The lobby's web operations on the player's server-side state.
-class GameWWW {
-  public:
-    // Reports a task state; on success sets it locally (and gives the task's prize at state 2).
-    static void SetTaskInfo(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, int taskid,
-                            int taskstate, TaskCallback callback);
-    // Claims a prize: 1 VIP, 2 king-hu, 3 the login prize (which opens the gift-pack dialogs).
-    static void GetPrize(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, int prizetype,
-                         int daynum, GetPrizeCallback callback);
-    // Refills the local player's bag from the server.
-    static void GetBagItem(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp,
-                           ResultCallback callback);
-
-    // The gift-pack form was closed: 1 by OK, 0 by close.
-    static void frm_OnOperRet(int val);
-
-    // The last successful login-prize reply and the pack on offer (none when no offer is open).
-    static inline std::optional<Json_GetPrize_LoginPrize> LibaoVal;
-    static inline std::optional<Login_InputInfo> Curr_libao;
-};
-
 }  // namespace mj::web

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "net/message_logic.h"
 
-namespace web {
+namespace mj::web {
 
 namespace {
 
@@ -13,6 +13,10 @@ float Now() {
 }
 
 }  // namespace
+
+std::string UrlForLog(std::string_view url) {
+    return std::string(url.substr(0, url.find('?')));
+}
 
 eng::HttpHandle GameWWW::Request(const std::string& url, const std::optional<WWWForm>& form) {
     if (!form) return eng::Http::Get(url);
@@ -53,7 +57,7 @@ eng::Task GameWWW::IE_DownLoad(std::string url, std::optional<WWWForm> form, std
     if (callback) {
         callback(www.get(), callbackArg);
     } else if (www && www->error()) {
-        eng::Log::Info("GameWWW.DownLoad {}: {}", www->url(), *www->error());
+        eng::Log::Info("GameWWW.DownLoad {}: {}", UrlForLog(www->url()), *www->error());
     }
 }
 
@@ -83,7 +87,7 @@ eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCoun
                     state = i;
                     break;
                 }
-                eng::Log::Error("WWW err: time={}url={} www[{}].error={}", Now(), slot->url(), i,
+                eng::Log::Error("WWW err: time={}url={} www[{}].error={}", Now(), UrlForLog(slot->url()), i,
                                 *slot->error());
                 slot.reset();
                 create = true;
@@ -126,7 +130,7 @@ eng::Task GameWWW::WWW(std::vector<std::string> Url, std::optional<WWWForm> Form
                 succ = static_cast<int>(i);
                 break;
             }
-            eng::Log::Error("err i={} url={} :{}", i, r->url(), *r->error());
+            eng::Log::Error("err i={} url={} :{}", i, UrlForLog(r->url()), *r->error());
             r.reset();
             ++count;
         }
@@ -145,4 +149,4 @@ eng::Task GameWWW::WWW(std::vector<std::string> Url, std::optional<WWWForm> Form
     if (Callback) Callback(succ >= 0 ? 0 : 1, btime, Now(), delayTime, winner.get(), arg);
 }
 
-}  // namespace web
+}  // namespace mj::web

@@ -11,23 +11,31 @@
 //             success wins; all failed or the time passed: failure.
 // Times are on the frame clock (seconds since start, advanced once a frame). A request whose
 // result is no longer wanted is released, not cancelled. The runners parse nothing.
+//
+// The same class holds the lobby's "arr" operations on the player's server-side state
+// (arr_operations.cpp): task states, prizes and the bag.
 
 #include <any>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/task.h"
 #include "engine/io/http.h"
+#include "web/arr_operations.h"
 
-namespace web {
+namespace mj::web {
 
 // A form to post: URL-encoded fields, or multipart when it carries a file part.
 struct WWWForm {
     eng::HttpFields fields;
     std::optional<eng::HttpFilePart> file;
 };
+
+// An address as logs may show it: without its query, which can carry check values and ids.
+[[nodiscard]] std::string UrlForLog(std::string_view url);
 
 // The context of a DownLoad whose reply handler needs the caller's own argument and callback.
 struct WWWArg {
@@ -63,6 +71,24 @@ class GameWWW {
 
     // One platform request: a GET, or a POST of the form.
     [[nodiscard]] static eng::HttpHandle Request(const std::string& url, const std::optional<WWWForm>& form);
+
+    // ---- the "arr" operations on the player's state ----
+    // Reports a task state; on success sets it locally (and gives the task's prize at state 2).
+    static void SetTaskInfo(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, int taskid,
+                            int taskstate, TaskCallback callback);
+    // Claims a prize: 1 VIP, 2 king-hu, 3 the login prize (which opens the gift-pack dialogs).
+    static void GetPrize(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, int prizetype,
+                         int daynum, GetPrizeCallback callback);
+    // Refills the local player's bag from the server.
+    static void GetBagItem(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp,
+                           ResultCallback callback);
+
+    // The gift-pack form was closed: 1 by OK, 0 by close.
+    static void frm_OnOperRet(int val);
+
+    // The last successful login-prize reply and the pack on offer (none when no offer is open).
+    static inline std::optional<Json_GetPrize_LoginPrize> LibaoVal;
+    static inline std::optional<Login_InputInfo> Curr_libao;
 };
 
-}  // namespace web
+}  // namespace mj::web

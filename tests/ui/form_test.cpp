@@ -9,6 +9,7 @@
 #include "engine/ui/widget.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/form/ui_frm_base.h"
+#include "ui/ui_forms.h"
 
 namespace mj {
 namespace {
@@ -22,6 +23,7 @@ class FormTest : public ::testing::Test {
         eng::SceneManager::Reset();
         eng::Clock::Reset();
         UIFrmBase::ResetForTests();
+        RegisterUIForms();
         eng::Resources::ClearRoots();
         eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
         eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");

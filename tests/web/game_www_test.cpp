@@ -15,7 +15,7 @@
 #include "engine/io/http.h"
 #include "web/game_www.h"
 
-namespace web {
+namespace mj::web {
 namespace {
 
 using namespace std::chrono_literals;
@@ -177,4 +177,4 @@ TEST_F(WebRunners, MirrorListTakesTheFirstSuccessAndFailsWhenAllFail) {
 }
 
 }  // namespace
-}  // namespace web
+}  // namespace mj::web

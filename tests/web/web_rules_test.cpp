@@ -16,7 +16,7 @@
 #include "net/protocol_keys.h"
 #include "web/account.h"
 #include "web/api_www.h"
-#include "web/arr_operations.h"
+#include "web/game_www.h"
 #include "web/pictures.h"
 #include "web/regest.h"
 #include "web/web_link.h"

@@ -177,7 +177,23 @@ json Run(Driver& d, const std::vector<std::string>& w) {
     }
     if (cmd == "type") {
         if (argc != 1) return Fail("usage: type TEXT");
-        eng::Input::Push({.type = eng::InputEvent::Type::Text, .text = w[1]});
+        // A backspace character in the text is the key itself, as a keyboard sends it.
+        std::string run;
+        auto flush = [&] {
+            if (!run.empty()) eng::Input::Push({.type = eng::InputEvent::Type::Text, .text = run});
+            run.clear();
+        };
+        for (char c : w[1]) {
+            if (c != '\b') {
+                run.push_back(c);
+                continue;
+            }
+            flush();
+            eng::Input::Push({.type = eng::InputEvent::Type::Key,
+                              .key = eng::InputEvent::KeyCode::Backspace,
+                              .down = true});
+        }
+        flush();
         d.Frame(false);
         return {{"ok", true}};
     }

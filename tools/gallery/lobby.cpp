@@ -12,6 +12,7 @@
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/dialogs/ui_frm_top.h"
 #include "ui/lobby/ui_manage.h"
+#include "ui/login/policy_forms.h"
 #include "ui/login/ui_frm_login_account.h"
 #include "ui/login/ui_frm_login_reg.h"
 #include "ui/login/ui_frm_login_sel.h"
@@ -90,4 +91,30 @@ GALLERY_ENTRY(UIFrmLoginReg) {
     auto& m = Fresh(true);
     m.GetFrm<mj::UIFrmLoginReg>()->Show();
     m.GetFrm<mj::UIFrmBG>()->LogoSlide();
+}
+
+GALLERY_ENTRY(UIFrmLoginRegPrivacyPolicy) {
+    mj::GameConfig::PrivacyPolicyEnable = 1;
+    auto& m = Fresh(true);
+    m.GetFrm<mj::UIFrmLoginSel>()->Show();
+    m.GetFrm<mj::UIFrmLoginRegPrivacyPolicy>()->Show(mj::UIFrmLoginRegPrivacyPolicy::kPrivacyPolicy);
+}
+
+GALLERY_ENTRY(UIFrmLoginRegPrivacyPolicy_licence) {
+    auto& m = Fresh(true);
+    m.GetFrm<mj::UIFrmLoginRegPrivacyPolicy>()->Show(mj::UIFrmLoginSel::kUserPolicy);
+}
+
+GALLERY_ENTRY(UIFrmLoginRegPrivacyPolicy_thirdparties) {
+    mj::GameConfig::PrivacyPolicyThirdList = "https://example.com/third-parties.html";
+    auto& m = Fresh(true);
+    m.GetFrm<mj::UIFrmLoginRegPrivacyPolicy>()->Show(mj::UIFrmLoginRegPrivacyPolicy::kPrivacyPolicy);
+    mj::GameConfig::PrivacyPolicyThirdList.clear();
+}
+
+GALLERY_ENTRY(UIFrmLoginAgeLimitPolicy) {
+    mj::GameConfig::PrivacyPolicyEnable = 1;
+    auto& m = Fresh(true);
+    m.GetFrm<mj::UIFrmLoginSel>()->Show();
+    m.GetFrm<mj::UIFrmLoginAgeLimitPolicy>()->Show();
 }

@@ -139,11 +139,26 @@ std::optional<NodeView> FindVisible(const std::string& what) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (it->node->name() == what) return *it;
     }
-    // A node that draws nothing of its own (a button whose picture is a child) is found through
-    // the visible nodes below it.
-    const std::string segment = "/" + what + "/";
+    // A node without a widget of its own (a button whose picture and caption are its children)
+    // shows as the union of its visible descendants, topmost match first.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (("/" + it->path + "/").find(segment) != std::string::npos) return *it;
+        Node* named = it->node->parent();
+        while (named && named->name() != what) named = named->parent();
+        if (!named) continue;
+        NodeView v;
+        v.node = named;
+        v.path = named->Path();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& d : nodes) {
+            bool under = false;
+            for (Node* a = d.node->parent(); a && !under; a = a->parent()) under = a == named;
+            if (!under) continue;
+            x0 = std::min(x0, d.x), y0 = std::min(y0, d.y);
+            x1 = std::max(x1, d.x + d.width), y1 = std::max(y1, d.y + d.height);
+            v.order = std::max(v.order, d.order);
+        }
+        v.x = x0, v.y = y0, v.width = x1 - x0, v.height = y1 - y0;
+        return v;
     }
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (it->text && it->text->find(what) != std::string::npos) return *it;

@@ -24,8 +24,8 @@ struct NodeView {
 // The visible nodes, UI widgets in draw order then 3D colliders, each node once.
 [[nodiscard]] std::vector<NodeView> VisibleNodes();
 
-// The visible node whose name is what, else one below a node of that name, else one whose text
-// contains what; the topmost when several match.
+// The visible node whose name is what (a node without a widget of its own by the union of its
+// visible descendants), or else the first whose text contains what; the topmost when several match.
 [[nodiscard]] std::optional<NodeView> FindVisible(const std::string& what);
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include "data/game_config.h"
 #include "engine/core/log.h"
 #include "web/arr_operations.h"
+#include "web/game_www.h"
 #include "web/web_link.h"
 
 namespace mj {

@@ -277,17 +277,17 @@ void UIPrizeItem::Init() {
     UIFrmBase::Init();
 }
 
-void UIPrizeItem::AddPrizeItem(const std::vector<PrizeItemStuct>& items) {
+void UIPrizeItem::AddPrizeItem(const std::vector<PrizePopupEntry>& items) {
     if (!Self) (void)UIManage::Self().GetFrm<UIPrizeItem>();
     PrizeList.insert(PrizeList.end(), items.begin(), items.end());
     UIPrizeItem* self = Self.get();
     if (self && !self->Visible() && !PrizeList.empty()) {
-        PrizeItemStuct head = PrizeList.front();
+        PrizePopupEntry head = PrizeList.front();
         self->Show(head);
     }
 }
 
-void UIPrizeItem::Show(const PrizeItemStuct& entry) {
+void UIPrizeItem::Show(const PrizePopupEntry& entry) {
     if (!Visible()) UIFrmBase::Show();
     SetText(lbTitle, entry.title);
     SetText(lbDesc, entry.desc);

@@ -95,7 +95,7 @@ class UIFrmGetCoin : public UIFrmBase {
     int made_ = 0;
 };
 
-struct PrizeItemStuct {
+struct PrizePopupEntry {
     std::string title;
     std::string Txt;  // a sprite name
     std::string desc;
@@ -111,12 +111,12 @@ class UIPrizeItem : public UIFrmBase {
     eng::Tween PrizeItemAni;
 
     static inline eng::Ref<UIPrizeItem> Self;
-    static inline std::deque<PrizeItemStuct> PrizeList;
+    static inline std::deque<PrizePopupEntry> PrizeList;
 
     void Init() override;
-    static void AddPrizeItem(const std::vector<PrizeItemStuct>& items);
+    static void AddPrizeItem(const std::vector<PrizePopupEntry>& items);
     using UIFrmBase::Show;
-    void Show(const PrizeItemStuct& entry);
+    void Show(const PrizePopupEntry& entry);
     void btn_OnClick();
 };
 

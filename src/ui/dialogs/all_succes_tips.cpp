@@ -4,8 +4,10 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<AllSuccesTips>(
-    "AllSuccesTips", [](AllSuccesTips& f, eng::FieldReader& r) { r.Child("lbtip", f.lbtip, "lbtip"); });
+void RegisterForm_AllSuccesTips() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<AllSuccesTips>(
+        "AllSuccesTips", [](AllSuccesTips& f, eng::FieldReader& r) { r.Child("lbtip", f.lbtip, "lbtip"); });
+}
 
 void AllSuccesTips::Init() {
     UIFrmBase::Init();

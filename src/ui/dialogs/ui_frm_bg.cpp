@@ -5,14 +5,16 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered =
-    UIFrmBase::RegisterForm<UIFrmBG>("UIFrmBG", [](UIFrmBG& f, eng::FieldReader& r) {
-        r.Child("bgTexture0", f.bgTexture[0], "bg0");
-        r.Child("bgTexture1", f.bgTexture[1], "bg1");
-        r.Child("logo", f.logo, "logo");
-        r.Child("eff1", f.eff1, "logo/eff1");
-        r.Child("eff2", f.eff2, "logo/eff2");
-    });
+void RegisterForm_UIFrmBG() {
+    [[maybe_unused]] static const bool done =
+        UIFrmBase::RegisterForm<UIFrmBG>("UIFrmBG", [](UIFrmBG& f, eng::FieldReader& r) {
+            r.Child("bgTexture0", f.bgTexture[0], "bg0");
+            r.Child("bgTexture1", f.bgTexture[1], "bg1");
+            r.Child("logo", f.logo, "logo");
+            r.Child("eff1", f.eff1, "logo/eff1");
+            r.Child("eff2", f.eff2, "logo/eff2");
+        });
+}
 
 namespace {
 

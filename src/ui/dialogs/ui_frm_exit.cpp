@@ -9,11 +9,14 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<UIFrmExit>(
-    "UIFrmExit", [](UIFrmExit& f, eng::FieldReader& r) { r.Child("btnRelogin", f.btnRelogin, "btnRelogin"); },
-    {{"sm_btnExit_click", &UIFrmExit::sm_btnExit_click},
-     {"sm_btnRelogin_click", &UIFrmExit::sm_btnRelogin_click},
-     {"sm_btnClose_click", &UIFrmExit::sm_btnClose_click}});
+void RegisterForm_UIFrmExit() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<UIFrmExit>(
+        "UIFrmExit",
+        [](UIFrmExit& f, eng::FieldReader& r) { r.Child("btnRelogin", f.btnRelogin, "btnRelogin"); },
+        {{"sm_btnExit_click", &UIFrmExit::sm_btnExit_click},
+         {"sm_btnRelogin_click", &UIFrmExit::sm_btnRelogin_click},
+         {"sm_btnClose_click", &UIFrmExit::sm_btnClose_click}});
+}
 
 void UIFrmExit::Init() {
     UIFrmBase::Init();

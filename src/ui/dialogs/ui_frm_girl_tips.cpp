@@ -2,25 +2,27 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<UIFrmGirlTips>(
-    "UIFrmGirlTips",
-    [](UIFrmGirlTips& f, eng::FieldReader& r) {
-        r.Child("girlobj", f.girlobj, "girl");
-        r.Child("btnOK", f.btnOK, "btnOK");
-        r.Child("btnNo", f.btnNo, "btnNo");
-        r.Child("lbMsg", f.lbMsg, "panel/lbMsg");
-        // Bound when the tree is complete, so the form itself is captured.
-        r.ChildNode(
-            "bgArr",
-            [&f](eng::Node* n) -> std::string {
-                auto* w = n->GetComponent<eng::UIWidget>();
-                if (!w) return "has no widget";
-                f.bgArr.emplace_back(w);
-                return {};
-            },
-            "bg");
-    },
-    {{"sm_ok_click", &UIFrmGirlTips::sm_ok_click}, {"sm_no_click", &UIFrmGirlTips::sm_no_click}});
+void RegisterForm_UIFrmGirlTips() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<UIFrmGirlTips>(
+        "UIFrmGirlTips",
+        [](UIFrmGirlTips& f, eng::FieldReader& r) {
+            r.Child("girlobj", f.girlobj, "girl");
+            r.Child("btnOK", f.btnOK, "btnOK");
+            r.Child("btnNo", f.btnNo, "btnNo");
+            r.Child("lbMsg", f.lbMsg, "panel/lbMsg");
+            // Bound when the tree is complete, so the form itself is captured.
+            r.ChildNode(
+                "bgArr",
+                [&f](eng::Node* n) -> std::string {
+                    auto* w = n->GetComponent<eng::UIWidget>();
+                    if (!w) return "has no widget";
+                    f.bgArr.emplace_back(w);
+                    return {};
+                },
+                "bg");
+        },
+        {{"sm_ok_click", &UIFrmGirlTips::sm_ok_click}, {"sm_no_click", &UIFrmGirlTips::sm_no_click}});
+}
 
 static bool Blank(const std::string& s) {
     return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos;

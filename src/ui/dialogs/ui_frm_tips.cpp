@@ -7,13 +7,15 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered =
-    UIFrmBase::RegisterForm<UIFrmTips>("UIFrmTips", [](UIFrmTips& f, eng::FieldReader& r) {
-        r.Child("transIco", f.transIco, "root/ico");
-        r.Child("txtMsg", f.txtMsg, "root/txtMsg");
-        r.Child("box", f.box, "box");
-        r.Child("rootPos", f.rootPos, "root");
-    });
+void RegisterForm_UIFrmTips() {
+    [[maybe_unused]] static const bool done =
+        UIFrmBase::RegisterForm<UIFrmTips>("UIFrmTips", [](UIFrmTips& f, eng::FieldReader& r) {
+            r.Child("transIco", f.transIco, "root/ico");
+            r.Child("txtMsg", f.txtMsg, "root/txtMsg");
+            r.Child("box", f.box, "box");
+            r.Child("rootPos", f.rootPos, "root");
+        });
+}
 
 void UIFrmTips::Init() {
     UIFrmBase::Init();

@@ -5,26 +5,30 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegisteredModal = UIFrmBase::RegisterForm<UIFrmTipsModal>(
-    "UIFrmTipsModal",
-    [](UIFrmTipsModal& f, eng::FieldReader& r) {
-        r.Child("txtMsg", f.txtMsg, "txtMsg");
-        r.Child("box", f.box, "box");
-    },
-    {{"btnOk", &UIFrmTipsModal::btnOk}, {"btnClose", &UIFrmTipsModal::btnClose}});
+void RegisterForm_UIFrmTipsModal() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<UIFrmTipsModal>(
+        "UIFrmTipsModal",
+        [](UIFrmTipsModal& f, eng::FieldReader& r) {
+            r.Child("txtMsg", f.txtMsg, "txtMsg");
+            r.Child("box", f.box, "box");
+        },
+        {{"btnOk", &UIFrmTipsModal::btnOk}, {"btnClose", &UIFrmTipsModal::btnClose}});
+}
 
-[[maybe_unused]] static const bool kRegisteredModal2 = UIFrmBase::RegisterForm<UIFrmTipsModal2>(
-    "UIFrmTipsModal2",
-    [](UIFrmTipsModal2& f, eng::FieldReader& r) {
-        r.Child("txtMsg", f.txtMsg, "txtMsg");
-        r.Child("box", f.box, "box");
-        r.Child("btnOk", f.btnOk, "btnOk");
-        r.Child("btnCancel", f.btnCancel, "btnCancel");
-        r.Child("txtOk", f.txtOk, "btnOk/animation/back/Label");
-        r.Child("txtCancel", f.txtCancel, "btnCancel/animation/back/Label");
-    },
-    {{"btnOkOnClick", &UIFrmTipsModal2::btnOkOnClick},
-     {"btnCloseOnClick", &UIFrmTipsModal2::btnCloseOnClick}});
+void RegisterForm_UIFrmTipsModal2() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<UIFrmTipsModal2>(
+        "UIFrmTipsModal2",
+        [](UIFrmTipsModal2& f, eng::FieldReader& r) {
+            r.Child("txtMsg", f.txtMsg, "txtMsg");
+            r.Child("box", f.box, "box");
+            r.Child("btnOk", f.btnOk, "btnOk");
+            r.Child("btnCancel", f.btnCancel, "btnCancel");
+            r.Child("txtOk", f.txtOk, "btnOk/animation/back/Label");
+            r.Child("txtCancel", f.txtCancel, "btnCancel/animation/back/Label");
+        },
+        {{"btnOkOnClick", &UIFrmTipsModal2::btnOkOnClick},
+         {"btnCloseOnClick", &UIFrmTipsModal2::btnCloseOnClick}});
+}
 
 void UIFrmTipsModal::Init() {
     UIFrmBase::Init();

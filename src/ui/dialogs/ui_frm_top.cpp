@@ -2,15 +2,18 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<UIFrmTop>(
-    "UIFrmTop",
-    [](UIFrmTop& f, eng::FieldReader& r) {
-        r.Child("lbDesc", f.lbDesc, "lbDesc");
-        r.Child("btnQuery", f.btnQuery, "btnQuery");
-        r.Child("btnQuery2", f.btnQuery2, "btnQuery2");
-        r.Child("btnCancel", f.btnCancel, "btnCancel");
-    },
-    {{"sm_btnExit_click", &UIFrmTop::sm_btnExit_click}, {"sm_btnClose_click", &UIFrmTop::sm_btnClose_click}});
+void RegisterForm_UIFrmTop() {
+    [[maybe_unused]] static const bool done =
+        UIFrmBase::RegisterForm<UIFrmTop>("UIFrmTop",
+                                          [](UIFrmTop& f, eng::FieldReader& r) {
+                                              r.Child("lbDesc", f.lbDesc, "lbDesc");
+                                              r.Child("btnQuery", f.btnQuery, "btnQuery");
+                                              r.Child("btnQuery2", f.btnQuery2, "btnQuery2");
+                                              r.Child("btnCancel", f.btnCancel, "btnCancel");
+                                          },
+                                          {{"sm_btnExit_click", &UIFrmTop::sm_btnExit_click},
+                                           {"sm_btnClose_click", &UIFrmTop::sm_btnClose_click}});
+}
 
 static void SetShown(const eng::NodeRef& ref, bool on) {
     if (auto n = ref.lock()) n->SetActive(on);

@@ -6,8 +6,11 @@
 
 namespace mj {
 
-MJ_UI_TYPE(OpenURLOnClick, [](OpenURLOnClick& c, eng::FieldReader& f) { f("url", c.url); },
-           {{"OnUrlClick", &OpenURLOnClick::OnUrlClick}});
+void RegisterForm_OpenURLOnClick() {
+    [[maybe_unused]] static const bool done = eng::UITypes::Register<OpenURLOnClick>(
+        "OpenURLOnClick", [](OpenURLOnClick& c, eng::FieldReader& f) { f("url", c.url); },
+        {{"OnUrlClick", &OpenURLOnClick::OnUrlClick}});
+}
 
 void UIHelper::SetBtnColor(eng::UILabel* btntxt, eng::UISprite* /*sp*/, int /*c*/) {
     if (!btntxt) return;

@@ -6,6 +6,7 @@
 #include "engine/render/physics.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/widget.h"
+#include "net/controller_services.h"
 
 namespace mj {
 
@@ -130,6 +131,8 @@ void UIFrmBase::EnsureBackCollider(eng::Node* formRoot) {
     inst->SetLocalPosition(glm::vec3(0.0f));
     inst->SetLocalScale(glm::vec3(1.0f));
     Back().node = inst->ref();
+    // A good moment to let go of what earlier screens loaded and no longer use.
+    if (net::ControllerServices::releaseUnusedResources) net::ControllerServices::releaseUnusedResources();
     if (eng::Node* blocker = inst->child(0)) {
         const float w = static_cast<float>(normalScreenWidth + 5),
                     h = static_cast<float>(normalScreenHeight + 5);

@@ -11,6 +11,7 @@
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/hall/head_picture.h"
 #include "ui/lobby/ui_manage.h"
+#include "ui/login/policy_forms.h"
 #include "ui/profile/ui_frm_playerinfo.h"
 #include "web/api_www.h"
 #include "web/pictures.h"
@@ -113,8 +114,8 @@ void ChangeUserInfo(int editType, const std::string& value) {
 }
 
 void ShowPolicy(int type) {
-    (void)type;
-    ShowForm("UIFrmLoginRegPrivacyPolicy");
+    if (!UIManage::Exists()) return;
+    if (auto* f = UIManage::Self().GetFrm<UIFrmLoginRegPrivacyPolicy>()) f->Show(type);
 }
 
 void ApiRequest(const std::string& com, const std::string& task,

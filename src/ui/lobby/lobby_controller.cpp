@@ -4,11 +4,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "data/player.h"
 #include "data/text_tables.h"
 #include "net/message_logic.h"
+#include "platform/game_ver_interface.h"
 #include "platform/plugins.h"
 #include "platform/sound/sound_helper.h"
 #include "ui/dialogs/ui_frm_bg.h"
@@ -16,11 +19,14 @@
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
+#include "ui/hall/lobby_link.h"
+#include "ui/hall/ui_frm_system.h"
 #include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
 #include "ui/login/ui_frm_login_reg.h"
 #include "ui/login/ui_frm_login_sel.h"
+#include "web/api_www.h"
 
 namespace mj {
 
@@ -30,6 +36,16 @@ using net::MessageLogic;
 
 // Shown where the server gave no text of its own, so that the box still appears.
 constexpr const char* kGeneralFailure = "登录失败，请检查网络后重试";
+// Item-use replies and the tasks some items complete.
+constexpr int kItemUsed = 1, kItemUseToast = 2, kItemToastSeconds = 5;
+constexpr int kItemLoudspeaker = 1, kItemGift = 5;
+constexpr int kTaskVipPay = 9, kTaskGift = 10, kTaskLoudspeaker = 11, kTaskVip = 14, kTaskDone = 1;
+// The coin kind a recharge credits to the recharge form.
+constexpr int kRechargeCoin = 1;
+// Match-coin messages below this type are not achievements.
+constexpr int kFirstAchievementType = 3;
+constexpr int kLoginPrize = 3;
+constexpr float kRemovalTipSeconds = 2.0f;
 constexpr const char* kAccountRemoveAsk =
     "该账号正在申请注销，15天冻结期满将注销此账号，点击“确定”将撤回注销申请。";
 
@@ -52,6 +68,16 @@ void On(eng::Event<A...>& event, std::vector<std::function<void()>>& undo, F f) 
     undo.emplace_back([&event, id] { event.Unsubscribe(id); });
 }
 
+// The reply of the account-removal withdrawal.
+struct AccountRemoveData {
+    std::int32_t isgm = 0;
+};
+MJ_RECORD(AccountRemoveData, isgm)
+struct AccountRemoveRet {
+    std::optional<AccountRemoveData> data;
+};
+MJ_RECORD(AccountRemoveRet, data)
+
 }  // namespace
 
 void UIManage::Subscribe() {
@@ -69,18 +95,22 @@ void UIManage::Subscribe() {
     On(MessageLogic::event_ConnectResult, u, [this](bool connected, int) { OnConnectResult(connected); });
     On(MessageLogic::event_Socket_Close, u, [this](int type) { OnSocketClose(type); });
     On(MessageLogic::event_DecodeMsg_2_2, u, [this] { IsRecv2_2 = true; });
-    On(MessageLogic::event_InputMoney, u, [](int kind, std::int64_t amount) {
-        eng::Log::Info("cointype={} coinval={}", kind, amount);
-        // Only diamonds are bought with money; other kinds arrive without a form.
-        if (kind == 1 && HallFeatures::installed) HallFeatures::installed->RechargeCredited(kind, amount);
-    });
+    On(MessageLogic::event_InputMoney, u,
+       [this](int kind, std::int64_t amount) { OnInputMoney(kind, amount); });
     On(MessageLogic::event_KeyCode, u, [this](eng::InputEvent::KeyCode key) {
         if (key == eng::InputEvent::KeyCode::Back) OnKey(kEscape);
     });
     On(MessageLogic::event_DecodeMsg_2_99, u, [this] { LoadGameReconnect(nullptr); });
-    On(MessageLogic::event_DecodeMsg_2_74, u, [this](int ret, int, int, int, int, const std::string& desc) {
-        if (ret == 2) ShowAllSuccesTips(desc, 5);
-    });
+    On(MessageLogic::event_DecodeMsg_2_74, u,
+       [this](int ret, int item, int, int, int, const std::string& desc) {
+           if (ret == kItemUseToast) {
+               ShowAllSuccesTips(desc, kItemToastSeconds);
+           } else if (ret == kItemUsed && item == kItemLoudspeaker) {
+               DoTask2Server(kTaskLoudspeaker, kTaskDone);
+           } else if (ret == kItemUsed && item == kItemGift) {
+               DoTask2Server(kTaskGift, kTaskDone);
+           }
+       });
     On(MessageLogic::event_DecodeMsg_2_30, u, [](std::uint8_t oper, std::uint8_t state, std::int64_t amount) {
         if (oper != 1) return;
         auto* girl = UIManage::Self().GetFrm<UIFrmGirlTips>();
@@ -91,10 +121,19 @@ void UIManage::Subscribe() {
             girl->Show(0, fmt::format(fmt::runtime(Texts().strGetDiBao), amount), UIFrmGirlTips::kOk);
         }
     });
-    On(Desk::event_DeskPlayerChangeInfo, u, [](Player& p, int type) {
+    On(MessageLogic::event_DecodeMsg_2_50, u,
+       [this](int type, const std::vector<MatchCoin>& coins) { OnDecodeMsg_2_50(type, coins); });
+    On(MessageLogic::event_GameState, u, [this](int state) { OnGameState(state); });
+    On(Desk::event_DeskPlayerChangeInfo, u, [this](Player& p, int type) {
         if (Desk::Players[0].get() != &p) return;
-        if (type == 0 || type == 1 || type == 5) SendUserMoney();
+        if (type == 0 || type == 1 || type == 5) {
+            SendUserMoney();
+        } else if (type == PlayerChange::kVipLevel) {
+            if (p.VipInfo && p.VipInfo->VipLevel >= 1) DoTask2Server(kTaskVip, kTaskDone);
+            DoTask2Server(kTaskVipPay, kTaskDone);
+        }
     });
+    On(MessageLogic::event_DecodeMsg_3_8, u, [this](int, int id, int) { OnGiftPackBought(id); });
     On(MessageLogic::event_DecodeMsg_2_77, u,
        [](int ret, int kind, int amount, int gotKind, std::int64_t gotAmount, int, const std::string&) {
            if (ret != 1 || !Desk::Players[0]) return;
@@ -204,7 +243,9 @@ void UIManage::OnLoginGame(int ret) {
         s->PlayBackSound();
     }
     if (currScene == kSceneHall) {
+        LoadPayInfo();
         if (auto* bg = GetFrm<UIFrmBG>()) bg->Show(false);
+        GameVerInterface::GetGameVerInfo();
         OnLoginPrizeHide();
     } else if (Desk::Players[0] && !Desk::Me().IsReConnect) {
         LeaveGame();
@@ -216,11 +257,14 @@ void UIManage::OnLoginPrizeHide() {
     if (!TableLink::installed) {
         if (auto* bg = GetFrm<UIFrmBG>()) bg->Show(false);
     }
-    constexpr int kRemovalRequested = 8;
-    if (Desk::Players[0] && (Desk::Me().playerType & kRemovalRequested) != 0) {
+    if (Desk::Players[0] && (Desk::Me().playerType & kAccountRemovalFlag) != 0) {
         if (auto* box = GetFrm<UIFrmTipsModal2>()) {
             box->Show(
-                kAccountRemoveAsk, [] { eng::Log::Warning("请求取消注销"); },
+                kAccountRemoveAsk,
+                [] {
+                    eng::Log::Warning("请求取消注销");
+                    if (Exists()) Self().AccountRemoveCancel();
+                },
                 [] {
                     eng::Log::Warning("退出游戏");
                     QuitApp();
@@ -229,7 +273,31 @@ void UIManage::OnLoginPrizeHide() {
         }
         return;
     }
+    AskPrize(kLoginPrize, std::any(0));
     ShowRoom();
+}
+
+void UIManage::AccountRemoveCancel() {
+    (void)web::ApiWWW::request(
+        "Misc", "accountRemoveCancel", {}, {},
+        [](int status, const std::optional<std::string>& msg, const std::any&, const std::string& data) {
+            if (status == 0 && !data.empty()) {
+                std::string fault;
+                if (auto ret = eng::FromJson<AccountRemoveRet>(data, &fault)) {
+                    if (ret->data && Desk::Players[0]) Desk::Me().playerType = ret->data->isgm;
+                } else {
+                    eng::Log::Error("UIManage.AccountRemoveCancelCallback: StackTrace=, Message={}", fault);
+                }
+            }
+            if (msg && !msg->empty() && Exists()) {
+                if (auto* t = Tips()) t->Show(*msg, kRemovalTipSeconds);
+            }
+            // Withdrawn or not, the player is signed in: the hall follows.
+            if (Exists() && Desk::Players[0] && (Desk::Me().playerType & kAccountRemovalFlag) == 0) {
+                Self().AskPrize(kLoginPrize, std::any(0));
+                Self().ShowRoom();
+            }
+        });
 }
 
 void UIManage::OnConnectResult(bool connected) {
@@ -308,12 +376,20 @@ void UIManage::e_showLogin() {
 
 void UIManage::OnKey(int code) {
     if (code != kEscape) return;
+    if (HallHooks::exitOffer && HallHooks::exitOffer([this](int v) { tmpfrm_OnOperRet(v); })) return;
     tmpfrm_OnOperRet(0);
 }
 
 void UIManage::tmpfrm_OnOperRet(int val) {
+    if (val == 1) {
+        if (HallHooks::buyExitOffer) HallHooks::buyExitOffer();
+        return;
+    }
     if (val != 0) return;
-    if (GameConfig::ThirdExit > 0) {
+    auto* bar = GetFrmStateByName("UIFrmSystem") >= 0 ? GetFrm<UIFrmSystem>() : nullptr;
+    if (bar && bar->ValShowMore() > 0) {
+        bar->sm_exit_click();
+    } else if (GameConfig::ThirdExit > 0) {
         sm_Android_Events(kEventExitWanted);
     } else if (currScene == kSceneTable) {
         Tell(Texts().strRestart, UIFrmGirlTips::kOkNo);
@@ -321,6 +397,67 @@ void UIManage::tmpfrm_OnOperRet(int val) {
     } else if (auto* exit = GetFrm<UIFrmExit>()) {
         exit->Show();
     }
+    if (HallHooks::clearExitOffer) HallHooks::clearExitOffer();
+}
+
+// ---- purchases, prizes and recharges ----
+
+void UIManage::OnGiftPackBought(int id) {
+    auto& libao = web::GameWWW::LibaoVal;
+    if (!libao) return;
+    const std::string key = std::to_string(id);
+    bool matched = false, login = false;
+    if (libao->arr11 && libao->arr11->id == key) {
+        matched = login = true;
+    } else if (libao->arr12 && libao->arr12->id == key) {
+        matched = true;
+    } else if (libao->arr13) {
+        for (const auto& offer : *libao->arr13) {
+            if (offer.id == key) {
+                matched = true;
+                break;
+            }
+        }
+    }
+    if (!matched) return;
+    eng::Log::Info("UIManage.MessageLogic_event_DecodeMsg_3_8");
+    // A further offer bought withdraws the exit offer; the further offer itself stays.
+    if (login) {
+        libao->arr11.reset();
+    } else {
+        libao->arr12.reset();
+    }
+}
+
+void UIManage::OnInputMoney(int kind, std::int64_t amount) {
+    eng::Log::Info("cointype={} coinval={}", kind, amount);
+    if (kind != kRechargeCoin) return;
+    auto& hooks = LobbyHooks::Get();
+    if (hooks.resetPay) hooks.resetPay();
+    if (hooks.showPayFinish) {
+        hooks.showPayFinish(kind, amount);
+    } else if (HallFeatures::installed) {
+        HallFeatures::installed->RechargeCredited(kind, amount);
+    }
+}
+
+void UIManage::OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins) {
+    if (type < kFirstAchievementType || !Desk::Players[0]) return;
+    const bool any =
+        std::any_of(coins.begin(), coins.end(), [](const MatchCoin& c) { return c.coinNum > 0; });
+    if (!any) return;
+    const achieve* record = Desk::Me().GetAchieveByID(type);
+    if (!record) return;
+    const AchieveType* level = AchieveConfig::GetAchieveType(*record);
+    if (!level) return;
+    m_PrizeList.push_back({level->strName, web::Pictures::GetCoinTexture(level->PrizeType),
+                           std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType)});
+}
+
+void UIManage::OnGameState(int state) {
+    if (state != net::GameState::kSettlementOver || m_PrizeList.empty()) return;
+    if (auto& add = LobbyHooks::Get().addPrizeItems) add(m_PrizeList);
+    m_PrizeList.clear();
 }
 
 void UIManage::envet_ExitAPP(int val) {

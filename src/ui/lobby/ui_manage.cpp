@@ -4,6 +4,7 @@
 #include "data/game_config.h"
 #include "data/player.h"
 #include "data/text_tables.h"
+#include "engine/core/host_calls.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/ui/root.h"
@@ -16,8 +17,12 @@
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_top.h"
 #include "ui/hall/hall_forms.h"
+#include "ui/hall/lobby_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/login/ui_frm_login_sel.h"
+#include "ui/profile/ui_frm_playerinfo.h"
+#include "ui/rooms/ui_frm_room.h"
+#include "ui/ui_forms.h"
 
 namespace mj {
 
@@ -37,6 +42,7 @@ UIManage& UIManage::Self() {
 UIManage* UIManage::Create() {
     if (self_) return self_;
     LinkHallForms();
+    RegisterUIForms();
     eng::Node* n = eng::Node::Create("UIManage");
     eng::SceneManager::DontDestroyOnLoad(n);
     auto* m = n->AddComponent<UIManage>();
@@ -57,6 +63,9 @@ void UIManage::Awake() {
     SoundHelper::InLobby = [] { return !UIManage::Exists() || UIManage::Self().currScene == kSceneHall; };
     net::ControllerServices::lobby = this;
     WirePlatform();
+    web::WebLink::Lobby = this;
+    RegisterHostCalls();
+    InstallHallHooks();
     Subscribe();
     currScene = kSceneHall;
 }
@@ -86,6 +95,12 @@ void UIManage::OnDestroy() {
     if (self_ != this) return;
     Unsubscribe();
     if (net::ControllerServices::lobby == this) net::ControllerServices::lobby = nullptr;
+    if (web::WebLink::Lobby == this) web::WebLink::Lobby = nullptr;
+    eng::HostCalls::Unregister("UIManage");
+    HallHooks::exitOffer = {};
+    HallHooks::buyExitOffer = {};
+    HallHooks::clearExitOffer = {};
+    HallHooks::prizeExchangeFlag = {};
     self_ = nullptr;
 }
 
@@ -93,6 +108,7 @@ void UIManage::ResetForTests() {
     if (self_) self_->node()->Destroy();
     self_ = nullptr;
     net::ControllerServices::lobby = nullptr;
+    web::WebLink::Lobby = nullptr;
 }
 
 void UIManage::ApplyScreenSize(int pixelWidth, int pixelHeight) {
@@ -259,6 +275,15 @@ void UIManage::LoadGameReconnect(const RoomType* room) {
 
 void UIManage::ShowShop() {
     ShowForm("UIFrmShop");
+}
+void UIManage::ShowRoomInfo(int idx) {
+    if (auto* card = GetFrm<UIFrmRoomInfo>()) card->Show(idx);
+}
+void UIManage::ShowPlayerInfo(Player& info) {
+    for (const char* name : {kLaba, kSystem}) {
+        if (GetFrmStateByName(name) == 1) GetFrmByName(name)->Hide();
+    }
+    if (auto* card = GetFrm<UIFrmPlayerinfo>()) card->Show(info);
 }
 void UIManage::ShowChongzhi() {
     ShowForm("UiFrmPay");

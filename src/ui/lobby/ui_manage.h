@@ -7,21 +7,29 @@
 // Forms of another screen's floor are reached by their class name (GetFrmByName), so that the
 // hall can be shown before this floor knows their classes; the cache key is the same either way.
 
+#include <any>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "data/match.h"
 #include "data/room.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/io/record.h"
 #include "engine/ui/templates.h"
 #include "net/controller_services.h"
 #include "ui/form/ui_frm_base.h"
+#include "ui/lobby/lobby_hooks.h"
 #include "ui/lobby/table_link.h"
+#include "web/arr_operations.h"
+#include "web/game_www.h"
+#include "web/pictures.h"
+#include "web/web_link.h"
 
 namespace mj {
 
@@ -34,8 +42,28 @@ template <class T>
     return entry ? entry->name : std::string();
 }
 
-class UIManage : public eng::Component, public net::LobbyForms {
+class UIManage : public eng::Component, public net::LobbyForms, public web::LobbyServices {
   public:
+    // A purchase handed to the phone host.
+    struct PayInfo {
+        std::int32_t uid = 0, sp = 0, gameid = 0, money = 0, payflag = 0, cointype = 0;
+    };
+    // The account the phone host switches to.
+    struct JsonAccount_Android {
+        std::string name, pwd, nick, sp;
+    };
+    struct adsinfo {
+        std::string img;  // the picture's address
+        std::string url;  // the page it opens
+        std::string action_flag = "0";
+        std::string duijiang_flag = "0";  // "0": the prize-redeem page is closed
+    };
+    struct JsonAdsInfo {
+        std::optional<adsinfo> data;
+        std::string info;
+        std::string status;  // "0" success
+    };
+
     static constexpr const char* kTemplateFolder = "UIPrefabs/";
     static constexpr const char* kTableScene = "Game";
     static constexpr float kAfterLoadSeconds = 0.5f;
@@ -44,12 +72,27 @@ class UIManage : public eng::Component, public net::LobbyForms {
     static constexpr int kEventTableEntered = 0, kEventBackToHall = 1, kEventLoginWanted = 2,
                          kEventGameLoginDone = 3, kEventExitWanted = 4;
     static constexpr int kEscape = 27;
+    static constexpr int kPayInfoLoaded = 10;
+    // The pay-list download: mirrors at once, within this time.
+    static constexpr int kPayListTries = 5;
+    static constexpr float kPayListSeconds = 10.0f;
+    // Pay way of a purchase whose pay list could not be had.
+    static constexpr int kFallbackPayWay = 4;
+    static constexpr int kAccountRemovalFlag = 8;
+    // The gift-pack form's mode for the exit offer.
+    static constexpr int kExitOfferMode = 2;
 
     // The node every form goes under.
     eng::NodeRef root;
     int currScene = kSceneHall;
     // Set by the server's sign-out 2/2, read and cleared by the next connection loss.
     bool IsRecv2_2 = false;
+    // 10 once the pay list was downloaded and handed to the host.
+    int LoadPayInfoState = 0;
+    // Prize popups collected during a hand, shown when its settlement has ended.
+    std::vector<PrizeItemStuct> m_PrizeList;
+    // The last advertisement reply; the menu bar reads its redeem switch.
+    static inline std::optional<JsonAdsInfo> gameAdInfo;
 
     [[nodiscard]] static UIManage& Self();
     [[nodiscard]] static bool Exists() { return self_ != nullptr; }
@@ -93,6 +136,8 @@ class UIManage : public eng::Component, public net::LobbyForms {
 
     // ---- opening forms ----
     void ShowShop();
+    void ShowRoomInfo(int idx);
+    void ShowPlayerInfo(Player& info);
     void ShowChongzhi();
     void ShowEditHead();
     void ShowEditNick();
@@ -117,10 +162,54 @@ class UIManage : public eng::Component, public net::LobbyForms {
     // After the game-server login: the account-removal question, or the hall.
     void OnLoginPrizeHide();
 
+    void AccountRemoveCancel();
+
+    // ---- lobby services (lobby_services.cpp) ----
+    // The action that takes the player to a task.
+    void DoTask(int taskid);
+    // Reports a task state unless the stored one is already that or later.
+    void DoTask2Server(int taskid, int taskstate) override;
+    void DoTaskCallback(int result, const std::string& resultdesc, int taskid, int taskstate);
+    // 3 the daily login prize, 2 the king-hu prize, 1 the VIP prize; others ask nothing.
+    void AskPrize(int type, std::any tag);
+    void ap_callBack(int result, const std::string& resultdesc, int prizetype, int daynum);
+    // Edit types: 1 name, 2 nick, 3 head, 6 signature, 7 password, 8 sex.
+    void ChangeUserInfo(int edittype, const std::string& editval);
+    void cu_callBack(int result, int uid, int edittype, const std::string& editval,
+                     const std::string& resultdesc);
+    // From the host: the file of a picture the player picked for his head.
+    void androidCallBack(const std::string& path);
+    void UploadHeadCallback(int result, const std::string& resultdesc, const std::string& filename);
+    // From the host: sign in with another account.
+    void ChangeAccountByAndorid(const std::string& accountInfo);
+    // Buys an offer through the host's payment; an offer whose money, pay way or id is not a whole
+    // number is not bought.
+    void Pay_BuyItem(const web::Login_InputInfo& libao);
+    // Downloads the pay list ahead of any purchase.
+    void LoadPayInfo();
+    // Asks for the login advertisement and shows it in the hall.
+    void ShowLoginAds() override;
+    void ads_downloadOK(int ret, web::Picture Tex, const std::string& page);
+    // The advertisement request's address; the check value is in it, so it is never logged.
+    [[nodiscard]] static std::string AdsUrl(std::int32_t clock);
+    // The local name of an advertisement picture; none when its name is no plain file name.
+    [[nodiscard]] static std::optional<std::string> AdsPictureName(const std::string& img);
+
     // ---- the phone host and the process ----
     static void sm_Android_Events(int ev);
     static void SendUserMoney();
+    static void OpenUrl(const std::string& url);
+    static void Android_PayItem(int uid, int sp, int gameid, int money, int payflag, int cointype);
     static void QuitApp();
+
+    // web::LobbyServices, for the web floor's prize replies.
+    void ShowWaitTip(const std::string& text) override;
+    void HideWaitTip() override;
+    void ShowMessageBox(const std::string& text, std::function<void(int)> onClose) override;
+    void ShowSuccessTip(const std::string& text, int stopTime) override;
+    void ShowLibao(const web::Json_GetPrize_LoginPrize& info, int mode,
+                   std::function<void(int)> onClose) override;
+    void PayBuyItem(const web::Login_InputInfo& pack) override { Pay_BuyItem(pack); }
 
     // net::LobbyForms, for the controller's sign-in.
     void ShowBackground(bool withLogo) override;
@@ -133,6 +222,15 @@ class UIManage : public eng::Component, public net::LobbyForms {
     static void ResetForTests();
 
   private:
+    eng::Task AdsTask();
+    void PayListReply(int result, const eng::HttpRequest* www, std::optional<PayInfo> purchase);
+    void RegisterHostCalls();
+    // The menu bar's exit offer and redeem switch are the lobby controller's.
+    void InstallHallHooks();
+    void OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins);
+    void OnGiftPackBought(int id);
+    void OnGameState(int state);
+    void OnInputMoney(int kind, std::int64_t amount);
     eng::Task LoadGameTask(std::optional<RoomType> room, std::uint8_t dijingBeiLv, int pwd);
     void HideHall();
     void ShowForm(const char* name);
@@ -163,5 +261,9 @@ class UIManage : public eng::Component, public net::LobbyForms {
     std::vector<std::function<void()>> unsubscribe_;
     static inline UIManage* self_ = nullptr;
 };
+
+MJ_RECORD(UIManage::JsonAccount_Android, name, pwd, nick, sp)
+MJ_RECORD(UIManage::adsinfo, img, url, action_flag, duijiang_flag)
+MJ_RECORD(UIManage::JsonAdsInfo, data, info, status)
 
 }  // namespace mj

@@ -10,28 +10,30 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<UIFrmLoginAccount>(
-    "UIFrmLoginAccount",
-    [](UIFrmLoginAccount& f, eng::FieldReader& r) {
-        r.Child("txtName", f.txtName, "txtName");
-        r.Child("txtPwd", f.txtPwd, "txtPwd");
-        r.Child("uiArrBack", f.uiArrBack, "arr");
-        for (int i = 0; i < UIFrmLoginAccount::kRows; ++i) {
-            const std::string row = "arr/item" + std::to_string(i);
-            r.Child("item" + std::to_string(i), f.itemArr[i], row);
-            r.Child("head" + std::to_string(i), f.uiHeadImg[i], row + "/head");
-            r.Child("nick" + std::to_string(i), f.uiNickArr[i], row + "/nick");
-            r.Child("uname" + std::to_string(i), f.uiUnameArr[i], row + "/uname");
-        }
-    },
-    {{"sm_OK_click", &UIFrmLoginAccount::sm_OK_click},
-     {"sm_reg_click", &UIFrmLoginAccount::sm_reg_click},
-     {"sm_back_click", &UIFrmLoginAccount::sm_back_click},
-     {"sm_More_click", &UIFrmLoginAccount::sm_More_click},
-     {"sm_Item0_click", &UIFrmLoginAccount::sm_Item0_click},
-     {"sm_Item1_click", &UIFrmLoginAccount::sm_Item1_click},
-     {"sm_Item2_click", &UIFrmLoginAccount::sm_Item2_click},
-     {"sm_Item3_click", &UIFrmLoginAccount::sm_Item3_click}});
+void RegisterForm_UIFrmLoginAccount() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<UIFrmLoginAccount>(
+        "UIFrmLoginAccount",
+        [](UIFrmLoginAccount& f, eng::FieldReader& r) {
+            r.Child("txtName", f.txtName, "txtName");
+            r.Child("txtPwd", f.txtPwd, "txtPwd");
+            r.Child("uiArrBack", f.uiArrBack, "arr");
+            for (int i = 0; i < UIFrmLoginAccount::kRows; ++i) {
+                const std::string row = "arr/item" + std::to_string(i);
+                r.Child("item" + std::to_string(i), f.itemArr[i], row);
+                r.Child("head" + std::to_string(i), f.uiHeadImg[i], row + "/head");
+                r.Child("nick" + std::to_string(i), f.uiNickArr[i], row + "/nick");
+                r.Child("uname" + std::to_string(i), f.uiUnameArr[i], row + "/uname");
+            }
+        },
+        {{"sm_OK_click", &UIFrmLoginAccount::sm_OK_click},
+         {"sm_reg_click", &UIFrmLoginAccount::sm_reg_click},
+         {"sm_back_click", &UIFrmLoginAccount::sm_back_click},
+         {"sm_More_click", &UIFrmLoginAccount::sm_More_click},
+         {"sm_Item0_click", &UIFrmLoginAccount::sm_Item0_click},
+         {"sm_Item1_click", &UIFrmLoginAccount::sm_Item1_click},
+         {"sm_Item2_click", &UIFrmLoginAccount::sm_Item2_click},
+         {"sm_Item3_click", &UIFrmLoginAccount::sm_Item3_click}});
+}
 
 namespace {
 

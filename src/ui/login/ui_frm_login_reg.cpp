@@ -9,14 +9,16 @@
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<UIFrmLoginReg>(
-    "UIFrmLoginReg",
-    [](UIFrmLoginReg& f, eng::FieldReader& r) {
-        r.Child("txtUser", f.txtUser, "txtUser");
-        r.Child("txtPwd", f.txtPwd, "txtPwd");
-        r.Child("txtPwd2", f.txtPwd2, "txtPwd2");
-    },
-    {{"sm_reg_click", &UIFrmLoginReg::sm_reg_click}, {"sm_back_click", &UIFrmLoginReg::sm_back_click}});
+void RegisterForm_UIFrmLoginReg() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<UIFrmLoginReg>(
+        "UIFrmLoginReg",
+        [](UIFrmLoginReg& f, eng::FieldReader& r) {
+            r.Child("txtUser", f.txtUser, "txtUser");
+            r.Child("txtPwd", f.txtPwd, "txtPwd");
+            r.Child("txtPwd2", f.txtPwd2, "txtPwd2");
+        },
+        {{"sm_reg_click", &UIFrmLoginReg::sm_reg_click}, {"sm_back_click", &UIFrmLoginReg::sm_back_click}});
+}
 
 namespace {
 

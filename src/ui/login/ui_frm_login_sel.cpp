@@ -8,23 +8,29 @@
 #include "ui/dialogs/ui_frm_bg.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/lobby/ui_manage.h"
+#include "ui/login/policy_forms.h"
 #include "ui/login/ui_frm_login_account.h"
 
 namespace mj {
 
-[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<UIFrmLoginSel>(
-    "UIFrmLoginSel",
-    [](UIFrmLoginSel& f, eng::FieldReader& r) {
-        r.Child("btnWx", f.btnWx, "btnWx");
-        r.Child("btnQq", f.btnQq, "btnQq");
-        r.Child("btnAccount", f.btnAccount, "btnAccount");
-        r.Child("privacyPolicy", f.privacyPolicy, "privacyPolicy");
-        r.Child("privacyPolicyToggle", f.privacyPolicyToggle, "privacyPolicy/toggle");
-    },
-    {{"btnWx_click", &UIFrmLoginSel::btnWx_click},
-     {"btnQq_click", &UIFrmLoginSel::btnQq_click},
-     {"btnAccount_click", &UIFrmLoginSel::btnAccount_click},
-     {"OnCheckPrivacyPolicy", &UIFrmLoginSel::OnCheckPrivacyPolicy}});
+void RegisterForm_UIFrmLoginSel() {
+    [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<UIFrmLoginSel>(
+        "UIFrmLoginSel",
+        [](UIFrmLoginSel& f, eng::FieldReader& r) {
+            r.Child("btnWx", f.btnWx, "btnWx");
+            r.Child("btnQq", f.btnQq, "btnQq");
+            r.Child("btnAccount", f.btnAccount, "btnAccount");
+            r.Child("privacyPolicy", f.privacyPolicy, "privacyPolicy");
+            r.Child("privacyPolicyToggle", f.privacyPolicyToggle, "privacyPolicy/toggle");
+        },
+        {{"btnWx_click", &UIFrmLoginSel::btnWx_click},
+         {"btnQq_click", &UIFrmLoginSel::btnQq_click},
+         {"btnAccount_click", &UIFrmLoginSel::btnAccount_click},
+         {"OnCheckPrivacyPolicy", &UIFrmLoginSel::OnCheckPrivacyPolicy},
+         {"ShowPrivacyPolicy", &UIFrmLoginSel::ShowPrivacyPolicy},
+         {"ShowUserPolicy", &UIFrmLoginSel::ShowUserPolicy},
+         {"ShowAgeLimitPolicy", &UIFrmLoginSel::ShowAgeLimitPolicy}});
+}
 
 void UIFrmLoginSel::Awake() {
     loginSub_ = net::MessageLogic::event_Login.Subscribe([this](int ret, Player&, const std::string&) {
@@ -124,6 +130,19 @@ void UIFrmLoginSel::OnCheckPrivacyPolicy() {
     eng::Settings::SetInt(CHECK_PRIVACY_POLICY, on ? 1 : 0);
     (void)eng::Settings::Save();
     Plugins::CheckPrivacyPolicy(on);
+}
+
+void UIFrmLoginSel::ShowPrivacyPolicy() {
+    if (auto* f = UIManage::Self().GetFrm<UIFrmLoginRegPrivacyPolicy>())
+        f->Show(UIFrmLoginRegPrivacyPolicy::kPrivacyPolicy);
+}
+
+void UIFrmLoginSel::ShowUserPolicy() {
+    if (auto* f = UIManage::Self().GetFrm<UIFrmLoginRegPrivacyPolicy>()) f->Show(kUserPolicy);
+}
+
+void UIFrmLoginSel::ShowAgeLimitPolicy() {
+    if (auto* f = UIManage::Self().GetFrm<UIFrmLoginAgeLimitPolicy>()) f->Show();
 }
 
 }  // namespace mj

@@ -17,6 +17,7 @@ class UIFrmLoginSel : public UIFrmBase {
     static constexpr const char* CHECK_PRIVACY_POLICY = "CHECK_PRIVACY_POLICY";
     static constexpr const char* kConsentTip = "请同意并勾选下方的用户许可协议和隐私政策，即可进入游戏哦";
     static constexpr float kConsentTipSeconds = 2.0f;
+    static constexpr int kUserPolicy = 2;
 
     eng::NodeRef btnWx, btnQq, btnAccount, privacyPolicy;
     eng::Ref<eng::UIToggle> privacyPolicyToggle;
@@ -32,6 +33,10 @@ class UIFrmLoginSel : public UIFrmBase {
     void btnQq_click();
     void btnAccount_click();
     void OnCheckPrivacyPolicy();
+    // The policy forms the consent line links to.
+    void ShowPrivacyPolicy();
+    void ShowUserPolicy();
+    void ShowAgeLimitPolicy();
 
     void Awake() override;
     void OnDestroy() override;
