@@ -55,11 +55,13 @@ void ShowItem(eng::UISprite* sprite, std::int32_t id, float width) {
 }
 
 void ShowModal(const std::string& text, std::function<void()> yes) {
+    eng::Log::Info("Rewards.ShowModal: {}", text);
     if (!UIManage::Exists()) return;
     if (auto* box = UIManage::Self().GetFrm<UIFrmTipsModal>()) box->Show(text, std::move(yes), nullptr);
 }
 
 void ShowTip(const std::string& text, float seconds) {
+    eng::Log::Info("Rewards.ShowTip: {}", text);
     if (!UIManage::Exists()) return;
     if (auto* tip = UIManage::Self().GetFrm<UIFrmTips>()) tip->Show(text, seconds);
 }
@@ -69,6 +71,7 @@ void ShowCoinReward(const std::string& text) {
 }
 
 void ShowToast(const std::string& text, int seconds) {
+    eng::Log::Info("Rewards.ShowToast: {}", text);
     if (UIManage::Exists()) UIManage::Self().ShowAllSuccesTips(text, seconds);
 }
 

@@ -44,7 +44,7 @@ void RegisterBaoXiangPanel() {
                 f.Child("PrizeIconTexture", c.PrizeIconTexture, "PrizeIconTexture");
                 f.Child("PrizeIconSprite", c.PrizeIconSprite, "PrizeIconSprite");
                 f.Child("btnPrizeItem", c.btnPrizeItem, "btnPrizeItem");
-                f.Child("btnBg", c.btnBg, "btnPrizeItem/animation/back/Background");
+                f.Child("btnBg", c.btnBg, "btnPrizeItem/animation/back");
                 f.Child("btnLabel", c.btnLabel, "btnPrizeItem/animation/back/Label");
                 f.Child("wpsx", c.wpsx, "wpsx");
                 f.Child("bxtx", c.bxtx, "bxtx");
