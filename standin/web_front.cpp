@@ -69,7 +69,8 @@ bool IsPasswordForm(const std::string& s) {
 }
 
 void Send(httplib::Response& res, const json& body) {
-    res.set_content(body.dump(), kJson);
+    // A reply already written out (its members in a chosen order) goes as it stands.
+    res.set_content(body.is_string() ? body.get<std::string>() : body.dump(), kJson);
 }
 
 // The file name under DIR/web/heads for an uploaded head picture: "<uid>_<version>".

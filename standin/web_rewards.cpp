@@ -245,7 +245,8 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
             ++me.adsWatched[type];
             std::vector<Prize> got;
             ordered bonus = ordered::object();
-            for (auto& [id, amount] : list()[std::to_string(type)]["bonus"].items()) {
+            const ordered all = list();
+            for (auto& [id, amount] : all[std::to_string(type)]["bonus"].items()) {
                 got.push_back({std::atoi(id.c_str()), amount.get<int>()});
                 bonus[id] = amount;
             }

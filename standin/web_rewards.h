@@ -26,7 +26,8 @@ class RewardServices {
     explicit RewardServices(House& house);
     ~RewardServices();
 
-    // The answer of a signed API task of the reward services; none for other tasks.
+    // The answer of a signed API task of the reward services; none for other tasks. An answer
+    // that is a JSON text (a string) is sent as it stands, keeping the order of its members.
     [[nodiscard]] std::optional<nlohmann::json> ApiTask(const std::string& com, const std::string& task,
                                                         const Field& field, std::int32_t uid);
     // The worship for an account whose envelope was checked.
