@@ -46,8 +46,8 @@ std::vector<RoomDef> BuiltInRooms() {
 }
 
 std::vector<ItemDef> BuiltInItems() {
-    return {{1, "喇叭", 1}, {3, "加倍卡", 1}, {4, "禁言卡", 2},
-            {5, "鲜花", 2}, {6, "鸡蛋", 2},   {20, "跑车", 3}};
+    return {{1, "喇叭", 1}, {3, "加倍卡", 1}, {4, "禁言卡", 2},    {5, "鲜花", 2},
+            {6, "鸡蛋", 2}, {20, "跑车", 3},  {1000, "话费券", 1}, {1001, "实物券", 1}};
 }
 
 std::vector<ShopPage> BuiltInShop() {

@@ -117,6 +117,14 @@ Deployment LoadOrCreateDeployment(const fs::path& dir, const std::string& paymen
     j["check_constant"] = d.checkConstant;
     j["token_mask"] = d.tokenMask;
     j["payment_server"] = d.paymentServer;
+    // The desktop stand-in host, with the channel switches of the reward features on; a host
+    // setting already in the file is the operator's and stays.
+    if (!j.contains("host"))
+        j["host"] = {{"name", "standin"},
+                     {"channel",
+                      {{{"key", "CHANNEL_TICKET_EXCHANGE_ENABLE"}, {"value", "1"}},
+                       {{"key", "CHANNEL_SHARE_ENABLE"}, {"value", "1"}},
+                       {{"key", "CHANNEL_PRIVILEGE_ENABLE"}, {"value", "1"}}}}};
     ReplaceFile(file, j.dump(2) + "\n");
     return d;
 }

@@ -17,6 +17,7 @@
 #include "game_server.h"
 #include "house.h"
 #include "store.h"
+#include "web_rewards.h"
 
 namespace standin {
 
@@ -73,7 +74,8 @@ bool IsPasswordForm(const std::string& s) {
 }
 
 void Send(httplib::Response& res, const json& body) {
-    res.set_content(body.dump(), kJson);
+    // A reply already written out (its members in a chosen order) goes as it stands.
+    res.set_content(body.is_string() ? body.get<std::string>() : body.dump(), kJson);
 }
 
 // The file name under DIR/web/heads for an uploaded head picture: "<uid>_<version>".
@@ -98,7 +100,7 @@ const Offer* OfferOf(std::int64_t rmb) {
 
 class WebRoutes {
   public:
-    WebRoutes(httplib::Server& s, House& h) : server_(s), house_(h) {}
+    WebRoutes(httplib::Server& s, House& h) : server_(s), house_(h), rewards_(h) {}
 
     void Add() {
         Registration();
@@ -374,6 +376,12 @@ class WebRoutes {
             }
             Send(res, reply);
         });
+        // The fortune worship (arr0 6).
+        server_.Post(Route("URL_MoneyCost"), [this](const httplib::Request& req, httplib::Response& res) {
+            Envelope e = CheckEnvelope(req);
+            if (e.error || e.op != "6") return Send(res, {{"ret", 3}, {"msg", "校验失败"}});
+            Send(res, rewards_.Worship(e.accountUid));
+        });
         // The bag (arr0 2) and web purchases (arr0 1: arr7 item id, arr8 count, arr9 coin kind).
         server_.Post(Route("URL_BuyItem"), [this](const httplib::Request& req, httplib::Response& res) {
             Envelope e = CheckEnvelope(req);
@@ -471,18 +479,11 @@ class WebRoutes {
                          {"money", Field(req, "money")},
                          {"paySp", Field(req, "paySp")}});
         }
-        if (key == "MarketPraise/init") return with({{"step", 0}});
-        if (key == "MarketPraise/step") return with({{"step", Field(req, "finish") == "1" ? 2 : 1}});
         if (key == "Login/thirdLogin") return {{"status", 1}, {"msg", "不支持此渠道登录"}};
-        if (key == "Privilege/init" || key == "Share/init") return with({{"state", 0}});
-        if (key == "Privilege/getPrize" || key == "Share/getPrize") return with({{"coin", 1000}});
-        if (key == "Act/ticketExchangeInit") return with({{"list", json::array()}});
-        if (key == "Act/ticketExchange") return {{"status", 1}, {"msg", "兑换券不足"}};
-        if (key == "Act/ticketExchangeContact") return ok;
-        if (key == "Ad/getConf")
-            return with({{"1", {{"count", 3}, {"ucount", 0}}}, {"2", {{"count", 1}, {"ucount", 0}}}});
-        if (key == "Ad/getBonus" || key == "Ad/addShowTime") return ok;
-        if (com == "BaoXiang") return with({{"boxid", Field(req, "boxid")}, {"list", json::array()}});
+        if (auto reward = rewards_.ApiTask(
+                com, task, [&req](const char* name) { return Field(req, name); },
+                static_cast<std::int32_t>(uid)))
+            return *reward;
         if (key == "GameVer/check") return with({{"update", 0}, {"url", ""}, {"desc", ""}});
         return {{"status", 4}, {"msg", "未知命令"}};
     }
@@ -649,6 +650,7 @@ class WebRoutes {
     std::mutex ordersMutex_;
     std::map<std::string, Order> orders_;
     std::set<std::string> storeOrders_;  // iPhone orders already credited
+    RewardServices rewards_;
     // ---- friends, messages and gifts: kept in memory for the stand-in's run, touched only on
     // the I/O thread ----
     struct Message {

@@ -3,6 +3,7 @@
 #include "app/splash.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "hall_features/rewards/install.h"
 #include "net/message_logic.h"
 #include "table/flow/game_run.h"
 #include "table/table_scene.h"
@@ -15,6 +16,7 @@ void RegisterScenes() {
     // The form manager comes first so that the controller's start-up finds the lobby's forms.
     eng::SceneManager::Register("UIMain", [](eng::Scene&) {
         mj::UIManage::Create();
+        mj::InstallRewards();
         net::MessageLogic::CreateController();
     });
     // The table: its objects, with the hand-flow controller on the node that holds the rows.

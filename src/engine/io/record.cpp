@@ -13,54 +13,54 @@ constexpr int kMaxDepth = 200;
 
 struct TooDeep {};
 
-Tree FromJsonValue(const nlohmann::json& v, std::string name, int depth) {
+Tree FromJsonValue(const nlohmann::ordered_json& v, std::string name, int depth) {
     if (depth > kMaxDepth) throw TooDeep{};
     Tree t;
     t.name = std::move(name);
     switch (v.type()) {
-        case nlohmann::json::value_t::null:
-        case nlohmann::json::value_t::discarded:
+        case nlohmann::ordered_json::value_t::null:
+        case nlohmann::ordered_json::value_t::discarded:
             t.kind = Tree::Kind::Null;
             break;
-        case nlohmann::json::value_t::boolean:
+        case nlohmann::ordered_json::value_t::boolean:
             t.kind = Tree::Kind::Bool;
             t.text = v.get<bool>() ? "true" : "false";
             break;
-        case nlohmann::json::value_t::number_integer:
+        case nlohmann::ordered_json::value_t::number_integer:
             t.kind = Tree::Kind::Number;
             t.text = std::to_string(v.get<std::int64_t>());
             break;
-        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::ordered_json::value_t::number_unsigned:
             t.kind = Tree::Kind::Number;
             t.text = std::to_string(v.get<std::uint64_t>());
             break;
-        case nlohmann::json::value_t::number_float:
+        case nlohmann::ordered_json::value_t::number_float:
             t.kind = Tree::Kind::Number;
             t.text = FloatText(v.get<double>());
             break;
-        case nlohmann::json::value_t::string:
+        case nlohmann::ordered_json::value_t::string:
             t.kind = Tree::Kind::Text;
             t.text = v.get<std::string>();
             break;
-        case nlohmann::json::value_t::array:
+        case nlohmann::ordered_json::value_t::array:
             t.kind = Tree::Kind::List;
             t.children.reserve(v.size());
             for (const auto& item : v) t.children.push_back(FromJsonValue(item, {}, depth + 1));
             break;
-        case nlohmann::json::value_t::object:
+        case nlohmann::ordered_json::value_t::object:
             t.kind = Tree::Kind::Object;
             t.children.reserve(v.size());
             for (const auto& [key, item] : v.items())
                 t.children.push_back(FromJsonValue(item, key, depth + 1));
             break;
-        case nlohmann::json::value_t::binary:
+        case nlohmann::ordered_json::value_t::binary:
             t.kind = Tree::Kind::Null;
             break;
     }
     return t;
 }
 
-nlohmann::json ToJsonValue(const Tree& t) {
+nlohmann::ordered_json ToJsonValue(const Tree& t) {
     switch (t.kind) {
         case Tree::Kind::Null:
             return nullptr;
@@ -83,12 +83,12 @@ nlohmann::json ToJsonValue(const Tree& t) {
         case Tree::Kind::Text:
             return t.text;
         case Tree::Kind::List: {
-            nlohmann::json a = nlohmann::json::array();
+            nlohmann::ordered_json a = nlohmann::ordered_json::array();
             for (const auto& c : t.children) a.push_back(ToJsonValue(c));
             return a;
         }
         case Tree::Kind::Object: {
-            nlohmann::json o = nlohmann::json::object();
+            nlohmann::ordered_json o = nlohmann::ordered_json::object();
             for (const auto& c : t.children) o[c.name] = ToJsonValue(c);
             return o;
         }
@@ -144,9 +144,9 @@ void ToXmlElement(const Tree& t, pugi::xml_node parent) {
 
 std::optional<Tree> ParseJson(std::string_view text, std::string& fault) {
     try {
-        const auto doc = nlohmann::json::parse(text.begin(), text.end());
+        const auto doc = nlohmann::ordered_json::parse(text.begin(), text.end());
         return FromJsonValue(doc, {}, 0);
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {
         fault = e.what();
     } catch (const TooDeep&) {
         fault = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
@@ -179,7 +179,7 @@ std::optional<Tree> ParseXml(std::string_view text, std::string& fault) {
 }
 
 std::string WriteJson(const Tree& tree) {
-    return ToJsonValue(tree).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return ToJsonValue(tree).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::string WriteXml(const Tree& tree) {

@@ -7,7 +7,7 @@
 //     MJ_RECORD(ShopItem, Itemid, Name, Prices)
 //
 // Fields may be texts, bools, integers of any width, floats, doubles, records, std::optional of
-// these and std::vector of any of them (nested too).
+// these, std::vector of any of them (nested too) and eng::KeyedList of any of them.
 //
 // XML (the form of the configuration files): the root element is named after the record class,
 // each field is one element named as the field, a vector is one element named as the field with
@@ -77,6 +77,25 @@
 #define MJ_RECORD_FOR_EACH_AGAIN() MJ_RECORD_FOR_EACH_STEP
 
 namespace eng {
+
+// An object whose member names are data rather than field names (an item id to its amount), kept
+// in the order of the document. In XML each member is an element named by its key.
+template <class T>
+struct KeyedList {
+    std::vector<std::pair<std::string, T>> entries;
+
+    // The value of the first member of that name, or null.
+    [[nodiscard]] const T* Find(std::string_view key) const {
+        for (const auto& [k, v] : entries)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    [[nodiscard]] bool empty() const { return entries.empty(); }
+    [[nodiscard]] std::size_t size() const { return entries.size(); }
+    [[nodiscard]] auto begin() const { return entries.begin(); }
+    [[nodiscard]] auto end() const { return entries.end(); }
+};
+
 namespace record {
 
 template <class T>
@@ -88,6 +107,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsKeyed : std::false_type {};
+template <class T>
+struct IsKeyed<KeyedList<T>> : std::true_type {};
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
@@ -291,6 +314,19 @@ bool Read(const Tree& t, T& out, Reading& r) {
                 out.push_back(std::move(item));
             }
             return true;
+        } else if constexpr (IsKeyed<T>::value) {
+            out.entries.clear();
+            if (IsEmptyValue(t)) return true;
+            if (t.kind != Tree::Kind::Object) return r.Fail("expected an object");
+            const std::size_t mark = r.path.size();
+            for (const auto& child : t.children) {
+                r.path += "." + child.name;
+                typename decltype(out.entries)::value_type entry{child.name, {}};
+                if (!Read(child, entry.second, r)) return false;
+                r.path.resize(mark);
+                out.entries.push_back(std::move(entry));
+            }
+            return true;
         } else if constexpr (Record<T>) {
             if (IsEmptyValue(t)) return true;
             if (t.kind != Tree::Kind::Object) return r.Fail("expected a record");
@@ -356,6 +392,12 @@ Tree Write(const T& value, Format format, std::string name) {
                 child.kind = Tree::Kind::Text;  // keeps the item's place in the list
             }
             t.children.push_back(std::move(child));
+        }
+    } else if constexpr (IsKeyed<T>::value) {
+        t.kind = Tree::Kind::Object;
+        for (const auto& [key, item] : value) {
+            Tree child = Write(item, format, key);
+            if (child.kind != Tree::Kind::Null) t.children.push_back(std::move(child));
         }
     } else if constexpr (Record<T>) {
         t.kind = Tree::Kind::Object;

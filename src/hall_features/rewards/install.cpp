@@ -1,0 +1,83 @@
+#include "hall_features/rewards/install.h"
+
+#include <vector>
+
+#include "engine/core/host_calls.h"
+#include "hall_features/ads/ad_manager.h"
+#include "hall_features/ads/ui_frm_ad_daily_gift_bag.h"
+#include "hall_features/fortune/caishen.h"
+#include "hall_features/gift_packs/ui_frm_libao_dl.h"
+#include "hall_features/share/share_manager.h"
+#include "hall_features/share/ui_frm_share.h"
+#include "hall_features/tickets/ticket_exchange.h"
+#include "hall_features/treasure_box/bao_xiang_icon.h"
+#include "hall_features/treasure_box/bao_xiang_manager.h"
+#include "hall_features/treasure_box/ui_frm_bao_xiang.h"
+#include "net/controller_services.h"
+#include "net/message_logic.h"
+#include "platform/platform_services.h"
+#include "ui/lobby/ui_manage.h"
+
+namespace mj {
+
+namespace {
+
+// The object the host addresses its answers to.
+constexpr const char* kControllerObject = "MessageLogic";
+
+class Rewards final : public net::RewardManagers {
+  public:
+    void ShowDibaoCoin() override { AdManager::Self().ShowDibaoCoin(); }
+};
+
+}  // namespace
+
+void RegisterRewardTypes() {
+    RegisterBaoXiangIcon();
+    RegisterBaoXiangPanel();
+    RegisterAdForms();
+    RegisterGiftPackForms();
+    RegisterShareForms();
+    RegisterFortuneForms();
+    RegisterTicketForms();
+}
+
+void InstallRewards() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    RegisterRewardTypes();
+
+    static Rewards rewards;
+    net::ControllerServices::rewards = &rewards;
+
+    auto& p = PlatformServices::Get();
+    p.adGetConf = [] { AdManager::Self().GetConf(); };
+    p.adGetBonus = [](const std::string& key) { AdManager::Self().GetBonus(key); };
+    p.privilegeInit = [] { PrivilegeManager::Self().Init(); };
+    p.privilegeGranted = [] { PrivilegeManager::Self().Cb(); };
+
+    eng::HostCalls::Register(kControllerObject, "ShareCallback",
+                             [](const std::string& code) { ShareManager::Self().ShareCallback(code); });
+    eng::HostCalls::Register(kControllerObject, "ThirdMarketPraiseT2G", [](const std::string& text) {
+        if (auto* praise = MarketPraise::Self()) praise->PraiseBackT2G(text);
+    });
+
+    MarketPraise::Create();
+    (void)BaoXiangManager::Self();  // follows room entries from now on
+
+    using net::MessageLogic;
+    static std::vector<eng::Subscription> subscriptions;
+    subscriptions.emplace_back(MessageLogic::event_LoginGame, [](int ret, Player&) {
+        // The box catalogue is loaded by a login made in the lobby.
+        if (ret == 1 && (!UIManage::Exists() || UIManage::Self().CurrScene() == UIManage::kSceneHall))
+            BaoXiangManager::Self().Init();
+    });
+    subscriptions.emplace_back(MessageLogic::event_GameState, [](int state) {
+        if (state == net::GameState::kSettlement)
+            BaoXiangManager::Self().getUserJd(BaoXiangManager::kAfterSettlement);
+        if (state == net::GameState::kSettlementOver) AdManager::Self().ShowInsert();
+    });
+}
+
+}  // namespace mj

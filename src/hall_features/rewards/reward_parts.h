@@ -1,0 +1,82 @@
+#pragma once
+// Pieces the reward screens share: item names and pictures, the lobby's message boxes and tips,
+// the local player, reading a web reply into its record, and the one place the reward managers
+// send their signed web requests through (so that tests can answer them without a server).
+// Main thread only.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/io/http.h"
+#include "engine/io/record.h"
+
+namespace eng {
+class UILabel;
+class UISprite;
+class UITexture;
+class UIButton;
+}  // namespace eng
+
+namespace mj {
+
+class Player;
+
+namespace rewards {
+
+// Ids from here on name a coin kind (id - 10000) instead of an item.
+inline constexpr std::int32_t kCoinIdBase = 10000;
+
+// An item's name: the catalogue's for item ids, the coin kind's name for 10000 + kind.
+[[nodiscard]] std::string ItemName(std::int32_t id);
+// The built-in picture of an item or coin kind: "rewards/coin_<kind>" for coin kinds,
+// "rewards/item_<id>" for items that have one, else a plain gift box.
+[[nodiscard]] std::string ItemSprite(std::int32_t id);
+// Shows an item's picture in sprite, width wide with the height in proportion.
+void ShowItem(eng::UISprite* sprite, std::int32_t id, float width);
+
+// The text box with an OK button; yes (may be empty) runs after OK.
+void ShowModal(const std::string& text, std::function<void()> yes = {});
+// The busy tip, hidden after seconds.
+void ShowTip(const std::string& text, float seconds);
+// The coins-received popup with a prepared text (the toast while the hall has no such popup).
+void ShowCoinReward(const std::string& text);
+// The lobby's toast.
+void ShowToast(const std::string& text, int seconds);
+// The node every form goes under; null without a form manager.
+[[nodiscard]] eng::Node* FormRoot();
+
+// The local player, or null before the first sign-in.
+[[nodiscard]] Player* Me();
+
+void SetText(eng::UILabel* label, const std::string& text);
+void SetShown(const eng::NodeRef& node, bool on);
+void SetShown(eng::Node* node, bool on);
+
+// A reply text mapped onto its record; none with the fault logged as "where: StackTrace=...,
+// Message=..." when it does not map.
+template <class T>
+[[nodiscard]] std::optional<T> ReadReply(std::string_view text, const char* where) {
+    std::string fault;
+    auto value = eng::FromJson<T>(text, &fault);
+    if (!value) eng::Log::Error("{}: StackTrace=, Message={}", where, fault);
+    return value;
+}
+
+// The signed web API as the reward managers use it: (status, message, reply text).
+using ApiAnswer = std::function<void(int status, const std::string& msg, const std::string& text)>;
+using ApiSender =
+    std::function<void(const std::string& com, const std::string& task, eng::HttpFields fields, ApiAnswer)>;
+
+// Sends through the installed sender, by default the signed web API.
+void SendApi(const std::string& com, const std::string& task, eng::HttpFields fields, ApiAnswer answer);
+// Replaces the sender (empty: back to the signed web API), for tests.
+void SetApiSender(ApiSender sender);
+
+}  // namespace rewards
+}  // namespace mj

@@ -1,0 +1,204 @@
+#include "hall_features/share/share_manager.h"
+
+#include <memory>
+
+#include "data/game_config.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "hall_features/rewards/reward_parts.h"
+#include "hall_features/share/ui_frm_share.h"
+#include "net/message_logic.h"
+#include "platform/host/host_methods.h"
+#include "platform/plugins.h"
+#include "ui/lobby/ui_manage.h"
+
+namespace mj {
+
+namespace {
+
+std::unique_ptr<ShareManager>& ShareSlot() {
+    static std::unique_ptr<ShareManager> self;
+    return self;
+}
+std::unique_ptr<PrivilegeManager>& PrivilegeSlot() {
+    static std::unique_ptr<PrivilegeManager> self;
+    return self;
+}
+
+template <class T>
+T* ShownForm() {
+    if (!UIManage::Exists()) return nullptr;
+    return UIManage::Self().GetFrm<T>();
+}
+
+// A prize claim's answer, the same for sharing and privilege: true when the prize was granted.
+bool Claimed(int status, const std::string& msg, const std::string& text, const char* where) {
+    if (status != 0 || text.empty()) {
+        rewards::ShowModal(msg);
+        return false;
+    }
+    auto ret = rewards::ReadReply<ShareGetPrizeRet>(text, where);
+    if (!ret) return false;
+    if (!ret->msg.empty()) rewards::ShowModal(ret->msg);
+    return true;
+}
+
+}  // namespace
+
+// ---- share
+
+ShareManager& ShareManager::Self() {
+    if (!ShareSlot()) ShareSlot() = std::make_unique<ShareManager>();
+    return *ShareSlot();
+}
+
+void ShareManager::ResetForTest() {
+    ShareSlot().reset();
+}
+
+void ShareManager::Init() {
+    if (isReqInit) return;
+    isReqInit = true;
+    rewards::SendApi(kCom, "init", {}, [this](int status, const std::string&, const std::string& text) {
+        isReqInit = false;
+        if (status != 0 || text.empty()) return;
+        auto ret = rewards::ReadReply<ShareInitRet>(text, "ShareManager.InitCallback");
+        if (!ret || !ret->data || !ret->data->prize) return;
+        Data = std::move(ret->data);
+        if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
+            UIManage::Self().GetFrm<UIFrmShare>()->InitCallback();
+    });
+}
+
+void ShareManager::GetPrize() {
+    if (isReqGetPrize) return;
+    isReqGetPrize = true;
+    rewards::SendApi(kCom, "getPrize", {},
+                     [this](int status, const std::string& msg, const std::string& text) {
+                         isReqGetPrize = false;
+                         if (!Claimed(status, msg, text, "ShareManager.GetPrizeCallback")) return;
+                         if (Data) Data->state = 2;
+                         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
+                             UIManage::Self().GetFrm<UIFrmShare>()->Hide();
+                     });
+}
+
+void ShareManager::ShareCallback(const std::string& code) {
+    if (code != "0") {
+        rewards::ShowModal(kShareFailed);
+        return;
+    }
+    if (Data) Data->state = 1;
+    if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() >= 0)
+        UIManage::Self().GetFrm<UIFrmShare>()->SetComplete();
+}
+
+// ---- privilege
+
+PrivilegeManager& PrivilegeManager::Self() {
+    if (!PrivilegeSlot()) PrivilegeSlot() = std::make_unique<PrivilegeManager>();
+    return *PrivilegeSlot();
+}
+
+void PrivilegeManager::ResetForTest() {
+    PrivilegeSlot().reset();
+}
+
+bool PrivilegeManager::IsShow() const {
+    return GameConfig::PrivilegeEnable > 0 && Data.has_value();
+}
+
+void PrivilegeManager::Init() {
+    if (GameConfig::PrivilegeEnable == 0) return;
+    IsPrivilege = Plugins::IsPrivilege();
+    if (isReqInit) return;
+    isReqInit = true;
+    rewards::SendApi(kCom, "init", {}, [this](int status, const std::string&, const std::string& text) {
+        isReqInit = false;
+        if (status != 0 || text.empty()) return;
+        auto ret = rewards::ReadReply<PrivilegeInitRet>(text, "PrivilegeManager.InitCallback");
+        if (!ret || !ret->data || !ret->data->prize) return;
+        Data = std::move(ret->data);
+        Refresh.Raise();
+    });
+}
+
+void PrivilegeManager::GetPrize() {
+    if (isReqGetPrize) return;
+    isReqGetPrize = true;
+    rewards::SendApi(kCom, "getPrize", {},
+                     [this](int status, const std::string& msg, const std::string& text) {
+                         isReqGetPrize = false;
+                         if (!Claimed(status, msg, text, "PrivilegeManager.GetPrizeCallback")) return;
+                         if (Data) Data->state = 2;
+                         Refresh.Raise();
+                         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmPrivilege>() == 1)
+                             UIManage::Self().GetFrm<UIFrmPrivilege>()->Hide();
+                     });
+}
+
+void PrivilegeManager::Cb() {
+    IsPrivilege = true;
+    if (auto* frm = ShownForm<UIFrmPrivilege>()) frm->SetComplete();
+}
+
+// ---- store rating
+
+MarketPraise* MarketPraise::Create() {
+    if (self) return self;
+    eng::Node* n = eng::Node::Create("MarketPraise");
+    eng::SceneManager::DontDestroyOnLoad(n);
+    return n->AddComponent<MarketPraise>();
+}
+
+void MarketPraise::Awake() {
+    self = this;
+    login_ = eng::Subscription(net::MessageLogic::event_Login, [this](int ret, Player&, const std::string&) {
+        if (ret == 1 || ret == 2) Init();
+    });
+}
+
+void MarketPraise::OnDestroy() {
+    login_.Reset();
+    if (self == this) self = nullptr;
+}
+
+void MarketPraise::Init() {
+    rewards::SendApi(kCom, "init", {}, [this](int status, const std::string& msg, const std::string& text) {
+        if (status != 0 || text.empty()) {
+            eng::Log::Error("MarketPraise.InitCallback: {}", msg);
+            return;
+        }
+        auto ret = rewards::ReadReply<MarketPraiseInitRet>(text, "MarketPraise.InitCallback");
+        if (ret && ret->data) Data = std::move(ret->data);
+    });
+}
+
+void MarketPraise::CheckStep(int step) {
+    if ((step == STEP_1 || step == STEP_2) && Data && Data->step == step) ShowPraise();
+}
+
+void MarketPraise::ShowPraise() {
+    if (!Data) return;
+    const MarketPraiseInfo market = Data->market.value_or(MarketPraiseInfo{});
+    HostMethods::ShowPraise(market.p, market.c);
+}
+
+void MarketPraise::Step(bool isFinish) {
+    rewards::SendApi(kCom, "step", {{"finish", isFinish ? "1" : "0"}},
+                     [this](int status, const std::string& msg, const std::string& text) {
+                         if (status != 0 || text.empty()) {
+                             eng::Log::Error("MarketPraise.StepCallback: {}", msg);
+                             return;
+                         }
+                         auto ret =
+                             rewards::ReadReply<MarketPraiseStepRet>(text, "MarketPraise.StepCallback");
+                         if (ret && ret->data && Data) Data->step = ret->data->step;
+                     });
+}
+
+void MarketPraise::PraiseBackT2G(const std::string& ret) {
+    Step(ret == "1");
+}
+
+}  // namespace mj

@@ -1,0 +1,47 @@
+#pragma once
+// The stand-in's reward services behind the signed API and the worship form: the rooms' treasure
+// boxes (progress counted in hands played since the stage began), the advert configuration and
+// its rewards, the daily share and the channel privilege, the store-rating steps, the ticket
+// exchange with its saved contact details, and the fortune worship. Coins and items granted are
+// the account's own and are pushed to a signed-in client at once.
+//
+// Progress, counts and contact details live in memory for the stand-in's run. Contact details are
+// never logged. The handlers run on the HTTP threads and reach game state through House::OnIo.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace standin {
+
+class House;
+
+class RewardServices {
+  public:
+    using Field = std::function<std::string(const char* name)>;
+
+    explicit RewardServices(House& house);
+    ~RewardServices();
+
+    // The answer of a signed API task of the reward services; none for other tasks. An answer
+    // that is a JSON text (a string) is sent as it stands, keeping the order of its members.
+    [[nodiscard]] std::optional<nlohmann::json> ApiTask(const std::string& com, const std::string& task,
+                                                        const Field& field, std::int32_t uid);
+    // The worship for an account whose envelope was checked.
+    [[nodiscard]] nlohmann::json Worship(std::int32_t uid);
+
+    // Prizes, prices and limits the client is told about.
+    static constexpr int kWorshipCost = 500;
+    static constexpr int kWorshipsPerDay = 3;
+    static constexpr int kRefreshCost = 200;
+
+  private:
+    struct State;
+    House& house_;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace standin
