@@ -207,3 +207,72 @@ TEST_F(NetTable, EndOfHandCommandLeavesOrShowsTheButtons) {
 
 }  // namespace
 }  // namespace net::test
+
+namespace net::test {
+namespace {
+
+struct NoTable : ITableHandlers, ITableHud {
+    mj::DeskData desk;
+    void G_PlayerReady(std::uint8_t, std::uint8_t) override {}
+    void G_PlayerSelectPiao(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+    void G_Begin(std::uint8_t, const std::array<std::uint8_t, 4>&,
+                 const std::vector<std::uint8_t>&) override {}
+    void G_SetCaifu(std::int32_t, std::int32_t) override {}
+    void G_LiangDao(std::uint8_t, const std::vector<std::uint8_t>&, std::uint8_t) override {}
+    void G_Qipai(std::uint8_t, mj::PaiOper, std::uint8_t, std::int32_t) override {}
+    void G_Oper(std::uint8_t, mj::PaiOper, std::uint8_t, std::uint8_t) override {}
+    void G_SetLeftPai(const LeftTiles& l) override {
+        for (const auto& h : l.hands) EXPECT_LE(h.size(), 255u + 255u);
+    }
+    void G_Suanfen(const SuanfenRet&) override {}
+    void G_ReConnect(const ReconnectSnapshot& s) override { EXPECT_LE(s.myTiles.size(), 255u + 255u); }
+    void laterShowHu(const GameHuRet&) override {}
+    void AskHuCallBack(std::uint8_t, std::int64_t, std::int64_t, std::int64_t) override {}
+    mj::DeskData& CurrDeskData() override { return desk; }
+    void SetEnterRoomRet(int) override {}
+    void InitHuRet(GameHuRet&, std::int64_t, std::int64_t, std::int64_t) override {}
+    void Sethutype(SuanfenRet&, std::int64_t, std::int64_t, std::int64_t, std::uint8_t) override {}
+    void AllAddAniString(SuanfenRet&, std::uint8_t) override {}
+    void ShowGameOper(std::uint8_t) override {}
+    void PlayOper(std::uint8_t, mj::PaiOper, std::uint8_t) override {}
+};
+
+class NetDecoders : public ControllerTest {};
+
+// Random bodies of every length for every id the decoders know: nothing crashes, reads past its
+// body or builds more than the body announces.
+TEST_F(NetDecoders, RandomBodiesAreReadSafely) {
+    NoTable table;
+    GameMsg::table = &table;
+    GameMsg::hud = &table;
+    SeatEveryone(0);
+    MessageManage::Clear();  // answers are refused at once instead of filling the peer's buffer
+    const std::vector<std::pair<int, std::vector<int>>> ids = {
+        {1, {1, 2}},
+        {2, {1,  2,  10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26,
+             30, 31, 32, 33, 50, 60, 72, 73, 74, 75, 76, 77, 80, 99}},
+        {3, {1, 3, 5, 6, 7, 8, 10, 11}},
+        {4, {1, 9, 10, 11, 12, 13, 20, 21, 22, 48, 49, 50, 60, 100}},
+        {100, {1}}};
+    eng::Random::Seed(7);
+    for (const auto& [main, subs] : ids) {
+        for (int sub : subs) {
+            for (int round = 0; round < 60; ++round) {
+                Body body;
+                const int size = round < 20 ? round : eng::Random::Range(0, MessageData::kMaxBodySize + 1);
+                for (int i = 0; i < size; ++i) body.u8(eng::Random::Range(0, 256));
+                mj::Room::RoomList.clear();
+                MessageData m = Frame(main, sub, body);
+                (void)MessageLogic::DecodeGameMsg(m);
+                m.SetReadSize(0);
+                GameMsg::DealGameMsg(m);
+                EXPECT_LE(m.GetReadSize(), m.MessageSize);
+                EXPECT_LE(mj::Room::RoomList.size(), static_cast<std::size_t>(size / 62 + 1));
+                EXPECT_LE(mj::Desk::Me().Bag.MyItem.size(), static_cast<std::size_t>(size / 8 + 1));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace net::test

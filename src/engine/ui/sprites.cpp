@@ -84,12 +84,13 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
     int x = kPadding, y = kPadding, shelf = 0;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const SpriteImage& im = images[i];
-        if (im.width <= 0 || im.height <= 0 || im.width + 2 * kPadding > size ||
-            im.height + 2 * kPadding > size ||
+        if (im.width <= 0 || im.height <= 0 ||
             im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
             Log::Error("Sprites.Pack: {}/{} has a bad size {}x{}", groupName, im.name, im.width, im.height);
             continue;
         }
+        // Pictures larger than a page (full-screen backgrounds) are drawn as textures, not sprites.
+        if (im.width + 2 * kPadding > size || im.height + 2 * kPadding > size) continue;
         if (pages.empty()) pages.emplace_back(static_cast<std::size_t>(size) * size * 4, 0);
         if (x + im.width + kPadding > size) {
             x = kPadding;

@@ -11,11 +11,14 @@
 #include <optional>
 #include <span>
 
-#include "table/rules/tile_values.h"
+#include "data/tile.h"
 
 namespace mj {
 
 using HandCounts = std::array<std::int8_t, CNT_STRING_MAX_MAJIANG>;
+
+// The highest value a count array has a cell for.
+inline constexpr int kMaxTileValue = CNT_STRING_MAX_MAJIANG - 1;
 
 // A value the count arrays can index (0 to 45), tile or not.
 [[nodiscard]] constexpr bool InCountRange(int v) {

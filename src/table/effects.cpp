@@ -1,0 +1,97 @@
+#include "table/effects.h"
+
+#include "engine/core/node.h"
+#include "table/res_helper.h"
+
+namespace mj {
+
+namespace {
+EffectHelper* gSelf = nullptr;
+}
+
+EffectHelper* EffectHelper::Self() {
+    return gSelf;
+}
+
+void EffectHelper::Awake() {
+    if (!gSelf) gSelf = this;
+}
+
+void EffectHelper::OnDestroy() {
+    if (gSelf == this) gSelf = nullptr;
+}
+
+eng::Node* EffectHelper::GetEffect(int idx) {
+    if (idx < 0 || idx >= kEffectKinds) return nullptr;
+    auto& pool = dicAlleff_[static_cast<std::size_t>(idx)];
+    for (auto it = pool.rbegin(); it != pool.rend(); ++it) {
+        if (!(*it)->activeSelf()) return *it;
+    }
+    eng::Node* made = ResHelper::Self().GetEffect(static_cast<EffectNameIndex>(idx), node());
+    if (!made) return nullptr;
+    made->SetActive(false);
+    made->SetLayerRecursive(eng::Layers::Get("3d"));
+    pool.push_back(made);
+    return made;
+}
+
+void EffectHelper::HideLater(eng::Node* n, float time) {
+    StartTask([](eng::NodeRef ref, float t) -> eng::Task {
+        co_await eng::Seconds(t);
+        if (auto n = ref.lock()) n->SetActive(false);
+    }(n->ref(), time));
+}
+
+void EffectHelper::ShowOperEffect(std::uint8_t playerIndex, int oper) {
+    const auto kind = OperEffect(oper);
+    if (!kind || playerIndex >= KeyPoint.size() || !KeyPoint[playerIndex]) return;
+    eng::Node* e = GetEffect(static_cast<int>(*kind));
+    if (!e) return;
+    e->SetParent(KeyPoint[playerIndex]);
+    e->SetLocalPosition(glm::vec3(0.0f));
+    e->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    e->SetActive(true);
+    HideLater(e, kOperSeconds);
+}
+
+void EffectHelper::ShowEffect(int eff, eng::Node* trans, float time) {
+    if (time <= 0 || !trans) return;
+    eng::Node* e = GetEffect(eff);
+    if (!e) return;
+    e->SetParent(node());
+    e->SetPosition(trans->position());
+    e->SetRotation(facing ? facing->rotation() : glm::quat(1, 0, 0, 0));
+    e->SetActive(true);
+    HideLater(e, time);
+}
+
+void EffectHelper::ShowCurrDachu(eng::Node* trans) {
+    if (!trans) return;
+    if (!dachuEffect_) {
+        dachuEffect_ = ResHelper::Self().GetEffect(EffectNameIndex::CurrPai, node());
+        if (!dachuEffect_) return;
+        dachuEffect_->SetLayerRecursive(eng::Layers::Get("3d"));
+    }
+    dachuEffect_->SetParent(trans);
+    dachuEffect_->SetLocalPosition(glm::vec3(0.0f));
+    dachuEffect_->SetLocalScale(glm::vec3(1.0f));
+    dachuEffect_->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    dachuEffect_->SetActive(true);
+}
+
+void EffectHelper::HideCurrDachu() {
+    if (dachuEffect_) dachuEffect_->SetActive(false);
+}
+
+std::size_t EffectHelper::PoolSize(int idx) const {
+    return idx >= 0 && idx < kEffectKinds ? dicAlleff_[static_cast<std::size_t>(idx)].size() : 0;
+}
+
+std::size_t EffectHelper::ShownCount(int idx) const {
+    if (idx < 0 || idx >= kEffectKinds) return 0;
+    std::size_t n = 0;
+    for (eng::Node* e : dicAlleff_[static_cast<std::size_t>(idx)]) n += e->activeSelf() ? 1 : 0;
+    return n;
+}
+
+}  // namespace mj

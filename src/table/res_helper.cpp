@@ -1,0 +1,162 @@
+#include "table/res_helper.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/io/resources.h"
+#include "engine/render/animation.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/ui/templates.h"
+
+namespace mj {
+
+namespace {
+
+// Sounds may come in up to three numbered variants.
+constexpr int kSoundVariants = 3;
+
+struct Registry {
+    std::map<std::string, ResHelper::PrefabMaker, std::less<>> prefabs;
+    std::map<std::string, ResHelper::ClipMaker, std::less<>> clips;
+    std::map<std::string, ResHelper::MaterialMaker, std::less<>> materials;
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+std::unique_ptr<ResHelper>& Instance() {
+    static std::unique_ptr<ResHelper> self;
+    return self;
+}
+
+}  // namespace
+
+ResHelper& ResHelper::Self() {
+    auto& self = Instance();
+    if (!self) self.reset(new ResHelper());
+    return *self;
+}
+
+void ResHelper::RegisterPrefab(std::string path, PrefabMaker make) {
+    Reg().prefabs[std::move(path)] = std::move(make);
+}
+void ResHelper::RegisterClip(std::string path, ClipMaker make) {
+    Reg().clips[std::move(path)] = std::move(make);
+}
+void ResHelper::RegisterMaterial(std::string path, MaterialMaker make) {
+    Reg().materials[std::move(path)] = std::move(make);
+}
+
+bool ResHelper::HasPrefab(std::string_view path) {
+    return Reg().prefabs.find(path) != Reg().prefabs.end();
+}
+
+eng::Node* ResHelper::Instantiate(std::string_view path, eng::Node* parent) {
+    const auto it = Reg().prefabs.find(path);
+    if (it == Reg().prefabs.end() || !it->second) return nullptr;
+    return it->second(parent);
+}
+
+std::shared_ptr<eng::Mesh> ResHelper::GetMjMesh(std::uint8_t val) {
+    if (const auto it = dicMeshes_.find(val); it != dicMeshes_.end()) return it->second;
+    auto holder = mjMesh_.lock();
+    if (!holder) {
+        // Kept inactive across scene loads: its renderers only hold the meshes and never draw. It is
+        // made again should everything be torn down (between tests).
+        eng::Node* n = eng::Node::Create("mjMeshesHolder");
+        n->SetActive(false);
+        eng::SceneManager::DontDestroyOnLoad(n);
+        if (!Instantiate("mjPrefabs/mjMeshes", n))
+            eng::Log::Error("ResHelper.GetMjMesh: no built-in object mjPrefabs/mjMeshes");
+        holder = n->shared_from_this();
+        mjMesh_ = holder;
+    }
+    std::shared_ptr<eng::Mesh> mesh;
+    if (holder->childCount() > 0) {
+        if (eng::Node* face = holder->child(0)->Find(std::to_string(val))) {
+            if (auto* r = face->GetComponent<eng::MeshRenderer>()) mesh = r->mesh;
+        }
+    }
+    dicMeshes_[val] = mesh;
+    return mesh;
+}
+
+std::shared_ptr<eng::AnimationClip> ResHelper::GetMjAni(MjAni val) {
+    if (const auto it = dicAniClip_.find(val); it != dicAniClip_.end()) return it->second;
+    std::shared_ptr<eng::AnimationClip> clip;
+    if (const auto it = Reg().clips.find("Animations/" + Name(val)); it != Reg().clips.end())
+        clip = it->second();
+    dicAniClip_[val] = clip;
+    return clip;
+}
+
+std::shared_ptr<eng::Material> ResHelper::GetMjMaterial(MjColor col) {
+    if (const auto it = dicMjMat_.find(col); it != dicMjMat_.end()) return it->second;
+    std::shared_ptr<eng::Material> mat;
+    if (const auto it = Reg().materials.find("mjMaterial/" + Name(col)); it != Reg().materials.end())
+        mat = it->second();
+    dicMjMat_[col] = mat;
+    return mat;
+}
+
+eng::Node* ResHelper::GetMjFlg(int flg, eng::Node* parent) {
+    const std::string path = "mjPrefabs/flg" + std::to_string(flg);
+    auto it = dicFlgObj_.find(flg);
+    if (it == dicFlgObj_.end()) it = dicFlgObj_.emplace(flg, HasPrefab(path)).first;
+    return it->second ? Instantiate(path, parent) : nullptr;
+}
+
+eng::Node* ResHelper::GetEffect(EffectNameIndex idx, eng::Node* parent) {
+    return Instantiate("mjPrefabs/eff_" + Name(idx), parent);
+}
+
+eng::Node* ResHelper::LoadUIFrm(std::string_view name, eng::Node* parent) {
+    return eng::UITemplate::Instantiate("UIPrefabs/" + std::string(name), parent);
+}
+
+std::shared_ptr<eng::AudioClip> ResHelper::LoadSound(const std::string& name) {
+    auto it = AllSound_.find(name);
+    if (it == AllSound_.end()) {
+        std::vector<std::shared_ptr<eng::AudioClip>> clips;
+        if (auto plain = eng::AudioClip::Load("Sound/" + name)) {
+            clips.push_back(std::move(plain));
+        } else {
+            for (int i = 1; i <= kSoundVariants; ++i) {
+                auto variant = eng::AudioClip::Load("Sound/" + name + "_" + std::to_string(i));
+                if (!variant) break;
+                clips.push_back(std::move(variant));
+            }
+        }
+        it = AllSound_.emplace(name, std::move(clips)).first;
+    }
+    const auto& list = it->second;
+    if (list.empty()) return nullptr;
+    if (list.size() == 1) return list.front();
+    return list[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(list.size())))];
+}
+
+std::shared_ptr<eng::Texture> ResHelper::GetHeadImg(const std::string& head) {
+    if (const auto it = dicHeadImg_.find(head); it != dicHeadImg_.end()) return it->second;
+    std::shared_ptr<eng::Texture> tex;
+    if (const auto file = eng::Resources::Find("headImg/" + head, {".png", ".jpg"}))
+        tex = eng::Texture::Load(file->string());
+    dicHeadImg_[head] = tex;
+    return tex;
+}
+
+std::size_t ResHelper::CachedSoundVariants(const std::string& name) const {
+    const auto it = AllSound_.find(name);
+    return it == AllSound_.end() ? 0 : it->second.size();
+}
+
+void ResHelper::ResetForTest() {
+    Instance().reset();
+    Reg() = Registry{};
+}
+
+}  // namespace mj

@@ -1,0 +1,92 @@
+#pragma once
+// ResHelper: the one loader of built-in resources by path, with a cache per key for the rest of the
+// run. Paths are relative, '/'-separated and without extension.
+//
+// Two kinds of built-in resource exist. Files (sounds, pictures, form templates) come from the
+// engine's resource store. Objects that are made rather than read (the tile template, the face
+// meshes, the tile materials, the keyframe clips, the markers and the table effects) are registered
+// by path with a function that makes them; table_art.cpp registers the table's. A path that names
+// nothing gives none, and for the cached kinds the miss itself is cached, so a missing resource
+// costs one look-up after the first. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/tile_kinds.h"
+
+namespace eng {
+class AnimationClip;
+class AudioClip;
+class Material;
+class Mesh;
+class Node;
+class Texture;
+}  // namespace eng
+
+namespace mj {
+
+class ResHelper {
+  public:
+    using PrefabMaker = std::function<eng::Node*(eng::Node* parent)>;
+    using ClipMaker = std::function<std::shared_ptr<eng::AnimationClip>()>;
+    using MaterialMaker = std::function<std::shared_ptr<eng::Material>()>;
+
+    // The process's loader, made on first use; its caches are never emptied.
+    [[nodiscard]] static ResHelper& Self();
+
+    // Built-in objects made by code. A later registration of a path replaces the earlier one but
+    // not what a cache already holds.
+    static void RegisterPrefab(std::string path, PrefabMaker make);
+    static void RegisterClip(std::string path, ClipMaker make);
+    static void RegisterMaterial(std::string path, MaterialMaker make);
+    [[nodiscard]] static bool HasPrefab(std::string_view path);
+    // A new instance of a registered object under parent (a root of the current scene when null);
+    // null when the path names none.
+    static eng::Node* Instantiate(std::string_view path, eng::Node* parent = nullptr);
+
+    // The face mesh of a tile value: the mesh of the child named by the value in decimal of
+    // "mjPrefabs/mjMeshes", whose one instance is made on the first request. Null for a value
+    // without a face.
+    [[nodiscard]] std::shared_ptr<eng::Mesh> GetMjMesh(std::uint8_t val);
+    // "Animations/" + the clip's name; null when missing (and for good).
+    [[nodiscard]] std::shared_ptr<eng::AnimationClip> GetMjAni(MjAni val);
+    // "mjMaterial/" + the state's name; null when missing.
+    [[nodiscard]] std::shared_ptr<eng::Material> GetMjMaterial(MjColor col);
+    // A new marker from "mjPrefabs/flg" + flg (1 the wild marker, 0 the pizi marker); null when
+    // there is no such template.
+    eng::Node* GetMjFlg(int flg, eng::Node* parent);
+    // A new effect object from "mjPrefabs/eff_" + the kind's name; null when missing. Not cached.
+    eng::Node* GetEffect(EffectNameIndex idx, eng::Node* parent);
+    // A new form instance from the template "UIPrefabs/" + name; null when missing.
+    eng::Node* LoadUIFrm(std::string_view name, eng::Node* parent);
+
+    // "Sound/" + name, else its numbered variants "_1" .. "_3" up to the first missing one; one of
+    // several variants is picked at random on every call. Null when there is none or no sound device.
+    [[nodiscard]] std::shared_ptr<eng::AudioClip> LoadSound(const std::string& name);
+    // "headImg/" + head as a picture; null when missing.
+    [[nodiscard]] std::shared_ptr<eng::Texture> GetHeadImg(const std::string& head);
+
+    // What the caches hold, for tests.
+    [[nodiscard]] std::size_t CachedSoundVariants(const std::string& name) const;
+
+    // Forgets every cache and registration, for tests.
+    static void ResetForTest();
+
+  private:
+    ResHelper() = default;
+    std::weak_ptr<eng::Node> mjMesh_;  // the face-mesh container, an inactive persistent root
+    std::map<std::uint8_t, std::shared_ptr<eng::Mesh>> dicMeshes_;
+    std::map<MjAni, std::shared_ptr<eng::AnimationClip>> dicAniClip_;
+    std::map<MjColor, std::shared_ptr<eng::Material>> dicMjMat_;
+    std::map<int, bool> dicFlgObj_;  // whether the marker template exists
+    std::map<std::string, std::vector<std::shared_ptr<eng::AudioClip>>> AllSound_;
+    std::map<std::string, std::shared_ptr<eng::Texture>> dicHeadImg_;
+};
+
+}  // namespace mj

@@ -1,0 +1,64 @@
+#pragma once
+// The table camera (CameraAni): from a fixed opening pose it glides to its play pose when a room
+// is entered, looks at a tile at the end of a hand and jolts on a win. InitByScreenSize fits the
+// own-hand camera to the screen's shape; RotationAni spins an object on the fixed steps. Main
+// thread only.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+
+namespace eng {
+class Camera;
+class Node;
+}  // namespace eng
+
+namespace mj {
+
+// 600 on a near-4:3 screen (laid out at 800 x 600), else 480; and the layout width.
+[[nodiscard]] int NormalScreenHeight();
+[[nodiscard]] int NormalScreenWidth();
+
+class CameraAni : public eng::Component {
+  public:
+    static inline const glm::vec3 kNarrowPlayPos{0, 13, -11.4f};
+    static inline const glm::vec3 kOpeningPos{0, 9.5f, -15};
+    static constexpr float kOpeningPitch = 30.0f;
+    static inline const glm::vec3 kShakeDirection{0, 11.2f, -9.9f};
+    static constexpr float kShakeDistance = 0.8f, kShakeSeconds = 0.2f, kLookDistance = 10.0f;
+
+    glm::vec3 beginPos{0.0f};
+    glm::quat beginQuat{1, 0, 0, 0};
+    bool haveInit = false;
+
+    void Start() override;
+    void Begin();
+    void LaiziEnd(float time);
+    void LaiziBegin(const eng::Node* pai, float time);
+    void Shake(int oper);
+
+  private:
+    void Glide(const glm::vec3& pos, const glm::quat& rot, float time);
+    bool started_ = false;
+};
+
+class InitByScreenSize : public eng::Component {
+  public:
+    void Start() override;
+};
+
+class RotationAni : public eng::Component {
+  public:
+    int Speed = 2;
+    glm::vec3 vec{0, 0, 0.5f};
+    int Count = 0;
+    int Init = 0;
+    glm::quat Quate{1, 0, 0, 0};
+    void FixedUpdate() override;
+
+  private:
+    bool read_ = false;
+};
+
+}  // namespace mj

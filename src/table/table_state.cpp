@@ -1,0 +1,36 @@
+#include "table/table_state.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "table/res_helper.h"
+
+namespace mj {
+
+TableState& TableState::Self() {
+    static TableState s;
+    return s;
+}
+
+void TableSound::Play(std::string_view name) {
+    if (play) {
+        play(name);
+        return;
+    }
+    // A few sources in turn, so that a sound does not cut off the one before it.
+    static std::array<eng::AudioSource, 4> sources;
+    static std::size_t next = 0;
+    auto clip = ResHelper::Self().LoadSound(std::string(name));
+    if (!clip) return;
+    auto& s = sources[next++ % sources.size()];
+    s.SetClip(std::move(clip));
+    s.Play();
+}
+
+void TableSound::PlayOper(int seat, int oper, int voice) {
+    if (playOper) playOper(seat, oper, voice);
+}
+
+}  // namespace mj

@@ -1,0 +1,34 @@
+#include "table_hud/choices/piao_panel.h"
+#include "table_hud/hud_self.h"
+
+namespace mj {
+
+void RegisterCountdown();
+void RegisterHudTile();
+void RegisterOperationBar();
+void RegisterChoices();
+void RegisterFrameForms();
+void RegisterSeatPanels();
+void RegisterPlayerCard();
+void RegisterScoreSheet();
+void RegisterFunctionDrawer();
+void RegisterStartScreen();
+void RegisterAfterHandPanel();
+void RegisterTableChat();
+
+void RegisterTableHudTypes() {
+    RegisterHudTile();
+    RegisterCountdown();
+    RegisterOperationBar();
+    RegisterChoices();
+    RegisterFrameForms();
+    RegisterSeatPanels();
+    RegisterPlayerCard();
+    RegisterScoreSheet();
+    RegisterFunctionDrawer();
+    RegisterStartScreen();
+    RegisterAfterHandPanel();
+    RegisterTableChat();
+}
+
+}  // namespace mj

@@ -1,0 +1,56 @@
+#pragma once
+// uiUserfrm: the player card that touching an avatar opens: id, nick, coins, head, VIP badge, win
+// rate and games, signature, level with stars, charm, the gifts received, and for other players
+// three gift buttons (flower, egg, mute). Opening it asks the server for the player's details and
+// refreshes the card when they arrive. A scene component of the table HUD; Self() is the card.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/player.h"
+#include "engine/core/component.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprites.h"
+#include "table_hud/hud_self.h"
+
+namespace mj {
+
+// "75.0%": wins over games, one decimal; 0 games read "0.0%".
+[[nodiscard]] std::string WinRateText(std::int64_t wins, std::int64_t losses);
+
+class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
+  public:
+    static constexpr int kFlower = 5, kEgg = 6, kMute = 4;
+    static constexpr int kGiftSlots = 6, kShownGifts = 2, kStars = 5;
+    static constexpr int kGiftKind = 2;        // item catalogue kind of gifts
+    static constexpr int kShopCoinType = 1;    // gifts are sold for diamonds
+    static constexpr float kToastSeconds = 3;  // the card's toasts
+
+    eng::Ref<eng::UILabel> txtID, txtNick, txtCoin, txtCharm, txtQianmin, txtShenlv, txtPanshu;
+    eng::Ref<eng::UISprite> headImg, vipLevel, spCharm, imglv;
+    std::array<eng::Ref<eng::UISprite>, kStars> starlv;
+    std::array<eng::Ref<eng::UISprite>, kGiftSlots> imgRecGift;
+    std::array<eng::Ref<eng::UILabel>, kGiftSlots> txtRecGift;
+    eng::NodeRef btns;
+
+    Player* currPlayer = nullptr;  // the seat's record while shown; the desk owns it
+    std::uint8_t currUseritem = 0;
+
+    void ShowPlayer(int playerindex);
+    void Hide();
+    void SendGift(int itemid);
+    void sm_flower_click();
+    void sm_egg_click();
+    void sm_nospeak_click();
+    void sm_close_click() { Hide(); }
+    // The detail reply for a player: refreshes coins and charm, and the received gifts when it is
+    // the player shown.
+    void OnDetails(int ret, const Player& player);
+
+    void Awake() override;
+};
+
+void RegisterPlayerCard();
+
+}  // namespace mj

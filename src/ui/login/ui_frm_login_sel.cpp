@@ -1,0 +1,129 @@
+#include "ui/login/ui_frm_login_sel.h"
+
+#include "data/game_config.h"
+#include "engine/io/settings.h"
+#include "engine/ui/controls.h"
+#include "net/message_logic.h"
+#include "platform/plugins.h"
+#include "ui/dialogs/ui_frm_bg.h"
+#include "ui/dialogs/ui_frm_tips.h"
+#include "ui/lobby/ui_manage.h"
+#include "ui/login/ui_frm_login_account.h"
+
+namespace mj {
+
+[[maybe_unused]] static const bool kRegistered = UIFrmBase::RegisterForm<UIFrmLoginSel>(
+    "UIFrmLoginSel",
+    [](UIFrmLoginSel& f, eng::FieldReader& r) {
+        r.Child("btnWx", f.btnWx, "btnWx");
+        r.Child("btnQq", f.btnQq, "btnQq");
+        r.Child("btnAccount", f.btnAccount, "btnAccount");
+        r.Child("privacyPolicy", f.privacyPolicy, "privacyPolicy");
+        r.Child("privacyPolicyToggle", f.privacyPolicyToggle, "privacyPolicy/toggle");
+    },
+    {{"btnWx_click", &UIFrmLoginSel::btnWx_click},
+     {"btnQq_click", &UIFrmLoginSel::btnQq_click},
+     {"btnAccount_click", &UIFrmLoginSel::btnAccount_click},
+     {"OnCheckPrivacyPolicy", &UIFrmLoginSel::OnCheckPrivacyPolicy}});
+
+void UIFrmLoginSel::Awake() {
+    loginSub_ = net::MessageLogic::event_Login.Subscribe([this](int ret, Player&, const std::string&) {
+        if (ret == net::LoginRet::kAccepted || ret == net::LoginRet::kAcceptedToo) Hide();
+    });
+}
+
+void UIFrmLoginSel::OnDestroy() {
+    net::MessageLogic::event_Login.Unsubscribe(loginSub_);
+}
+
+void UIFrmLoginSel::Init() {
+    UIFrmBase::Init();
+    ShowBtn(false);
+}
+
+void UIFrmLoginSel::Show() {
+    UIFrmBase::Show();
+    ShowBtn(true);
+}
+
+void UIFrmLoginSel::Show(bool isAutoLogin) {
+    Show();
+    if (privacyPolicyToggle && privacyPolicyToggle->value()) Plugins::ThirdLogin(isAutoLogin);
+}
+
+static void Shown(const eng::NodeRef& ref, bool on) {
+    if (auto n = ref.lock()) n->SetActive(on);
+}
+
+static void Centre(const eng::NodeRef& ref) {
+    if (auto n = ref.lock()) n->SetLocalPosition({0.0f, n->localPosition().y, n->localPosition().z});
+}
+
+void UIFrmLoginSel::ShowBtn(bool isShow) {
+    Shown(btnWx, false);
+    Shown(btnQq, false);
+    Shown(btnAccount, false);
+    Shown(privacyPolicy, false);
+    if (!isShow) return;
+    if (GameConfig::ThirdAcccount <= 0) {
+        if (GameConfig::LoginSelEnable > 0) {
+            Shown(btnAccount, true);
+            Shown(btnWx, true);
+        } else {
+            Shown(btnAccount, true);
+            Centre(btnAccount);
+        }
+    } else if (GameConfig::ThirdSpLogin == Plugins::LOGIN_SP_TMGP) {
+        Shown(btnWx, true);
+        Shown(btnQq, true);
+    } else {
+        Shown(btnAccount, true);
+        Centre(btnAccount);
+    }
+    if (GameConfig::PrivacyPolicyEnable > 0) {
+        Shown(privacyPolicy, true);
+        if (privacyPolicyToggle) {
+            filling_ = true;
+            privacyPolicyToggle->Set(
+                eng::Settings::GetInt(CHECK_PRIVACY_POLICY, GameConfig::PrivacyPolicyDefault) == 1);
+            filling_ = false;
+        }
+    }
+}
+
+bool UIFrmLoginSel::CheckPrivacyPolicy() {
+    if (GameConfig::PrivacyPolicyEnable == 0 || (privacyPolicyToggle && privacyPolicyToggle->value()))
+        return true;
+    if (auto* tips = UIManage::Self().GetFrm<UIFrmTips>()) tips->Show(kConsentTip, kConsentTipSeconds);
+    return false;
+}
+
+void UIFrmLoginSel::btnWx_click() {
+    if (CheckPrivacyPolicy()) Plugins::LoginWx();
+}
+
+void UIFrmLoginSel::btnQq_click() {
+    if (CheckPrivacyPolicy()) Plugins::LoginQq();
+}
+
+void UIFrmLoginSel::btnAccount_click() {
+    if (!CheckPrivacyPolicy()) return;
+    if (GameConfig::ThirdAcccount > 0 && GameConfig::ThirdSpLogin != 0) {
+        Plugins::ThirdLogin(false);
+        return;
+    }
+    Plugins::LoginSp = 0;
+    Hide();
+    if (auto* account = UIManage::Self().GetFrm<UIFrmLoginAccount>()) account->Show();
+    if (auto* bg = UIManage::Self().GetFrm<UIFrmBG>()) bg->LogoSlide();
+}
+
+void UIFrmLoginSel::OnCheckPrivacyPolicy() {
+    if (filling_ || !privacyPolicyToggle) return;
+    const bool on = privacyPolicyToggle->value();
+    eng::Settings::SetInt(CHECK_PRIVACY_POLICY, on ? 1 : 0);
+    (void)eng::Settings::Save();
+    Plugins::CheckPrivacyPolicy(on);
+}
+
+}  // namespace mj

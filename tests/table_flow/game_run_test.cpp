@@ -1,0 +1,163 @@
+#include "table/flow/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/desk.h"
+#include "data/room.h"
+#include "data/text_tables.h"
+#include "engine/core/loop.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "net/game_msg.h"
+#include "net/message_logic.h"
+
+namespace mj {
+namespace {
+
+// Records what the controller asks of the HUD and the lobby.
+struct RecordingHud : FlowHud, FlowLobby {
+    bool bar = true;
+    std::vector<std::pair<int, std::string>> piao;
+    std::vector<std::pair<int, float>> countdowns;
+    std::vector<bool> checks;  // CheckOper's flgdachu
+    std::vector<std::string> dialogs;
+    int leaves = 0;
+    std::vector<int> afterHand;
+
+    bool HasOperationBar() const override { return bar; }
+    void CheckOper(bool flgdachu, std::uint8_t) override { checks.push_back(flgdachu); }
+    void ShowCountdown(std::uint8_t kind, float s) override { countdowns.emplace_back(kind, s); }
+    void ShowPiaoFen(int seat, const std::string& label) override { piao.emplace_back(seat, label); }
+    void ShowAfterHandButtons(std::uint8_t kind) override { afterHand.push_back(kind); }
+    void ShowGirlTips(const std::string& text, std::function<void()> done) override {
+        dialogs.push_back(text);
+        if (done) done();
+    }
+    void LeaveGame() override { ++leaves; }
+};
+
+class GameRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        Desk::ResetForTest();
+        Desk::InitDeskPlayer();
+        auto text = std::make_shared<CNString>();
+        text->Sf_BuPiao = "不漂";
+        text->Sf_Piao = "漂";
+        GameString::cnString = text;
+        GameRun::InstallHud(&hud);
+        GameRun::InstallLobby(&hud);
+        run = eng::Node::Create("GameRun")->AddComponent<GameRun>();
+        eng::Loop::Step(eng::Loop::kFrameSeconds);
+        run->G_Init(true);
+    }
+    void TearDown() override {
+        GameRun::InstallHud(nullptr);
+        GameRun::InstallLobby(nullptr);
+        eng::SceneManager::Reset();
+        Desk::ResetForTest();
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    }
+
+    RecordingHud hud;
+    GameRun* run = nullptr;
+};
+
+TEST_F(GameRunTest, InstallsItselfAsTheTableHandler) {
+    EXPECT_EQ(net::GameMsg::table, run);
+    EXPECT_EQ(GameRun::Self(), run);
+    EXPECT_NE(TableLinks::Flow(), nullptr);
+}
+
+TEST_F(GameRunTest, PiaoChoicesLabelTheSeatAndTheStartKeepsTheHandData) {
+    run->G_PlayerSelectPiao(1, 3, 1);
+    run->G_PlayerSelectPiao(2, 3, 4);
+    run->G_PlayerSelectPiao(kNoSeat, 3, 4);  // a choice without a seat is dropped
+    ASSERT_EQ(hud.piao.size(), 2u);
+    EXPECT_EQ(hud.piao[0], (std::pair<int, std::string>{1, "不漂"}));
+    EXPECT_EQ(hud.piao[1], (std::pair<int, std::string>{2, "漂 3"}));
+    EXPECT_EQ(run->popList[1], PaiOper::OPER_BUPIAO);
+    EXPECT_EQ(run->popList[2], PaiOper::OPER_PIAO3);
+
+    // A start after the last score sheet resets the rows but not the hand data, and never keeps a
+    // winner from the hand before.
+    run->currDeskData.CurrGameState = DeskData::kAfterSettlement;
+    run->currDeskData.JiaBeiVal[1] = 2;
+    run->currDeskData.HaveHupai[2] = true;
+    run->G_PlayerSelectPiao(kNoSeat, 0, 0);
+    EXPECT_EQ(run->currDeskData.CurrGameState, DeskData::kPlaying);
+    EXPECT_EQ(run->currDeskData.JiaBeiVal[1], 2);
+    EXPECT_FALSE(run->currDeskData.HaveHupai[2]);
+    EXPECT_EQ(run->piaoMax, 0);
+}
+
+TEST_F(GameRunTest, ATurnWithoutADrawOffersOnTheHandAndRunsTheDiscardCountdown) {
+    run->currDeskData.CurrGameState = DeskData::kPlaying;
+    run->mjHelper.AddPai(std::vector<std::uint8_t>{10, 11, 12, 13, 14, 15, 21, 22, 23, 32, 32, 5, 5, 5});
+    run->G_Qipai(0, PaiOper::OPER_FAPAI, 0, 30);
+    EXPECT_EQ(run->currDeskData.DeskLeftPai, 29);
+    EXPECT_EQ(run->currDeskData.CurrPlayerIndex, 0);
+    ASSERT_FALSE(run->mjHelper.CurrOper.empty());
+    EXPECT_EQ(run->mjHelper.CurrOper[0].Oper, PaiOper::OPER_HU);
+    EXPECT_EQ(hud.checks, std::vector<bool>{false});
+    ASSERT_EQ(hud.countdowns.size(), 1u);
+    EXPECT_EQ(hud.countdowns[0], (std::pair<int, float>{2, GameRun::kClaimSeconds}));
+
+    hud.checks.clear();
+    run->G_Qipai(1, PaiOper::OPER_FAPAI, 0, 29);  // another seat's: nothing to offer
+    EXPECT_TRUE(hud.checks.empty());
+}
+
+TEST_F(GameRunTest, AnotherSeatsDiscardIsCheckedOnlyWhileItIsCurrent) {
+    run->currDeskData.CurrGameState = DeskData::kPlaying;
+    run->mjHelper.AddPai(std::vector<std::uint8_t>{14, 14, 21});
+    // No rows: the discard never becomes the table's current one, so the check is skipped.
+    run->G_Oper(1, PaiOper::OPER_CHUPAI, 14, 0);
+    Run(0.3f);
+    EXPECT_TRUE(hud.checks.empty());
+    EXPECT_EQ(run->mjHelper.DeskShow[14], 1);
+}
+
+TEST_F(GameRunTest, RefusalsShowTheServersTextAndLeave) {
+    run->OnDesk(net::DeskChange::kRefused, "桌子已满");
+    CurrRoomInfo none;
+    run->OnRoomAnswer(0, 0, none, "房间已关闭");
+    EXPECT_EQ(hud.dialogs, (std::vector<std::string>{"桌子已满", "房间已关闭"}));
+    EXPECT_EQ(hud.leaves, 2);
+
+    // Leaving the room with too many coins says why first; otherwise it leaves at once.
+    run->EnterRoomRet = EnterRoomCheck::kAboveMaximum;
+    run->OnRoomAnswer(1, 2, none, "");
+    EXPECT_EQ(hud.dialogs.size(), 3u);
+    run->EnterRoomRet = 0;
+    run->OnRoomAnswer(1, 2, none, "");
+    EXPECT_EQ(hud.dialogs.size(), 3u);
+    EXPECT_EQ(hud.leaves, 4);
+}
+
+TEST_F(GameRunTest, TheEndOfTheScoreSheetContinuesOrOffersTheButtons) {
+    run->currDeskData.rec4_100Cmd = GameRun::kContinueCmd;
+    run->G_SuanFenOver();
+    EXPECT_TRUE(run->CanContinue);
+    EXPECT_TRUE(hud.afterHand.empty());
+
+    // A room that is not in the list sets no minimum.
+    Room::RoomList.clear();
+    Room::currRoomInfo.roomIndex = 7;
+    run->menkan = 123;
+    run->currDeskData.rec4_100Cmd = 0;
+    run->G_SuanFenOver();
+    EXPECT_FALSE(run->CanContinue);
+    EXPECT_EQ(run->menkan, 0);
+    EXPECT_EQ(hud.afterHand, std::vector<int>{GameRun::kAfterHandContinue});
+    EXPECT_EQ(run->currDeskData.CurrGameState, DeskData::kAfterSettlement);
+}
+
+}  // namespace
+}  // namespace mj

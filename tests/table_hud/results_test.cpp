@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "table_hud/hud_fakes.h"
+#include "table_hud/results/hu_result.h"
+#include "table_hud/results/rolling_number.h"
+#include "table_hud/results/settlement_result.h"
+
+namespace mj {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ResultsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { test::UseKeyTexts(); }
+};
+
+// A body written field by field, little-endian as the messages are.
+struct Body {
+    std::vector<std::uint8_t> bytes;
+    Body& u8(std::uint8_t v) {
+        bytes.push_back(v);
+        return *this;
+    }
+    Body& i32(std::int32_t v) { return le(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)), 4); }
+    Body& i64(std::int64_t v) { return le(static_cast<std::uint64_t>(v), 8); }
+    Body& le(std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+};
+
+TEST_F(ResultsTest, HuRecordNamesTheHandFromItsOwnBits) {
+    struct Case {
+        const char* what;
+        std::int64_t h0, h1;
+        Strings names;
+        Strings fans;
+        int total;
+        int way;
+    };
+    const Case cases[] = {
+        {"heavenly all-triplets",
+         GameHuRet::HFO_PPH,
+         GameHuRet::TIAN_HU,
+         {"TianHu", "PengPengHu"},
+         {"x4", "2fan"},
+         8,
+         1},
+        {"seven pairs of terminals name nothing", GameHuRet::HFO_QIDUI, GameHuRet::HFO_19, {}, {}, 0, 1},
+        {"the higher dragon level wins",
+         GameHuRet::HFO_QIDUI,
+         GameHuRet::LONG1 | GameHuRet::LONG3 | GameHuRet::ZIMO,
+         {"SanlongQiDui"},
+         {"32fan"},
+         32,
+         2},
+        {"one suit seven pairs, two dragons",
+         GameHuRet::HFO_QIDUI,
+         GameHuRet::HFO_QYS | GameHuRet::LONG2,
+         {"QingYiSeShuanglongQiDui"},
+         {"64fan"},
+         64,
+         1},
+        {"plain win after a kong", GameHuRet::HFO_WIN, GameHuRet::GANGPAO, {"PiHu"}, {"1fan"}, 1, 4},
+        {"terminals in every set",
+         0,
+         GameHuRet::HFO_19 | GameHuRet::QIANGGANG,
+         {"QuanDaiYao"},
+         {"4fan"},
+         4,
+         5},
+    };
+    for (const auto& c : cases) {
+        GameHuRet r;
+        r.Init(c.h0, c.h1, 0, 1);
+        EXPECT_EQ(r.huname, c.names) << c.what;
+        EXPECT_EQ(r.hufanshu, c.fans) << c.what;
+        EXPECT_EQ(r.zongfanshu, c.total) << c.what;
+        EXPECT_EQ(r.huway, c.way) << c.what;
+    }
+}
+
+TEST_F(ResultsTest, HuScoreIsA64BitProduct) {
+    GameHuRet r;
+    r.fangjiandijin = 100000;
+    r.caifubeilv = 1000;
+    r.winfan = 64;
+    r.losecount = 2;
+    r.Init(GameHuRet::HFO_WIN, GameHuRet::GENG2, 0, 4);
+    EXPECT_EQ(r.defen, std::int64_t{51200000000});  // far past 32 bits
+    EXPECT_EQ(r.daigen, 2);
+    EXPECT_EQ(r.GetHuName(), "PiHugen2");
+}
+
+TEST_F(ResultsTest, TheSameBitMeansDifferentHandsInTheTwoRecords) {
+    constexpr std::int64_t bit = 0x800000;
+    GameHuRet hu;
+    hu.Init(0, bit, 0, 1);
+    SuanfenRet sf;
+    sf.Sethutype(0, bit, 0, 0);
+    EXPECT_EQ(hu.huname, Strings{"QuanDaiYao"});
+    EXPECT_EQ(sf.huname[0], Strings{"KaWuXing"});
+    // 0x2000 names a kong-then-discard win in the one and a shown kong in the other.
+    GameHuRet hu2;
+    hu2.Init(GameHuRet::HFO_WIN, 0x2000, 0, 1);
+    EXPECT_EQ(hu2.huway, GameHuRet::kAfterKong);
+    SuanfenRet sf2;
+    sf2.Sethutype(0, 0x2000, 0, 1);
+    EXPECT_EQ(sf2.huname[1], Strings{"MingSiGuiYi"});
+}
+
+TEST_F(ResultsTest, HuMessageIsDroppedUnlessTheLocalPlayerWon) {
+    Desk::ResetForTest();
+    Desk::InitDeskPlayer();
+    Desk::Me().SetSiteid(1);
+    Desk::Me().Enable = true;
+    auto body = [](std::uint8_t winner) {
+        Body b;
+        b.u8(winner).i32(500).i32(2).i32(0).u8(0).u8(0).u8(0);
+        b.i64(GameHuRet::HFO_PPH).i64(GameHuRet::ZIMO).i64(0).i32(3).u8(2).u8(0).u8(2);
+        return b.bytes;
+    };
+    auto mine = DecodeHuRet(body(1), "me", 2);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->userNames[0], "me");
+    EXPECT_EQ(mine->defen, 500 * 2 * 3 * 2 * 2);
+    EXPECT_EQ(mine->huway, GameHuRet::kSelfDrawn);
+    EXPECT_FALSE(DecodeHuRet(body(2), "me", 2));
+    auto cut = body(1);
+    cut.pop_back();
+    EXPECT_FALSE(DecodeHuRet(cut, "me", 2));
+}
+
+TEST_F(ResultsTest, SettlementNamesInTestOrderAndPicksTheLastVoice) {
+    SuanfenRet sf;
+    sf.fengdinglevel = 64;
+    sf.Sethutype(SuanfenRet::HFO_PPH | SuanfenRet::HFO_WIN, SuanfenRet::HFO_QYS | SuanfenRet::GANGKAI,
+                 SuanfenRet::LIANGANG2, 1);
+    EXPECT_EQ(sf.huname[1], (Strings{"PengPengHu", "QingYiSe", "GangKai"}));
+    EXPECT_EQ(sf.hufanshu[1], (std::vector<std::uint8_t>{2, 4, 4}));
+    EXPECT_EQ(sf.Allfanshu[1], 32);
+    EXPECT_FALSE(sf.isfengding[1]);
+    EXPECT_EQ(sf.zimo, 1);
+    EXPECT_EQ(sf.huSoundId, 72);  // one suit is tested after all-triplets and the kongs
+
+    SuanfenRet plain;
+    plain.Sethutype(SuanfenRet::HFO_WIN, SuanfenRet::DIANPAO, 0, 0);
+    EXPECT_EQ(plain.huname[0], Strings{"PiHu"});
+    EXPECT_EQ(plain.huSoundId, 70);
+    EXPECT_TRUE(plain.isdianpao);
+
+    SuanfenRet none;
+    none.fengdinglevel = 1;
+    none.Sethutype(SuanfenRet::HFO_HUANZ, 0, 0, 2);
+    none.AllAddAniString(2);
+    EXPECT_TRUE(none.ishuangzhuang);
+    EXPECT_TRUE(none.huname[2].empty());
+    EXPECT_TRUE(none.ani0[2].empty());
+    EXPECT_EQ(none.Allfanshu[2], 0);
+    EXPECT_TRUE(none.isfengding[2]);  // a product of 1 reaches a cap of 1
+}
+
+// One settlement entry for server seat k.
+void Entry(Body& b, std::int64_t hu, std::int64_t h0, std::int64_t h1, std::uint8_t shown, std::int64_t total,
+           std::uint8_t discarder) {
+    b.u8(0).u8(1).i64(-20).i64(8).i64(hu).u8(0).i64(h0).i64(h1).i64(0).u8(shown).i64(total).i64(0);
+    b.u8(10).u8(discarder).u8(0).u8(1).le(0, 5);
+}
+
+TEST_F(ResultsTest, SettlementDecoderFillsSeatsByIndexAndCollectsVoices) {
+    auto body = [](std::uint8_t first) {
+        Body b;
+        b.u8(first).u8(0).i32(100).i32(3).i32(1).i32(64).i32(0).u8(0).u8(0).u8(0).u8(3);
+        Entry(b, 300, SuanfenRet::HFO_PPH, SuanfenRet::DIANPAO, 0, 420, 2);  // server seat 0 wins
+        Entry(b, 0, 0, 0, 3, -50, 10);
+        Entry(b, -300, 0, 0, 1, -370, 10);
+        return b.bytes;
+    };
+    SettlementContext ctx;
+    ctx.seatOf = [](std::uint8_t site) { return static_cast<std::uint8_t>((site + 2) % 3); };  // I am seat 1
+    ctx.nick = [](std::uint8_t seat) { return "p" + std::to_string(seat); };
+    ctx.coin = [](std::uint8_t seat) { return seat == 1 ? std::int64_t{100} : std::int64_t{5000}; };
+    ctx.roomMinimum = 1000;
+    auto d = DecodeSettlement(body(0), ctx);
+    ASSERT_TRUE(d);
+    const SuanfenRet& sf = d->ret;
+    EXPECT_EQ(sf.userNames, (std::array<std::string, 3>{"p0", "p1", "p2"}));
+    EXPECT_EQ(sf.defen[2], 420);  // server seat 0 is seat index 2
+    EXPECT_EQ(sf.WinerIndex, std::vector<int>{2});
+    EXPECT_EQ(sf.dianpao, 1);  // server seat 2 is index 1
+    EXPECT_EQ(sf.liangdaobyte[0], 3);
+    EXPECT_TRUE(sf.isliangdao[1]);
+    EXPECT_EQ(sf.isdafei, (std::array<bool, 3>{false, true, false}));
+    ASSERT_EQ(d->voices.size(), 1u);
+    EXPECT_EQ(d->voices[0].seat, 2);
+    EXPECT_EQ(d->voices[0].voice, 71);
+
+    EXPECT_TRUE(DecodeSettlement(body(2), ctx)->voices.empty());  // names still set, no voices
+    EXPECT_EQ(DecodeSettlement(body(2), ctx)->ret.huname[2], Strings{"PengPengHu"});
+    auto cut = body(0);
+    cut.resize(cut.size() - 3);
+    EXPECT_FALSE(DecodeSettlement(cut, ctx));
+}
+
+TEST(RollingDigits, UnitsFirstThenTheLeadingDigitForAFixedTime) {
+    RollingDigits r(0, 305, 2.2f);
+    EXPECT_NEAR(r.DigitSeconds(), 2.2f / 3, 1e-5);
+    float t = 0;
+    std::string text;
+    while (!r.Done() && t < 5) {
+        text = r.Advance(1.0f / 30);
+        t += 1.0f / 30;
+        EXPECT_LE(text.size(), 3u);
+    }
+    EXPECT_EQ(text, "305");
+    EXPECT_NEAR(t, 2 * 2.2f / 3 + 0.4f, 0.07f);
+
+    RollingDigits one(0, 7, 2.2f);
+    float t1 = 0;
+    while (!one.Done() && t1 < 5) {
+        (void)one.Advance(1.0f / 30);
+        t1 += 1.0f / 30;
+    }
+    EXPECT_NEAR(t1, 2.2f, 0.07f);
+    EXPECT_FALSE(RollingDigits(0, 0, 1).Changes());
+}
+
+}  // namespace
+}  // namespace mj

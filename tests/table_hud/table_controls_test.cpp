@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/clock.h"
+#include "engine/core/loop.h"
+#include "engine/core/scene.h"
+#include "table_hud/choices/piao_panel.h"
+#include "table_hud/countdown/countdown.h"
+#include "table_hud/hud_fakes.h"
+#include "table_hud/operation_bar/offer_layout.h"
+#include "table_hud/operation_bar/operation_bar.h"
+
+namespace mj {
+namespace {
+
+TEST(OfferLayout, ButtonsStandRightToLeftFromTheHighestIndex) {
+    const auto both =
+        LayOutOffers({PlayerOper(0, PaiOper::OPER_PENG, 21), PlayerOper(0, PaiOper::OPER_HU, 21)});
+    EXPECT_TRUE(both.hasHu);
+    EXPECT_EQ(both.shown, (std::array<bool, 6>{false, true, false, true, true, false}));
+    EXPECT_FLOAT_EQ(both.x[OperButton::Pass], 0);
+    EXPECT_FLOAT_EQ(both.x[OperButton::Hu], -94);
+    EXPECT_FLOAT_EQ(both.x[OperButton::Pung], -188);
+
+    const auto show = LayOutOffers({PlayerOper(0, PaiOper::OPER_LIANGDAO, 0)});
+    EXPECT_FALSE(show.hasHu);
+    EXPECT_EQ(show.shown, (std::array<bool, 6>{true, false, false, false, false, false}));
+    EXPECT_FLOAT_EQ(show.x[OperButton::ShowHand], 0);
+
+    const auto chowAndTing =
+        LayOutOffers({PlayerOper(0, PaiOper::OPER_CHI_L, 21), PlayerOper(0, PaiOper::OPER_TING, 3)});
+    EXPECT_FALSE(chowAndTing.empty);
+    EXPECT_EQ(std::count(chowAndTing.shown.begin(), chowAndTing.shown.end(), true), 0);
+    EXPECT_TRUE(LayOutOffers({}).empty);
+}
+
+TEST(OfferLayout, SelectorAndReadyPanelGeometry) {
+    EXPECT_EQ(SelectorTileX(2, false), (std::vector<float>{-90, -40}));
+    EXPECT_EQ(SelectorBackWidths(2, false), (std::array<float, 2>{130, 110}));
+    EXPECT_EQ(SelectorTileX(2, true), (std::vector<float>{-270, -225, -180, -130, -85, -40}));
+    EXPECT_EQ(ReadyTileX(3), (std::vector<float>{-50, 0, 50}));
+    EXPECT_EQ(ReadyBackWidths(3), (std::array<float, 2>{180, 170}));
+}
+
+TEST(OfferLayout, ClaimTypeBytes) {
+    DeskData desk;
+    desk.BugangPaiNoFen = {23};
+    struct Case {
+        PaiOper oper;
+        std::uint8_t pai;
+        std::uint8_t playerIndex, playerSeat;
+        std::uint8_t want;
+    };
+    const Case cases[] = {
+        {PaiOper::OPER_MGANG, 5, 1, kNoSeat, 2},     {PaiOper::OPER_MGANG, 5, 1, 2, 34},
+        {PaiOper::OPER_BGANG, 23, 0, kNoSeat, 0x40}, {PaiOper::OPER_BGANG, 24, 0, kNoSeat, 0x41},
+        {PaiOper::OPER_AGANG, 5, 0, kNoSeat, 0x42},  {PaiOper::OPER_HU, 5, 0, kNoSeat, 4},
+        {PaiOper::OPER_HU, 5, 2, kNoSeat, 255},      {PaiOper::OPER_PENG, 5, 2, 1, 0},
+    };
+    for (const auto& c : cases) {
+        desk.CurrPlayerIndex = c.playerIndex;
+        desk.CurrPlayerSeat = c.playerSeat;
+        EXPECT_EQ(ClaimTypeByte(c.oper, c.pai, desk), c.want)
+            << static_cast<int>(c.oper) << " " << int(c.pai);
+    }
+}
+
+// A countdown and an operation bar on bare nodes, with the fakes behind them.
+class TableControlsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        eng::Clock::Reset();
+        Desk::ResetForTest();
+        Desk::InitDeskPlayer();
+        TableLinks::Set(&flow_, &wire_);
+        countdown_ = eng::Node::Create("countdown")->AddComponent<uiDaojishi>();
+        bar_ = eng::Node::Create("bar")->AddComponent<uiGameOper>();
+        piao_ = eng::Node::Create("piao")->AddComponent<UIPiaoFen>();
+        eng::Loop::Step(eng::Loop::kFrameSeconds);  // wakes them
+    }
+    void TearDown() override {
+        TableLinks::Set(nullptr, nullptr);
+        eng::SceneManager::Reset();
+    }
+    // Steps the countdown by fixed steps for that long.
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFixedStep) countdown_->Step(eng::Loop::kFixedStep);
+    }
+    int Ticks() const {
+        return static_cast<int>(std::count(wire_.sounds.begin(), wire_.sounds.end(), "second"));
+    }
+
+    test::FakeFlow flow_;
+    test::FakeWire wire_;
+    uiDaojishi* countdown_ = nullptr;
+    uiGameOper* bar_ = nullptr;
+    UIPiaoFen* piao_ = nullptr;
+};
+
+TEST_F(TableControlsTest, DigitsTickForTheLastFiveSecondsOnly) {
+    countdown_->ShowOper(Countdown::Discard, 12);
+    Run(6.9f);
+    EXPECT_EQ(Ticks(), 0);
+    Run(5.2f);
+    EXPECT_EQ(Ticks(), 5);
+    EXPECT_EQ(flow_.discardsForPlayer, 1);
+    wire_.sounds.clear();
+    countdown_->ShowOper(Countdown::Discard, 0.5f);
+    Run(0.6f);
+    EXPECT_EQ(Ticks(), 0);
+}
+
+TEST_F(TableControlsTest, SecondTimeOutOfAHandSwitchesToAutoPlay) {
+    countdown_->ShowOper(Countdown::Discard, 12);
+    Run(12.1f);
+    EXPECT_FALSE(countdown_->isAutoState);
+    flow_.hand.Liangdao[0] = true;  // time-outs with the hand shown do not count
+    countdown_->ShowOper(Countdown::Discard, 8);
+    Run(8.1f);
+    EXPECT_FALSE(countdown_->isAutoState);
+    flow_.hand.Liangdao[0] = false;
+    countdown_->ShowOper(Countdown::Claim, 8);
+    Run(8.1f);
+    EXPECT_TRUE(countdown_->isAutoState);
+    countdown_->ShowOper(Countdown::Discard, 12);
+    EXPECT_FLOAT_EQ(countdown_->expAniTime, uiDaojishi::kAutoSeconds);
+    // Cancelling starts the count again: one more time-out does not resume auto-play.
+    countdown_->SetIsAutoState(false);
+    countdown_->ShowOper(Countdown::Discard, 1);
+    Run(1.1f);
+    EXPECT_FALSE(countdown_->isAutoState);
+}
+
+TEST_F(TableControlsTest, ANewCountdownReplacesTheOldOneWithoutItsAction) {
+    piao_->ShowPiao(true, 3);
+    countdown_->ShowOper(Countdown::Piao, 5);
+    Run(2);
+    countdown_->ShowOper(Countdown::Discard, 1);
+    Run(1.1f);
+    EXPECT_TRUE(wire_.piao.empty());
+    EXPECT_EQ(flow_.discardsForPlayer, 1);
+    countdown_->ShowOper(Countdown::Piao, 5);
+    Run(5.1f);
+    EXPECT_EQ(wire_.piao, (std::vector<std::pair<int, int>>{{3, 1}}));  // no piao by default
+}
+
+TEST_F(TableControlsTest, AddedTimeLengthensOnlyARunningCountdown) {
+    countdown_->ShowOperAddTime(5);
+    EXPECT_FALSE(countdown_->flgAni);
+    countdown_->ShowOper(Countdown::Discard, 12);
+    Run(3);
+    countdown_->ShowOperAddTime(5);
+    Run(13.9f);
+    EXPECT_EQ(flow_.discardsForPlayer, 0);
+    Run(0.2f);
+    EXPECT_EQ(flow_.discardsForPlayer, 1);
+}
+
+TEST_F(TableControlsTest, NoOfferOnAnotherSeatsTileIsReportedAsAPass) {
+    bar_->CheckOper(true, 0);
+    ASSERT_EQ(wire_.claims.size(), 1u);
+    EXPECT_EQ(wire_.claims[0].oper, PaiOper::OPER_GUO);
+    bar_->CheckOper(false, 0);
+    EXPECT_EQ(wire_.claims.size(), 1u);
+}
+
+TEST_F(TableControlsTest, OffersWaitForTheWinQueryAndDropWhenOvertaken) {
+    flow_.asking = true;
+    bar_->CheckOper(true, 0);
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    EXPECT_TRUE(wire_.claims.empty());
+    bar_->Hide();  // the next draw came first
+    flow_.asking = false;
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    EXPECT_TRUE(wire_.claims.empty());
+
+    flow_.asking = true;
+    bar_->CheckOper(true, 0);
+    flow_.asking = false;
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    EXPECT_EQ(wire_.claims.size(), 1u);
+}
+
+TEST_F(TableControlsTest, ALastTileWinOfferRunsTheClaimCountdown) {
+    flow_.canDiscard = true;  // the hand is the player's, yet no discard follows the last tile
+    flow_.offers = {PlayerOper(0, PaiOper::OPER_HU, 25)};
+    bar_->CheckOper(true, 25);
+    EXPECT_TRUE(countdown_->flgAni);
+    EXPECT_EQ(countdown_->currOperType, Countdown::Claim);
+    flow_.offers = {PlayerOper(0, PaiOper::OPER_HU, 25)};
+    bar_->CheckOper(false, 25);  // an ordinary own draw leaves the countdown to the flow
+    EXPECT_EQ(wire_.sounds.back(), "btnHu");
+}
+
+}  // namespace
+}  // namespace mj

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "data/desk.h"
+#include "data/text_tables.h"
+#include "engine/core/clock.h"
+#include "engine/core/loop.h"
+#include "engine/core/scene.h"
+#include "engine/io/resources.h"
+#include "engine/ui/label.h"
+#include "engine/ui/root.h"
+#include "net/message_logic.h"
+#include "ui/dialogs/ui_frm_girl_tips.h"
+#include "ui/dialogs/ui_frm_tips.h"
+#include "ui/dialogs/ui_frm_tips_modal.h"
+#include "ui/form/one_shot.h"
+#include "ui/lobby/ui_manage.h"
+#include "ui/login/ui_frm_login_account.h"
+
+namespace mj {
+namespace {
+
+class LobbyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        eng::Clock::Reset();
+        UIFrmBase::ResetForTests();
+        net::MessageLogic::ResetForTest();
+        eng::Resources::ClearRoots();
+        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
+        eng::UIRoot::Create()->SetScreenSize(1280, 720);
+        ConstString::Init();
+        Desk::InitDeskPlayer();  // the controller runs this at its creation
+        m_ = UIManage::Create();
+    }
+    void TearDown() override {
+        UIManage::ResetForTests();
+        eng::SceneManager::Reset();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
+    }
+    UIManage* m_ = nullptr;
+};
+
+TEST(OneShotTest, AHandlerAddedWhileFiringWaitsForTheNextAnswer) {
+    OneShot<int> answer;
+    std::vector<int> seen;
+    answer.Add([&](int v) {
+        seen.push_back(v);
+        answer.Add([&](int w) { seen.push_back(100 + w); });
+    });
+    answer.Fire(0);
+    answer.Fire(1);
+    answer.Fire(2);  // nobody left
+    EXPECT_EQ(seen, (std::vector<int>{0, 101}));
+}
+
+TEST_F(LobbyTest, GirlTipsIgnoresBlankTextAndKeepsItsHandler) {
+    auto* girl = m_->GetFrm<UIFrmGirlTips>();
+    ASSERT_NE(girl, nullptr);
+    int answered = -1;
+    girl->OnOperRet.Add([&](int v) { answered = v; });
+    girl->Show(0, "   ", UIFrmGirlTips::kOkNo);
+    EXPECT_FALSE(girl->Visible());
+    girl->Show(0, "确定要离开吗？", UIFrmGirlTips::kOkNo);
+    EXPECT_TRUE(girl->Visible());
+    girl->sm_no_click();
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(girl->OnOperRet.Empty());
+}
+
+TEST_F(LobbyTest, TwoButtonBoxFillsEmptyCaptions) {
+    auto* box = m_->GetFrm<UIFrmTipsModal2>();
+    ASSERT_NE(box, nullptr);
+    box->Show("注销？", nullptr, nullptr, "", "");
+    EXPECT_EQ(box->txtOk->text(), "确定");
+    EXPECT_EQ(box->txtCancel->text(), "取消");
+    EXPECT_EQ(box->btnOk.lock()->localPosition().x, 100.0f);
+    box->Show("只有确定");
+    EXPECT_FALSE(box->btnCancel.lock()->activeSelf());
+    EXPECT_EQ(box->btnOk.lock()->localPosition().x, 0.0f);
+}
+
+TEST_F(LobbyTest, LeaveGameBeforeAnyTableClearsTheHandFlags) {
+    net::MessageLogic::IsInGameing = true;
+    net::MessageLogic::IsInSuanFen = true;
+    m_->currScene = UIManage::kSceneTable;
+    m_->LeaveGame();  // not signed in, no table loaded
+    EXPECT_FALSE(net::MessageLogic::IsInGameing);
+    EXPECT_FALSE(net::MessageLogic::IsInSuanFen);
+    EXPECT_EQ(m_->CurrScene(), UIManage::kSceneHall);
+}
+
+// Every refused login that does not quit: the busy tip goes, the player is told, and a login form
+// is there to try again. A blank server text still shows a box.
+TEST_F(LobbyTest, RefusedLoginsLeaveABoxAndALoginForm) {
+    for (int code : {net::LoginRet::kWrongPassword, net::LoginRet::kNoAccount, -1, 42}) {
+        SCOPED_TRACE(code);
+        m_->HideAll();
+        net::MessageLogic::event_BeginLogin.Raise();
+        ASSERT_TRUE(m_->GetFrm<UIFrmTips>()->Visible());
+        net::MessageLogic::event_Login.Raise(code, Desk::Me(), "");
+        EXPECT_FALSE(m_->GetFrm<UIFrmTips>()->Visible());
+        EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
+        EXPECT_FALSE(m_->GetFrm<UIFrmGirlTips>()->lbMsg->text().empty());
+        EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+    }
+    net::MessageLogic::event_Login.Raise(net::LoginRet::kRefusedText, Desk::Me(), " ");
+    EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
+    net::MessageLogic::event_LoginGame.Raise(0, Desk::Me());
+    EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
+}
+
+}  // namespace
+}  // namespace mj
