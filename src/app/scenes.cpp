@@ -8,16 +8,19 @@
 #include "table/flow/game_run.h"
 #include "table/table_scene.h"
 #include "ui/lobby/ui_manage.h"
+#include "web/oper_www.h"
 
 void RegisterScenes() {
     eng::SceneManager::Register("Splash",
                                 [](eng::Scene&) { eng::Node::Create("Splash")->AddComponent<Splash>(); });
-    // The lobby scene brings the controller, which then stays for the rest of the run.
-    // The form manager comes first so that the controller's start-up finds the lobby's forms.
+    // The lobby scene brings the controller, which then stays for the rest of the run, with the
+    // web operations client on its node. The form manager comes first so that the controller's
+    // start-up finds the lobby's forms.
     eng::SceneManager::Register("UIMain", [](eng::Scene&) {
         mj::UIManage::Create();
         mj::InstallRewards();
         net::MessageLogic::CreateController();
+        (void)mj::web::OperWWW::Attach();
     });
     // The table: its objects, with the hand-flow controller on the node that holds the rows.
     eng::SceneManager::Register(mj::kGameScene, [](eng::Scene& scene) {

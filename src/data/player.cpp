@@ -214,6 +214,8 @@ void PlayerBag::DecodeItem(const BagReply& reply) {
     }
 }
 
+void PlayerTask::GiveTaskPrize(Player&, int) {}
+
 void PlayerTask::SetTaskState(int taskid, int taskstate) {
     for (auto& t : TaskList) {
         if (t.TaskID == taskid) t.TaskState = taskstate;

@@ -102,12 +102,17 @@ class PlayerBag {
     void DecodeItem(const BagReply& reply);
 };
 
+class Player;
+
 class PlayerTask {
   public:
     std::vector<PTask> TaskList;
 
     // Sets the state of every entry with that id; none: nothing.
     void SetTaskState(int taskid, int taskstate);
+    // A task's prize as the client gives it itself once the server has marked it due: nothing,
+    // since the server credits every task prize.
+    static void GiveTaskPrize(Player& p, int taskid);
     // The state of the first entry with that id, 0 when none.
     [[nodiscard]] int GetTaskState(int taskid) const;
     // Replaces the list with one entry per task of the task table, state 0, the first list first.

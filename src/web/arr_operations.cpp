@@ -88,7 +88,10 @@ void GameWWW::SetTaskInfo(std::int32_t uid, const std::string& pwdmd5, std::int3
             r.result = std::to_string(kLocalFailure);
             r.msg.clear();
         }
-        if (r.retint() == 0 && Desk::Players[0]) Desk::Me().Task.SetTaskState(*id, *state);
+        if (r.retint() == 0 && Desk::Players[0]) {
+            Desk::Me().Task.SetTaskState(*id, *state);
+            if (*state == kTaskPrizeDue) PlayerTask::GiveTaskPrize(Desk::Me(), *id);
+        }
         if (callback) callback(r.retint(), r.msg, id.value_or(0), state.value_or(0));
     });
 }

@@ -111,7 +111,7 @@ eng::Task OperWWW::Requstjson(int oper, std::string fuid, std::string sms, bool 
         default:
             break;
     }
-    co_await RunFrame(std::move(f), [this, oper, fuid, sms](const std::string& text) {
+    std::function<void(const std::string&)> reader = [this, oper, fuid, sms](const std::string& text) {
         switch (oper) {
             case Oper::kFriendList:
             case Oper::kMessageList:
@@ -136,7 +136,8 @@ eng::Task OperWWW::Requstjson(int oper, std::string fuid, std::string sms, bool 
             default:
                 break;
         }
-    });
+    };
+    return RunFrame(std::move(f), std::move(reader));
 }
 
 void OperWWW::ResolveJson(const std::string& json, int oper) {

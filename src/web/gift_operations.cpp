@@ -53,12 +53,15 @@ std::string NoteText(const std::string& toNick, const std::string& itemName) {
     const Player* me = Desk::Players[0].get();
     const std::string& format = ConstString::Texts().strSendGiftMsg;
     const std::string myNick = me ? me->Nick() : std::string();
+    // An empty part would make the whole ten-part text unreadable, so a missing or broken format
+    // still gives a plain note.
+    std::string note;
     try {
-        return fmt::format(fmt::runtime(format), myNick, toNick, itemName);
+        note = fmt::format(fmt::runtime(format), myNick, toNick, itemName);
     } catch (const fmt::format_error&) {
-        // A text table with a broken format still lets the gift go, with a plain note.
-        return myNick + " -> " + toNick + ": " + itemName;
+        note.clear();
     }
+    return note.empty() ? myNick + " -> " + toNick + ": " + itemName : note;
 }
 
 // Part 4 of a reply's ten-part text, also from a text with fewer parts; empty without one.
@@ -88,8 +91,10 @@ eng::Task OperWWW::giftoper(int oper, std::string arr7, int giftid) {
     f.oper = oper;
     f.endpoint = GameConfig::Urls().URL_Lbs;
     if (oper == Oper::kGiftOper) f.own = {{"arr7", arr7}, {"arr8", std::to_string(giftid)}};
-    co_await RunFrame(std::move(f),
-                      [this, oper, giftid](const std::string& text) { ResolveJsongift(text, oper, giftid); });
+    std::function<void(const std::string&)> reader = [this, oper, giftid](const std::string& text) {
+        ResolveJsongift(text, oper, giftid);
+    };
+    return RunFrame(std::move(f), std::move(reader));
 }
 
 void OperWWW::ResolveJsongift(const std::string& json, int oper, int giftid) {
@@ -163,9 +168,10 @@ eng::Task OperWWW::get_send_giftoper(int oper, ItemSrc t, std::string uid, std::
                  {"arr10", "1"},
                  {"arr11", "1"}};
     }
-    co_await RunFrame(std::move(f), [this, oper, t, uid, nick](const std::string& text) {
+    std::function<void(const std::string&)> reader = [this, oper, t, uid, nick](const std::string& text) {
         ResolovegiftJson(text, oper, t, uid, nick);
-    });
+    };
+    return RunFrame(std::move(f), std::move(reader));
 }
 
 void OperWWW::ResolovegiftJson(const std::string& json, int oper, const ItemSrc& t, const std::string& uid,
@@ -219,9 +225,10 @@ eng::Task OperWWW::send_HiddenGift(int oper, ShopItem t, std::string fuid, std::
         LocalMessageParts(ConvertDateTimeInt(CurrentTime()), NoteText(nick, t.ItemName), kGiftNoteType);
     f.own = {
         {"arr7", "1"}, {"arr8", std::to_string(t.Itemid)}, {"arr9", fuid}, {"arr10", JoinMessageText(note)}};
-    co_await RunFrame(std::move(f), [this, oper, t, fuid, nick](const std::string& text) {
+    std::function<void(const std::string&)> reader = [this, oper, t, fuid, nick](const std::string& text) {
         if (oper == Oper::kSendGift) send_HiddenGiftjSON(text, oper, t, fuid, nick);
-    });
+    };
+    return RunFrame(std::move(f), std::move(reader));
 }
 
 void OperWWW::send_HiddenGiftjSON(const std::string& json, int, const ShopItem&, const std::string& uid,

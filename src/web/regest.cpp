@@ -38,7 +38,7 @@ int NameShape(const std::string& text) {
 }
 
 void ApplyEdit(int edittype, std::int32_t uid, const std::string& value, const std::string& asPassed) {
-    MyInifo* login = WebLink::LoginRecord;
+    MyInifo* login = &WebLink::LoginRecord();
     Player* me = Desk::Players[0].get();
     AccountInfo* saved = Account::AccountList.GetAccountInfoByUid(uid);
     bool save = false;

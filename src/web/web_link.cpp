@@ -4,11 +4,20 @@
 
 #include "data/game_config.h"
 #include "net/frame.h"
+#include "net/message_logic.h"
 
 namespace mj::web {
 
 namespace {
 constexpr std::size_t kHashLength = 32;
+}
+
+std::int32_t WebLink::Now() {
+    return net::MessageLogic::Time_Server;
+}
+
+MyInifo& WebLink::LoginRecord() {
+    return net::MessageLogic::MyGameInfo;
 }
 
 int WebLink::Platform() {

@@ -1,10 +1,9 @@
 #pragma once
 // What the web floor needs from the controller and the lobby, and how it sends its requests.
 //
-// The controller owns the server clock and the login record; it points WebLink at them when it is
-// created. The lobby implements LobbyServices (its tips, message box and gift-pack dialog) and
-// installs it while the lobby lives. Until then the web floor runs without them: the clock reads
-// 0, there is no login record, and nothing is shown. Main thread only.
+// The server clock and the login record are the controller's own, read directly. The lobby
+// implements LobbyServices (its tips, message box and gift-pack dialog) and installs it while the
+// lobby lives; until then nothing is shown. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -46,14 +45,13 @@ class LobbyServices {
 
 class WebLink {
   public:
-    // The server clock (seconds since 1970 after the first login reply, 0 before).
-    static inline std::function<std::int32_t()> ServerTime;
-    // The login record of the running login; none before the controller exists.
-    static inline MyInifo* LoginRecord = nullptr;
     // The lobby, while it lives.
     static inline LobbyServices* Lobby = nullptr;
 
-    [[nodiscard]] static std::int32_t Now() { return ServerTime ? ServerTime() : 0; }
+    // The server clock (seconds since 1970 after the first login reply, 0 before).
+    [[nodiscard]] static std::int32_t Now();
+    // The login record of the running login.
+    [[nodiscard]] static MyInifo& LoginRecord();
     // The platform code sent in web forms.
     [[nodiscard]] static int Platform();
 };

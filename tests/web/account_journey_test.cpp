@@ -13,6 +13,7 @@
 #include "engine/io/http.h"
 #include "engine/io/record.h"
 #include "engine/log_capture.h"
+#include "net/message_logic.h"
 #include "net/protocol_keys.h"
 #include "standin/harness.h"
 #include "web/account.h"
@@ -146,13 +147,12 @@ TEST_F(AccountJourney, RegisterSignInEditUploadAndComeBackAfterARestart) {
     Player& me = Desk::Me();
     me.m_Uid = first.uid;
     me.pwdMd5 = PasswordForm(password);
-    MyInifo login;
+    MyInifo& login = net::MessageLogic::MyGameInfo;
     login.userid = regUser;
     login.pwd = regPwd;
     login.nick = first.nick;
     login.uid = first.uid;
     login.sp = regSp;
-    WebLink::LoginRecord = &login;
     ASSERT_TRUE(Account::SaveAccountList(GameConfig::AccountDataPath(), Account::AccountList, &login));
     ASSERT_NE(Account::CurAccount(), nullptr);
     EXPECT_EQ(Account::CurAccount(), &Account::AccountList.AccountList.front());
@@ -227,7 +227,7 @@ TEST_F(AccountJourney, RegisterSignInEditUploadAndComeBackAfterARestart) {
         EXPECT_EQ(line.find(PasswordForm(password)), std::string::npos) << line;
         EXPECT_EQ(line.find(salt_), std::string::npos) << line;
     }
-    WebLink::LoginRecord = nullptr;
+    login.Clear();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/io/data_dir.h"
 #include "engine/io/http.h"
 #include "engine/io/md5.h"
+#include "net/message_logic.h"
 #include "net/protocol_keys.h"
 #include "web/account.h"
 #include "web/api_www.h"
@@ -148,10 +149,10 @@ TEST_F(WebRules, TheLookupSkipsAFileWhoseFirstEntryIsBlankOrNotJson) {
 }
 
 TEST_F(WebRules, TheArrCheckValueCoversTheSixTextsInOrder) {
-    WebLink::ServerTime = [] { return 360; };
+    net::MessageLogic::Time_Server = 360;
     const std::string h(32, 'c');
     const auto f = ArrEnvelope("2", 501, 5, h);
-    WebLink::ServerTime = nullptr;
+    net::MessageLogic::Time_Server = 0;
     ASSERT_EQ(f.size(), 7u);
     EXPECT_EQ(f[5].second, "360");
     EXPECT_EQ(f[6].first, "arr6");
