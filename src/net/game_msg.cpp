@@ -184,13 +184,14 @@ void GameMsg::Shuffle(std::vector<std::uint8_t>& tiles) {
 }
 
 std::vector<std::uint8_t> GameMsg::ReadPairs(MessageData& msg, std::uint8_t count) {
+    // The running count is not kept in 8 bits: a count that wrapped would read on past the hand.
     std::vector<std::uint8_t> tiles;
-    std::uint8_t total = 0;
+    int total = 0;
     while (total < count && BodyLeft(msg) >= 2) {
         const std::uint8_t tile = msg.ReadByte();
         const std::uint8_t k = msg.ReadByte();
         tiles.insert(tiles.end(), k, tile);
-        total = static_cast<std::uint8_t>(total + k);
+        total += k;
     }
     return tiles;
 }

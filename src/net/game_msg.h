@@ -67,8 +67,8 @@ class GameMsg : public eng::Component {
 
     // The deal's shuffle: kShuffleSwaps swaps of positions drawn from the engine's random source.
     static void Shuffle(std::vector<std::uint8_t>& tiles);
-    // Pair-coded tiles (tile, copies) until the 8-bit running count reaches at least count, as far
-    // as the body holds pairs.
+    // Pair-coded tiles (tile, copies) until the running count reaches at least count, as far as the
+    // body holds pairs; the last pair may overshoot the count, and its copies all stay.
     [[nodiscard]] static std::vector<std::uint8_t> ReadPairs(MessageData& msg, std::uint8_t count);
 
   private:

@@ -79,6 +79,17 @@ bool MessageLogic::GetUserInfoFrom_Local(std::string& userid, std::string& pwd, 
     return mj::GameSDK::GetPlayerInfo(mj::GameConfig::GameId(), userid, pwd, sp);
 }
 
+bool MessageLogic::GetUserInfo_FromExternal(std::string& userid, std::string& pwd, std::string& nick, int& sp,
+                                            int& gameid) {
+    AccountStore* store = ControllerServices::accounts;
+    if (!store) return false;
+    const auto c = store->FromExternal(mj::GameConfig::GameId());
+    if (!c) return false;
+    userid = c->userid, pwd = c->pwd, nick = c->nick, sp = c->sp;
+    gameid = mj::GameConfig::GameId();
+    return true;
+}
+
 bool MessageLogic::GetAccountInfo_Local(std::string& userid, std::string& pwd, std::string& nick, int& sp) {
     if (AccountStore* store = ControllerServices::accounts) {
         std::optional<Credentials> c = store->FromExternal(mj::GameConfig::GameId());
@@ -131,6 +142,26 @@ void MessageLogic::ConnectAsyncLogin_server_sp(const std::string& id, const std:
     MyGameInfo.sp = sp;
     m_LoginState = LoginState::kLoggingIn;
     AsyncconnectLoginServer(clientSocket::kLoginServer, &LoginConnectCallBack);
+}
+
+eng::Task MessageLogic::IE_Login_server_sp(std::string id, std::string pw, std::string nick, int sp) {
+    co_await eng::NextFrame();
+    const bool connected = connectLoginServer();
+    event_ConnectResult.Raise(connected, clientSocket::kLoginServer);
+    if (!connected) {
+        m_LoginState = LoginState::kFailed;
+        co_return;
+    }
+    socketState = 1;
+    isInitiativeClose = false;
+    MyGameInfo.userid = std::move(id);
+    MyGameInfo.pwd = std::move(pw);
+    MyGameInfo.nick = std::move(nick);
+    MyGameInfo.sp = sp;
+    m_LoginState = LoginState::kLoggingIn;
+    (void)SendMsg_1_1(MyGameInfo.userid, MyGameInfo.pwd, MyGameInfo.nick, MyGameInfo.sp,
+                      mj::GameConfig::GameId(), mj::GameConfig::VersionId(),
+                      static_cast<std::uint8_t>(mj::GameConfig::PlatformCode));
 }
 
 bool MessageLogic::connectLoginServer() {
@@ -459,6 +490,10 @@ void MessageLogic::LoginGame(const std::vector<std::string>& ip, int sport) {
     for (const std::string& address : ip) {
         MessageManage::SetNewConnect(address, sport, clientSocket::kGameServer);
         if ((connected = MessageManage::ConnectServer())) break;
+    }
+    if (connected) {
+        socketState = 1;
+        isInitiativeClose = false;
     }
     event_ConnectResult.Raise(connected, clientSocket::kGameServer);
     if (connected)

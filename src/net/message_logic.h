@@ -234,6 +234,9 @@ class MessageLogic : public eng::Component {
     void WebLogin_Callback(const std::string& msg);
     [[nodiscard]] static bool GetAccountInfo_Local(std::string& userid, std::string& pwd, std::string& nick,
                                                    int& sp);
+    // The host's hand-over through the saved-accounts service; false without one.
+    [[nodiscard]] static bool GetUserInfo_FromExternal(std::string& userid, std::string& pwd,
+                                                       std::string& nick, int& sp, int& gameid);
     [[nodiscard]] static bool GetUserInfoFrom_Local(std::string& userid, std::string& pwd, std::string& nick,
                                                     int& sp);
     static void AsyncconnectLoginServer(int socketindex, MessageManage::ConnectHandler result);
@@ -242,6 +245,8 @@ class MessageLogic : public eng::Component {
     static void OnConnectResult(int socktype, bool connect);
     void EventConnectResult(int socktype, bool connect);
     eng::Task IE_AsyncLogin_server_sp(std::string id, std::string pw, std::string nick, int sp);
+    // The login with a blocking connect, one frame after its start.
+    static eng::Task IE_Login_server_sp(std::string id, std::string pw, std::string nick, int sp);
     eng::Task Load_Level();
     void LoadGameScreen();
     eng::Task DelaySendReLogin(std::string id, std::string pw, std::string nick, int sp, float delTime);

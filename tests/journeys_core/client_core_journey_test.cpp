@@ -44,11 +44,10 @@ std::string UniqueAddress() {
            "." + std::to_string(1 + pid % 253);
 }
 
-// A loopback address next to ours where nothing listens, so that a connect is refused at once.
-std::string DeadAddress(const std::string& live) {
-    const auto dot = live.rfind('.');
-    const int last = std::stoi(live.substr(dot + 1));
-    return live.substr(0, dot + 1) + std::to_string(last == 254 ? 253 : last + 1);
+// A loopback address where nothing listens, so that a connect is refused at once: outside the
+// range the stand-ins of the tests use.
+std::string DeadAddress() {
+    return "127.254.0." + std::to_string(1 + static_cast<unsigned>(::getpid()) % 253);
 }
 
 // Three tasks the stand-in serves in place of the built-in table, so that a task list made from
@@ -398,14 +397,14 @@ TEST_F(NetJourney, RefusedLoginsEndAsFailedLogins) {
 
 TEST_F(NetJourney, DeadFirstAddressFallsThroughAndNoAddressFails) {
     StartClient();
-    UseLoginAddresses({DeadAddress(address_)}, {address_});
+    UseLoginAddresses({DeadAddress()}, {address_});
     ASSERT_TRUE(SignIn());
     EXPECT_EQ(seen_.connects.front(), (std::pair<bool, int>{true, 1}));
     EXPECT_EQ(seen_.gameLogins, std::vector<int>{1});
 
     MessageLogic::OnClearGameInfo();
     seen_ = {};
-    UseLoginAddresses({DeadAddress(address_)}, {});
+    UseLoginAddresses({DeadAddress()}, {});
     ASSERT_EQ(MessageLogic::Login_server(user_, password_), 0);
     ASSERT_TRUE(RunUntil([&] { return !seen_.connects.empty(); }));
     EXPECT_EQ(seen_.connects, (std::vector<std::pair<bool, int>>{{false, 1}}));
