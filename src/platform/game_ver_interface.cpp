@@ -228,7 +228,9 @@ eng::Task GameVerInterface::FetchCheckVer(std::string url) {
         eng::HttpOptions options;
         options.timeLimit = std::chrono::milliseconds(static_cast<long>(left * 1000));
         eng::HttpHandle request = eng::Http::Get(url, options);
-        co_await eng::WaitUntil([request] { return request->done(); });
+        // A plain pointer: the handle above keeps the request alive across the wait.
+        const eng::HttpRequest* pending = request.get();
+        co_await eng::WaitUntil([pending] { return pending->done(); });
         if (!request->error() && !request->body().empty()) {
             WWWCallBack(true, request->body());
             co_return;

@@ -1,5 +1,7 @@
 #include "platform/plugins.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 #include "data/desk.h"
@@ -135,7 +137,9 @@ eng::Task Plugins::LoginWx(std::string code) {
     };
     eng::Log::Info("Plugins.LoginWx www={}", url);
     eng::HttpHandle request = eng::Http::PostForm(url, fields);
-    co_await eng::WaitUntil([request] { return request->done(); });
+    // A plain pointer: the handle above keeps the request alive across the wait.
+    const eng::HttpRequest* pending = request.get();
+    co_await eng::WaitUntil([pending] { return pending->done(); });
 
     if (request->error()) {
         eng::Log::Error("Plugins.LoginWx: {}", *request->error());
@@ -218,7 +222,10 @@ void Plugins::ThirdGetRoleInfo(const std::string& code) {
             info.vip = vips->GetVipIndex(vips->GetVip(me->VipLevel()));
         info.coin = static_cast<std::int32_t>(static_cast<std::uint32_t>(me->GetCoin(0) & 0xFFFFFFFF));
     }
-    HostMethods::GetRoleInfoCallback(eng::ToJson(info) + "|" + code);
+    // The host reads the members in this order.
+    const nlohmann::ordered_json role{{"gameid", info.gameid}, {"uid", info.uid}, {"nick", info.nick},
+                                      {"level", info.level},   {"vip", info.vip}, {"coin", info.coin}};
+    HostMethods::GetRoleInfoCallback(role.dump() + "|" + code);
 }
 
 void Plugins::ThirdGetAccount(const std::string& type) {
