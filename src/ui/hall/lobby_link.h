@@ -1,0 +1,88 @@
+#pragma once
+// What the hall's forms ask of the form manager and the common dialogs, in one place: entering and
+// leaving rooms, the hall itself, forms of other features opened by class name, the message box,
+// the busy tip and the system browser. Main thread only; every call is safe before the form
+// manager exists (it then does nothing).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mj {
+
+struct RoomType;
+
+namespace lobby {
+
+// The three hall forms together: the menu bar, the loudspeaker ticker and the room panel.
+void ShowRoom();
+// Enters a room (loading the table on the first entry); mult is a private desk's stake multiplier
+// (0 for an ordinary entry), pwd its number (0 for none).
+void EnterRoom(const RoomType& room, int mult, int pwd);
+// Back to the hall from the table or a refused entry; tells the server when signed in.
+void LeaveGame();
+// The sign-in forms, for switching accounts.
+void ShowLogin();
+// Shows a form by its class name (forms of other features: the shop, recharge, tasks, the bag).
+void ShowForm(const std::string& className);
+// The message box with one OK button; onClose runs once when it closes, for whatever reason. A
+// blank text is replaced by a general one, so that the box always shows and its close action
+// never waits for a later box.
+void MessageBox(const std::string& text, std::function<void()> onClose = {});
+// The two-button box with the default captions; exactly one of the answers runs.
+void Confirm(const std::string& text, std::function<void()> yes, std::function<void()> no);
+// The busy tip; seconds <= 0 keeps it until HideBusyTip.
+void BusyTip(const std::string& text, float seconds = -1.0f);
+void HideBusyTip();
+// Sends a profile edit (1 user name, 2 nick, 3 head number, 6 signature, 7 password, 8 sex); on
+// success the player record and an open profile card are refreshed, on failure a box says why.
+void ChangeUserInfo(int editType, const std::string& value);
+// The privacy policy (1) or the user licence (2).
+void ShowPolicy(int type);
+// A signed web API call (com/task with the caller's fields); the answer gets the envelope's
+// status (0 success) and message and the whole reply text, on the main thread.
+using ApiAnswer = std::function<void(int status, const std::string& msg, const std::string& text)>;
+void ApiRequest(const std::string& com, const std::string& task,
+                std::vector<std::pair<std::string, std::string>> fields, ApiAnswer answer);
+// Quits the program.
+void ExitApp();
+// Opens an address in the system browser.
+void OpenUrl(const std::string& url);
+
+// The general text that replaces a blank box text.
+inline constexpr const char* kGeneralFailure = "操作失败，请稍后再试";
+
+}  // namespace lobby
+}  // namespace mj
+
+namespace mj {
+
+// Hooks for features that live on other floors or arrive later (ads, gift packs, one-item
+// recharge, the lobby advertisement). Each is optional: an empty hook means the feature is off.
+struct HallHooks {
+    // Whether the daily gift-pack offer may be shown now.
+    static inline std::function<bool()> dailyGiftShown;
+    // The one-item recharge for a room, in a display mode (0 refused entry, 3 quick recharge).
+    static inline std::function<void(int mode, const RoomType* room)> payOne;
+    // The gift pack offered on exit: true when it was shown; answer(1) buys, answer(0) declines.
+    static inline std::function<bool(std::function<void(int)> answer)> exitOffer;
+    // Buys the pack that the exit offer showed.
+    static inline std::function<void()> buyExitOffer;
+    // Forgets the exit offer, so that the next exit goes straight on.
+    static inline std::function<void()> clearExitOffer;
+    // The lobby advertisement's prize-exchange switch ("0" off); none while no record is held.
+    static inline std::function<std::optional<std::string>()> prizeExchangeFlag;
+    // Clears every hook, for tests.
+    static void Reset() {
+        dailyGiftShown = {};
+        payOne = {};
+        exitOffer = {};
+        buyExitOffer = {};
+        clearExitOffer = {};
+        prizeExchangeFlag = {};
+    }
+};
+
+}  // namespace mj
