@@ -1,6 +1,8 @@
 #include "app/scenes.h"
 
+#include "app/hall_forms.h"
 #include "app/splash.h"
+#include "app/table_wiring.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "net/message_logic.h"
@@ -14,6 +16,7 @@ void RegisterScenes() {
     // The lobby scene brings the controller, which then stays for the rest of the run.
     // The form manager comes first so that the controller's start-up finds the lobby's forms.
     eng::SceneManager::Register("UIMain", [](eng::Scene&) {
+        KeepHallForms();
         mj::UIManage::Create();
         net::MessageLogic::CreateController();
     });
@@ -22,5 +25,6 @@ void RegisterScenes() {
         mj::BuildGameScene(scene);
         eng::Node* root = scene.FindRoot(mj::kGameScene);
         if (eng::Node* table = root ? root->Find("GameRun") : nullptr) table->AddComponent<mj::GameRun>();
+        mj::WireTable(root);
     });
 }

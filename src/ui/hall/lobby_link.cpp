@@ -21,16 +21,16 @@ void ShowRoom() {
 }
 
 void EnterRoom(const RoomType& room, int mult, int pwd) {
-    eng::Log::Warning("lobby: entering room {} (x{}, desk {}) needs the form manager's room entry",
-                      room.RoomIndex, mult, pwd);
+    if (!UIManage::Exists()) return;
+    UIManage::Self().EnterRoom(&room, static_cast<std::uint8_t>(mult), pwd);
 }
 
 void LeaveGame() {
-    eng::Log::Warning("lobby: leaving the table needs the form manager");
+    if (UIManage::Exists()) UIManage::Self().LeaveGame();
 }
 
 void ShowLogin() {
-    eng::Log::Warning("lobby: the sign-in forms are not linked");
+    if (UIManage::Exists()) UIManage::Self().ShowLogin();
 }
 
 void ShowForm(const std::string& className) {
