@@ -92,7 +92,12 @@ void GameServer::NextHand(Session& s, BodyReader&) {
     Desk* d = FindDesk(s.desk);
     if (!d || d->hand) return;
     d->ready[s.seat] = true;
-    MaybeStart(*d);
+    // A pause between hands, as a real table has, in which a player may still get up and leave.
+    auto timer = std::make_shared<asio::steady_timer>(house_.Io());
+    timer->expires_after(house_.Scaled(std::chrono::duration<double>(house_.Knobs().nextSeconds)));
+    timer->async_wait([this, timer, id = d->id](asio::error_code ec) {
+        if (Desk* desk = ec ? nullptr : FindDesk(id)) MaybeStart(*desk);
+    });
 }
 
 void GameServer::MaybeStart(Desk& d) {
