@@ -31,7 +31,7 @@ def start_standin(args):
     proc = subprocess.Popen(
         [args.standin, "--dir", args.dir, "--address", args.address, "--speed", str(args.speed), "--seed",
          str(args.seed)],
-        stdout=subprocess.PIPE, stderr=log, text=True, cwd=args.dir)
+        stdout=subprocess.PIPE, stderr=log, text=True)
     deadline = time.time() + READY_SECONDS
     while time.time() < deadline:
         line = proc.stdout.readline()
@@ -123,7 +123,7 @@ def soak(args):
     d = Drive(args)
     steps = [("wait", "4"), ("tap", "账号登录"), ("wait", "1"), ("tap", "txtName"), ("type", "player"),
              ("tap", "txtPwd"), ("type", password(args)), ("tap", "登  录"), ("until", "快速开始", "30"),
-             ("tap", "快速开始")]
+             ("wait", "2"), ("tap", "快速开始")]
     for s in steps:
         if not d(*s).get("ok"):
             d.close()
@@ -147,7 +147,7 @@ def soak(args):
             sys.exit(f"the hand stalled after {turns} turns of hand {hands + 1}: {key}")
         if visible(nodes, "btnClose") and any("结算" in n.get("text", "") for n in nodes):
             hands += 1
-            print(f"hand {hands} settled after {turns} own turns, {checked} hands compared")
+            print(f"hand {hands} settled after {turns} own turns, {checked} turns compared so far")
             d("shot", os.path.join(args.dir, f"sheet{hands}.png"))
             d("tap", "btnClose")
             turns = 0
@@ -200,6 +200,8 @@ def main():
     p.add_argument("--speed", type=float, default=4)
     p.add_argument("--stall", type=float, default=90, help="game seconds without a change that count as a stall")
     args = p.parse_args()
+    args.dir = os.path.abspath(args.dir)
+    args.standin, args.drive = os.path.abspath(args.standin), os.path.abspath(args.drive)
     standin = start_standin(args)
     try:
         return soak(args) if args.soak else run_script(args)
