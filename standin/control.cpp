@@ -50,13 +50,14 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
             } else if (key == "deal_seed") {
                 dealSeed = v.is_null() ? std::nullopt : std::optional<std::uint32_t>(v.get<std::uint32_t>());
             } else if (key == "fill_seconds" || key == "piao_seconds" || key == "deal_seconds" ||
-                       key == "claim_seconds" || key == "turn_seconds") {
+                       key == "claim_seconds" || key == "turn_seconds" || key == "next_seconds") {
                 const double seconds = v.get<double>();
                 if (!(seconds >= 0)) return key + " must not be negative";
                 (key == "fill_seconds"    ? fillSeconds
                  : key == "piao_seconds"  ? piaoSeconds
                  : key == "deal_seconds"  ? dealSeconds
                  : key == "claim_seconds" ? claimSeconds
+                 : key == "next_seconds"  ? nextSeconds
                                           : turnSeconds) = seconds;
             } else if (key == "piao_max") {
                 piaoMax = std::clamp(v.get<int>(), 0, 3);
@@ -93,6 +94,7 @@ nlohmann::json Control::ToJson() const {
         {"deal_seconds", dealSeconds},
         {"claim_seconds", claimSeconds},
         {"turn_seconds", turnSeconds},
+        {"next_seconds", nextSeconds},
         {"piao_max", piaoMax}};
 }
 

@@ -45,6 +45,7 @@ struct Control {
     std::optional<FixedDeal> deal;
     std::optional<std::uint32_t> dealSeed;
     double fillSeconds = 3;    // a desk waits this long for more players before opponents sit down
+    double nextSeconds = 5;    // the pause between hands, in which a player may leave the desk
     double piaoSeconds = 12;   // the piao choices (the client's double stake and piao panels)
     double dealSeconds = 15;   // the deal animation
     double claimSeconds = 12;  // an answer to a discard

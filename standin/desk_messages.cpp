@@ -175,6 +175,7 @@ void GameServer::Seat(Session& s, BodyReader& r) {
     Send(s, msg::kDesk, 1,
          BodyWriter().U8(kOk).U8(opt).U8(seat).I32(desk->id).I32(desk->password).I32(desk->stake));
     SendDesk(*desk);
+    MaybeStart(*desk);
 }
 
 void GameServer::DeskState(Session& s, BodyReader&) {

@@ -92,20 +92,26 @@ void GameServer::NextHand(Session& s, BodyReader&) {
     Desk* d = FindDesk(s.desk);
     if (!d || d->hand) return;
     d->ready[s.seat] = true;
-    MaybeStart(*d);
+    // A pause between hands, as a real table has, in which a player may still get up and leave.
+    auto timer = std::make_shared<asio::steady_timer>(house_.Io());
+    timer->expires_after(house_.Scaled(std::chrono::duration<double>(house_.Knobs().nextSeconds)));
+    timer->async_wait([this, timer, id = d->id](asio::error_code ec) {
+        if (Desk* desk = ec ? nullptr : FindDesk(id)) MaybeStart(*desk);
+    });
 }
 
 void GameServer::MaybeStart(Desk& d) {
     if (d.hand || Players(d) == 0) return;
-    bool anyReady = false, allReady = true;
+    bool allReady = true;
     for (std::size_t seat = 0; seat < d.seats.size(); ++seat) {
         const std::int32_t uid = d.seats[seat];
         if (!uid || IsOpponent(uid)) continue;
-        anyReady = anyReady || d.ready[seat];
         allReady = allReady && d.ready[seat];
     }
+    // A client says it is ready once its desk is full, so the free seats fill whether or not the
+    // players already seated have said so.
     if (d.Seated() < 3) {
-        if (!anyReady || d.filling) return;
+        if (d.filling) return;
         d.filling = true;
         const double wait = house_.Knobs().fillSeconds * (d.password ? kPrivateFillFactor : 1.0);
         auto timer = std::make_shared<asio::steady_timer>(house_.Io());

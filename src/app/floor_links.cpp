@@ -62,8 +62,6 @@ void LinkFloors() {
             [done](mj::web::Reg_Type, int result, const std::string& userid, const std::string& password,
                    int sp, const std::string& desc) { done(result, userid, password, sp, desc); });
     };
-    mj::web::WebLink::ServerTime = [] { return net::MessageLogic::Time_Server; };
-    mj::web::WebLink::LoginRecord = &net::MessageLogic::MyGameInfo;
     // The controller turns the back key into its own event once a frame.
     if (auto* ui = eng::UIRoot::Get()) (void)ui->onBack.Subscribe([] { net::MessageLogic::NoteBackKey(); });
 }

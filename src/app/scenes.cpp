@@ -1,6 +1,8 @@
 #include "app/scenes.h"
 
+#include "app/hall_forms.h"
 #include "app/splash.h"
+#include "app/table_wiring.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "hall_features/rewards/install.h"
@@ -17,6 +19,7 @@ void RegisterScenes() {
     // web operations client on its node. The form manager comes first so that the controller's
     // start-up finds the lobby's forms.
     eng::SceneManager::Register("UIMain", [](eng::Scene&) {
+        KeepHallForms();
         mj::UIManage::Create();
         mj::InstallRewards();
         net::MessageLogic::CreateController();
@@ -27,5 +30,6 @@ void RegisterScenes() {
         mj::BuildGameScene(scene);
         eng::Node* root = scene.FindRoot(mj::kGameScene);
         if (eng::Node* table = root ? root->Find("GameRun") : nullptr) table->AddComponent<mj::GameRun>();
+        mj::WireTable(root);
     });
 }

@@ -248,6 +248,11 @@ void Majiang::OnHover(bool over, const eng::PointerEventData&) {
     eventPai.Raise(this, over ? MjWay::kSelect : MjWay::kDeselect);
 }
 
+std::optional<int> Majiang::DescribeTile() const {
+    if (paiVal_ == 0 || isBack_) return std::nullopt;
+    return paiVal_;
+}
+
 void Majiang::OnDrop(eng::Node*, const eng::PointerEventData&) {
     eventPai.Raise(this, MjWay::kClick);
 }

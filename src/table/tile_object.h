@@ -15,9 +15,11 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "engine/core/component.h"
+#include "engine/core/describe.h"
 #include "engine/core/event.h"
 #include "engine/ui/pointer.h"
 #include "table/tile_kinds.h"
@@ -42,7 +44,7 @@ inline constexpr int kDeselect = 2;  // a press ends, or the pointer leaves the 
 
 using MjClick = eng::Event<Majiang*, int>;
 
-class Majiang : public eng::Component, public eng::IPointerHandler {
+class Majiang : public eng::Component, public eng::IPointerHandler, public eng::IDescribable {
   public:
     static constexpr float kLift = 0.06f;  // how far a selected tile rises out of the row
     static constexpr std::uint8_t kNoOwner = 255;
@@ -124,6 +126,10 @@ class Majiang : public eng::Component, public eng::IPointerHandler {
     void OnClick(const eng::PointerEventData& e) override;
     void OnHover(bool over, const eng::PointerEventData& e) override;
     void OnDrop(eng::Node* dragged, const eng::PointerEventData& e) override;
+
+    // What tools that read the screen see: the value of a face-up tile; none for a tile shown
+    // face down or without a value, whose face the player cannot read either.
+    [[nodiscard]] std::optional<int> DescribeTile() const override;
 
     void Awake() override;
 

@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Runs the real client under the script driver against a stand-in of its own.
+
+Script mode: a *.drive file is piped into drive line by line. Lines starting with "#knobs " hold a
+JSON object posted to the stand-in's /admin/knobs before the client starts; other lines starting
+with "#" are comments. "@PASSWORD@" stands for the local account's password. The journey fails
+when any command fails.
+
+Soak mode (--soak): signs in, enters a room and plays --hands hands with random legal taps, seeded.
+At every turn of the local player it checks that the tiles the client shows in its own hand equal
+the dealer's record of that hand, and it fails when a hand stops moving.
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import time
+import urllib.request
+
+READY_SECONDS = 20
+
+
+def start_standin(args):
+    shutil.rmtree(args.dir, ignore_errors=True)
+    os.makedirs(args.dir)
+    log = open(os.path.join(args.dir, "standin.log"), "w")
+    proc = subprocess.Popen(
+        [args.standin, "--dir", args.dir, "--address", args.address, "--speed", str(args.speed), "--seed",
+         str(args.seed)],
+        stdout=subprocess.PIPE, stderr=log, text=True)
+    deadline = time.time() + READY_SECONDS
+    while time.time() < deadline:
+        line = proc.stdout.readline()
+        if line.strip() == "ready":
+            return proc
+        if not line and proc.poll() is not None:
+            break
+    proc.kill()
+    sys.exit("the stand-in did not start; see " + log.name)
+
+
+def admin(args, method, path, body=None):
+    data = json.dumps(body).encode() if body is not None else None
+    req = urllib.request.Request(f"http://{args.address}:4080{path}", data=data, method=method,
+                                 headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(req, timeout=10) as r:
+        return json.loads(r.read().decode() or "null")
+
+
+def password(args):
+    with open(os.path.join(args.dir, "account.json")) as f:
+        return json.load(f)["password"]
+
+
+def drive_command(args):
+    return [args.drive, "--settings", os.path.join(args.dir, "settings.json"), "--data",
+            os.path.join(args.dir, "data"), "--speed", str(args.speed)]
+
+
+def run_script(args):
+    lines, knobs = [], []
+    with open(args.script) as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if line.startswith("#knobs "):
+                knobs.append(json.loads(line[len("#knobs "):]))
+            elif line.strip() and not line.lstrip().startswith("#"):
+                lines.append(line)
+    for k in knobs:
+        admin(args, "POST", "/admin/knobs", k)
+    pw = password(args)
+    text = "\n".join(l.replace("@PASSWORD@", pw) for l in lines) + "\n"
+    with open(os.path.join(args.dir, "client.log"), "w") as log:
+        proc = subprocess.run(drive_command(args), input=text, stdout=subprocess.PIPE, stderr=log, text=True, cwd=args.dir)
+    failed = False
+    for command, reply in zip(lines, proc.stdout.splitlines()):
+        ok = json.loads(reply).get("ok", False)
+        failed = failed or not ok
+        print(("   " if ok else "!! ") + command.replace(pw, "@PASSWORD@") + ("" if ok else "  -> " + reply))
+    return 1 if failed or proc.returncode != 0 else 0
+
+
+class Drive:
+    """The client as a process, one command at a time."""
+
+    def __init__(self, args):
+        self.log = open(os.path.join(args.dir, "client.log"), "w")
+        self.proc = subprocess.Popen(drive_command(args), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log, text=True, bufsize=1)
+
+    def __call__(self, *words):
+        line = " ".join(json.dumps(w, ensure_ascii=False) if " " in w else w for w in words)
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        reply = self.proc.stdout.readline()
+        if not reply:
+            raise RuntimeError("the client ended during: " + line)
+        return json.loads(reply)
+
+    def nodes(self):
+        return self("tree")["nodes"]
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+
+
+def visible(nodes, name):
+    return [n for n in nodes if n["path"].rsplit("/", 1)[-1] == name]
+
+
+def own_tiles(nodes):
+    return [n for n in nodes if "/GameRun/hand0/" in n["path"] and "tile" in n]
+
+
+def soak(args):
+    rng = random.Random(args.seed)
+    admin(args, "POST", "/admin/knobs", {"deal_seed": args.seed, "fill_seconds": 1, "piao_max": 0})
+    d = Drive(args)
+    # The login form offers the account the stand-in saved for this device, filled in.
+    steps = [("wait", "4"), ("tap", "账号登录"), ("wait", "1"), ("tap", "登  录"), ("until", "快速开始", "30"),
+             ("wait", "2"), ("tap", "快速开始")]
+    for s in steps:
+        if not d(*s).get("ok"):
+            d.close()
+            sys.exit(f"could not {' '.join(s[:1])} {s[1] if len(s) > 1 else ''}")
+    hands, turns, checked = 0, 0, 0
+    last_change, last_key = time.time(), None
+    mismatch_tries = 0
+    while hands < args.hands:
+        d("wait", "0.5")
+        state = admin(args, "GET", "/admin/state")["game"]
+        me = next((o for o in state["online"] if o["desk"]), None)
+        desk = next((x for x in state["desks"] if me and x["id"] == me["desk"]), None)
+        hand = desk["hand"] if desk else None
+        key = json.dumps(hand, sort_keys=True) if hand else None
+        nodes = d.nodes()
+        if key != last_key:
+            last_key, last_change = key, time.time()
+        elif time.time() - last_change > args.stall / args.speed:
+            d("shot", os.path.join(args.dir, "stalled.png"))
+            d.close()
+            sys.exit(f"the hand stalled after {turns} turns of hand {hands + 1}: {key}")
+        if visible(nodes, "btnClose") and any("结算" in n.get("text", "") for n in nodes):
+            hands += 1
+            print(f"hand {hands} settled after {turns} own turns, {checked} turns compared so far")
+            d("shot", os.path.join(args.dir, f"sheet{hands}.png"))
+            d("tap", "btnClose")
+            turns = 0
+            continue
+        for b in ("b0", "b1"):
+            if visible(nodes, b):
+                d("tap", b)
+                break
+        if visible(nodes, "btnHu"):
+            d("tap", "btnHu")
+            continue
+        offers = [b for b in ("btnPeng", "btnGang", "btnGuo") if visible(nodes, b)]
+        if offers:
+            d("tap", rng.choice(offers))
+            continue
+        if not hand or hand.get("phase") != "turn" or me is None or hand.get("current") != me["seat"]:
+            continue
+        dealer_tiles = sorted(hand["seats"][me["seat"]]["hand"])
+        if len(dealer_tiles) % 3 != 2:
+            continue  # waiting on a draw or a claim
+        shown = sorted(n["tile"] for n in own_tiles(nodes))
+        if shown != dealer_tiles:
+            mismatch_tries += 1
+            if mismatch_tries > 6:
+                d("shot", os.path.join(args.dir, "mismatch.png"))
+                d.close()
+                sys.exit(f"the client shows {shown} but the dealer holds {dealer_tiles}")
+            continue
+        mismatch_tries = 0
+        checked += 1
+        turns += 1
+        tile = rng.choice(own_tiles(nodes))
+        r = tile["rect"]
+        d("touch", str(r[0] + r[2] // 2), str(r[1] + r[3] // 2))
+    d.close()
+    print(f"{hands} hands played; own hand matched the dealer's at {checked} turns")
+    return 0
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--standin", required=True)
+    p.add_argument("--drive", required=True)
+    p.add_argument("--address", required=True)
+    p.add_argument("--dir", required=True)
+    p.add_argument("--script")
+    p.add_argument("--soak", action="store_true")
+    p.add_argument("--hands", type=int, default=3)
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--speed", type=float, default=4)
+    p.add_argument("--stall", type=float, default=90, help="game seconds without a change that count as a stall")
+    args = p.parse_args()
+    args.dir = os.path.abspath(args.dir)
+    args.standin, args.drive = os.path.abspath(args.standin), os.path.abspath(args.drive)
+    standin = start_standin(args)
+    try:
+        return soak(args) if args.soak else run_script(args)
+    finally:
+        standin.terminate()
+        standin.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
