@@ -86,12 +86,10 @@ constexpr std::pair<const char*, const char*> kChannel[] = {
     {"CHANNEL_PRIVACY_POLICY_THIRD_LIST", ""},
 };
 
-// The host's own settings beside the channel's: version information without an update, and a
-// four-part application-update text whose check answers "no update" as well.
+// The host's own settings beside the channel's: version information without an update.
 constexpr std::pair<const char*, const char*> kHostOwn[] = {
     {"STANDIN_VERSION_XML",
      R"(<root><data upstate="0" url="" title=""/><share msg="一起来打麻将" surl=""/></root>)"},
-    {"STANDIN_APPUPDATE", "standin_local.standin.mahjong_1_1"},
 };
 
 constexpr const char* kPayNotifyKey = "STANDIN_PAY_NOTIFY";
