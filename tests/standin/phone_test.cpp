@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "standin/fixture.h"
 
 namespace standin_test {
@@ -65,17 +67,23 @@ TEST_F(PhoneTest, NewDeploymentIsAPhoneWithTheStandinHostAndAnOldOneKeepsItsOwn)
     EXPECT_EQ(channel["CHANNEL_IS_THIRD_ACCOUNT"], "0");
     EXPECT_EQ(channel["STANDIN_PAY_NOTIFY"],
               "http://" + address_ + ":" + std::to_string(kHttpPort) + "/pay/notify");
+}
 
-    // A deployment made before, as a desktop without a host, stays one across a restart.
-    process_.reset();
-    s["platform"] = 2;
-    s.erase("host");
-    std::ofstream(dir_ / "house" / "settings.json") << s.dump();
+TEST_F(PhoneTest, AnOlderDeploymentWithoutAHostKeepsItsSettings) {
+    const std::string salt(32, 'a');
+    const json old = {{"platform", 2},
+                      {"salt", salt},
+                      {"money_key", std::string(32, 'b')},
+                      {"payment_key", std::string(32, 'c')},
+                      {"check_constant", 200},
+                      {"token_mask", 1234}};
+    fs::create_directories(dir_ / "house");
+    std::ofstream(dir_ / "house" / "settings.json") << old.dump();
     Start();
-    s = Settings();
+    const json s = Settings();
     EXPECT_EQ(s.at("platform"), 2);
     EXPECT_FALSE(s.contains("host"));
-    EXPECT_EQ(s.at("salt"), salt_);
+    EXPECT_EQ(s.at("salt"), salt);
 }
 
 TEST_F(PhoneTest, WeChatLoginGivesTheDeviceOneAccountWithAFreshPasswordEachTime) {
