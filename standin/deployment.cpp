@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace standin {
 
@@ -63,6 +64,68 @@ bool IsKey(const std::string& s) {
     return true;
 }
 
+// The phone's channel settings as the stand-in host gives them: every feature a phone channel can
+// switch on for an ordinary (not channel-account) login, so that a desktop client acting as a
+// phone reaches the login choice with WeChat, sharing, privilege, advert rewards and the
+// privacy-policy consent. Every setting is listed, also those left at their default.
+constexpr std::pair<const char*, const char*> kChannel[] = {
+    {"CHANNEL_ID", "1"},
+    {"CHANNEL_VER", "1"},
+    {"CHANNEL_LOGIN_SEL_ENABLE", "1"},
+    {"CHANNEL_TICKET_EXCHANGE_ENABLE", "1"},
+    {"CHANNEL_SHARE_ENABLE", "1"},
+    {"CHANNEL_PAY_DISABLE", "0"},
+    {"CHANNEL_IS_THIRD_ACCOUNT", "0"},
+    {"CHANNEL_THIRD_SP_LOGIN", "0"},
+    {"CHANNEL_THIRD_SP_PAY", "0"},
+    {"CHANNEL_KEFU_QQ_DISABLE", "0"},
+    {"CHANNEL_IS_THIRD_EXIT", "0"},
+    {"CHANNEL_RELOGIN_DISABLE", "0"},
+    {"CHANNEL_PRIVACY_POLICY_ENABLE", "1"},
+    {"CHANNEL_PRIVACY_POLICY_DEFAULT", "1"},
+    {"CHANNEL_REMOVE_AD_ENABLE", "1"},
+    {"CHANNEL_KEFU_ENABLE", "0"},
+    {"CHANNEL_PRIVILEGE_ENABLE", "1"},
+    {"CHANNEL_EDIT_SIGN_DISABLE", "0"},
+    {"CHANNEL_PRIVACY_POLICY_THIRD_LIST", ""},
+};
+
+// The host's own settings beside the channel's: version information without an update.
+constexpr std::pair<const char*, const char*> kHostOwn[] = {
+    {"STANDIN_VERSION_XML",
+     R"(<root><data upstate="0" url="" title=""/><share msg="一起来打麻将" surl=""/></root>)"},
+};
+
+constexpr const char* kPayNotifyKey = "STANDIN_PAY_NOTIFY";
+constexpr const char* kStandinHost = "standin";
+
+json ChannelEntry(const char* key, const std::string& value) {
+    return {{"key", key}, {"value", value}};
+}
+
+json StandinHost(const std::string& payNotify) {
+    json channel = json::array();
+    for (auto [key, value] : kChannel) channel.push_back(ChannelEntry(key, value));
+    for (auto [key, value] : kHostOwn) channel.push_back(ChannelEntry(key, value));
+    channel.push_back(ChannelEntry(kPayNotifyKey, payNotify));
+    return {{"name", kStandinHost}, {"channel", std::move(channel)}};
+}
+
+// The payment report address follows the stand-in's address like the payment server does, so a
+// stand-in host's entry for it is brought up to date on every start; other hosts are left alone.
+void RefreshPayNotify(json& host, const std::string& payNotify) {
+    if (!host.is_object() || host.value("name", "") != kStandinHost || !host.contains("channel") ||
+        !host["channel"].is_array())
+        return;
+    for (auto& entry : host["channel"]) {
+        if (entry.is_object() && entry.value("key", "") == kPayNotifyKey) {
+            entry["value"] = payNotify;
+            return;
+        }
+    }
+    host["channel"].push_back(ChannelEntry(kPayNotifyKey, payNotify));
+}
+
 }  // namespace
 
 std::string Md5Hex(const std::string& text) {
@@ -107,8 +170,13 @@ Deployment LoadOrCreateDeployment(const fs::path& dir, const std::string& paymen
         // A constant of 0 would make every check byte 0; keep the high bit so it always matters.
         d.checkConstant = static_cast<std::uint8_t>(0x80 | (rd() & 0x7F));
         d.tokenMask = static_cast<std::uint32_t>(rd());
+        // A new deployment acts as a phone with the stand-in host; one made before keeps its
+        // platform and its host (or none).
+        d.platform = kPhonePlatform;
         j = json::object();
+        j["host"] = StandinHost(paymentServer + "/notify");
     }
+    if (j.contains("host")) RefreshPayNotify(j["host"], paymentServer + "/notify");
     d.paymentServer = paymentServer;
     j["platform"] = d.platform;
     j["salt"] = d.salt;
@@ -117,14 +185,6 @@ Deployment LoadOrCreateDeployment(const fs::path& dir, const std::string& paymen
     j["check_constant"] = d.checkConstant;
     j["token_mask"] = d.tokenMask;
     j["payment_server"] = d.paymentServer;
-    // The desktop stand-in host, with the channel switches of the reward features on; a host
-    // setting already in the file is the operator's and stays.
-    if (!j.contains("host"))
-        j["host"] = {{"name", "standin"},
-                     {"channel",
-                      {{{"key", "CHANNEL_TICKET_EXCHANGE_ENABLE"}, {"value", "1"}},
-                       {{"key", "CHANNEL_SHARE_ENABLE"}, {"value", "1"}},
-                       {{"key", "CHANNEL_PRIVILEGE_ENABLE"}, {"value", "1"}}}}};
     ReplaceFile(file, j.dump(2) + "\n");
     return d;
 }

@@ -9,8 +9,11 @@
 
 namespace standin {
 
+// The platform a deployment made now acts as: a phone, with the stand-in as its host.
+inline constexpr int kPhonePlatform = 11;
+
 struct Deployment {
-    int platform = 2;  // a desktop player
+    int platform = 2;  // a desktop player: what a deployment without a platform setting acts as
     std::string salt;
     std::string moneyKey;
     std::string paymentKey;
@@ -19,8 +22,11 @@ struct Deployment {
     std::string paymentServer;
 };
 
-// Reads DIR/settings.json, or makes and writes one when it is absent. The payment address is
-// rewritten to paymentServer on every start, since it follows the stand-in's address. Throws
+// Reads DIR/settings.json, or makes and writes one when it is absent; a new one acts as a phone
+// (kPhonePlatform) whose host is the stand-in host, with channel settings that switch its features
+// on. The payment address is rewritten to paymentServer on every start, since it follows the
+// stand-in's address, and so is the stand-in host's payment report address (paymentServer +
+// "/notify"). Throws
 // std::runtime_error naming the file and the key when the file exists but cannot be used.
 [[nodiscard]] Deployment LoadOrCreateDeployment(const std::filesystem::path& dir,
                                                 const std::string& paymentServer);

@@ -208,6 +208,8 @@ std::string HttpFront::HallUrl() const {
         const std::string name = f.name;
         std::string value = http + "/web/" + name + "/";
         if (name == "LoginIP") value = house_.Opts().address;
+        // The signed API's address is a base that the client follows with "/<com>/<task>".
+        if (name == "URL_API") value.pop_back();
         if (f.list) {
             xml += "  <" + name + ">";
             if (name != "LoginIPBak") xml += "<string>" + XmlEscape(value) + "</string>";

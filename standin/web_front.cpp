@@ -117,6 +117,7 @@ class WebRoutes {
         GameList();
         PrizeExchange();
         PhoneCode();
+        ExternalLogins();
     }
 
   private:
@@ -479,7 +480,7 @@ class WebRoutes {
                          {"money", Field(req, "money")},
                          {"paySp", Field(req, "paySp")}});
         }
-        if (key == "Login/thirdLogin") return {{"status", 1}, {"msg", "不支持此渠道登录"}};
+        if (key == "Login/thirdLogin") return ThirdLogin(req);
         if (auto reward = rewards_.ApiTask(
                 com, task, [&req](const char* name) { return Field(req, name); },
                 static_cast<std::int32_t>(uid)))
@@ -637,6 +638,86 @@ class WebRoutes {
                 "  <share msg=\"\" surl=\"\" />\n</root>\n",
                 kXml);
         });
+    }
+
+    // The logins of the phone host's own account systems. The stand-in host hands out codes of the
+    // form "standin-<kind>-<n>"; the web server takes such a code as the device's account with that
+    // channel, kept under a name derived from the device id (never the id itself). Every login
+    // gives the account a fresh password, which the client signs in with at once.
+    struct ExternalAccount {
+        std::string user, password;
+        std::uint8_t sex = 1;
+        std::int32_t head = 1;
+    };
+    static std::optional<std::string> CodeKind(const std::string& code) {
+        for (const char* kind : {"wx", "third", "qq"}) {
+            const std::string prefix = fmt::format("standin-{}-", kind);
+            if (code.compare(0, prefix.size(), prefix) != 0) continue;
+            const auto n = Number(code.substr(prefix.size()));
+            if (n && *n > 0) return kind;
+        }
+        return std::nullopt;
+    }
+    std::optional<ExternalAccount> SignInExternal(const std::string& kind, const std::string& device) {
+        constexpr std::size_t kDeviceDigits = 16;
+        if (device.empty()) return std::nullopt;
+        const std::string user = kind + Md5Salted(kind + device).substr(0, kDeviceDigits);
+        const std::string password = RandomKey().substr(0, kDeviceDigits);
+        return house_.OnIo([&]() -> std::optional<ExternalAccount> {
+            Account* a = house_.Accounts().FindUser(user);
+            if (!a) {
+                a = house_.Accounts().Create(user, Md5Salted(password), user);
+                if (!a) return std::nullopt;
+                a->coins = house_.Goods().startCoins;
+                a->nick = fmt::format("{}{}", kind == "wx" ? "微信玩家" : "渠道玩家", a->uid);
+            } else {
+                Store::SetPassword(*a, Md5Salted(password));
+            }
+            house_.SaveAccounts();
+            return ExternalAccount{a->user, password, a->sex, a->head};
+        });
+    }
+
+    void ExternalLogins() {
+        // The WeChat login: skey is the salted hash of the code and the SP number.
+        server_.Post(Route("URL_LOGIN_WX"), [this](const httplib::Request& req, httplib::Response& res) {
+            // This reply carries its code as a number, unlike the other replies of this server.
+            auto fail = [&](const char* code, const char* text) {
+                Send(res, {{"ret", *Number(code)},
+                           {"str", text},
+                           {"sex", 0},
+                           {"head", 0},
+                           {"uname", ""},
+                           {"pwd", ""}});
+            };
+            const std::string code = Field(req, "code");
+            if (Field(req, "skey") != Md5Salted(code + Field(req, "sp"))) return fail(kBadCheck, "校验失败");
+            if (CodeKind(code) != "wx" || !Number(Field(req, "type")) || !Number(Field(req, "sp")))
+                return fail(kBadRequest, "微信授权无效");
+            const auto account = SignInExternal("wx", Field(req, "imei"));
+            if (!account) return fail(kRefused, "微信授权无效");
+            Send(res, {{"ret", 0},
+                       {"str", "登录成功"},
+                       {"sex", account->sex},
+                       {"head", account->head},
+                       {"uname", account->user},
+                       {"pwd", account->password}});
+        });
+    }
+
+    json ThirdLogin(const httplib::Request& req) {
+        const auto kind = CodeKind(Field(req, "req_code"));
+        if (!kind || kind == "wx" || !Number(Field(req, "req_sp")))
+            return {{"status", 1}, {"msg", "渠道授权无效"}};
+        const auto account = SignInExternal(*kind, Field(req, "req_imei"));
+        if (!account) return {{"status", 1}, {"msg", "渠道授权无效"}};
+        return {{"status", 0},
+                {"msg", "ok"},
+                {"data",
+                 {{"uname", account->user},
+                  {"pwd", account->password},
+                  {"sex", account->sex},
+                  {"head", account->head}}}};
     }
 
     struct Order {

@@ -22,13 +22,16 @@
 #include "engine/render/display.h"
 #include "engine/ui/root.h"
 #include "hall_features/hall_features.h"
+#include "net/message_logic.h"
 #include "net/protocol_keys.h"
 #include "platform/controller_bridge.h"
 #include "platform/game_ver_interface.h"
 #include "platform/host/channel_settings.h"
 #include "platform/host/host.h"
+#include "platform/platform_services.h"
 #include "platform/plugins.h"
 #include "platform/sound/sound_helper.h"
+#include "web/api_www.h"
 
 namespace {
 
@@ -56,7 +59,27 @@ void AddResourceRoots() {
 
 // The phone host the deployment names, its channel settings, the host's calls into the controller,
 // the sound manager and the version check. A host that cannot start leaves the client without one.
+// The platform floor's hooks that the web and controller floors answer: the signed web API, and
+// the step after the phone's version check (the configuration sync).
+void WirePlatformServices() {
+    auto& p = mj::PlatformServices::Get();
+    p.signedApi = [](const std::string& com, const std::string& task, const mj::ApiFields& fields,
+                     mj::ApiCallback answer) {
+        const bool sent = mj::web::ApiWWW::request(com, task, fields, {},
+                                                   [answer](int status, const std::optional<std::string>& msg,
+                                                            const std::any&, const std::string& text) {
+                                                       if (answer) answer(status, msg.value_or(""), text);
+                                                   });
+        // A request that could not be formed is answered as a failure, so its caller goes on.
+        if (!sent && answer) answer(-1, mj::web::ApiWWW::kUnknownError, "");
+    };
+    p.continueStartup = [] {
+        if (auto* logic = net::MessageLogic::getInstance()) logic->AllConfigCheck();
+    };
+}
+
 void InstallPlatform(const eng::DeploymentSettings& deployment) {
+    WirePlatformServices();
     std::string why;
     if (!mj::Host::InstallFromSettings(deployment, &why))
         eng::Log::Error("Client.Start: no phone host: {}", why);
@@ -65,7 +88,11 @@ void InstallPlatform(const eng::DeploymentSettings& deployment) {
     if (!mj::ChannelSettings::ReadAtCreation())
         eng::Log::Error("Client.Start: the host has no channel settings");
     mj::SoundHelper::Create();
-    mj::GameVerInterface::Create();
+    // The phone's version check belongs to the controller's scene: its delay starts once the
+    // controller has loaded the configuration, whose addresses the check asks.
+    static const auto checkOnStart =
+        net::MessageLogic::event_OnStart.Subscribe([] { mj::GameVerInterface::Create(); });
+    (void)checkOnStart;
 }
 
 }  // namespace

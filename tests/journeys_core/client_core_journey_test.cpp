@@ -107,7 +107,9 @@ class NetJourney : public ::testing::Test {
         ASSERT_TRUE(net::ProtocolKeys::Set(s.at("salt").get<std::string>(),
                                            s.at("check_constant").get<std::uint8_t>(),
                                            s.at("token_mask").get<std::uint32_t>()));
-        mj::GameConfig::PlatformCode = s.at("platform").get<int>();
+        // The desktop's start-up: the controller syncs at once. (A phone waits for a version check
+        // that this journey does not wire, whatever platform the stand-in's settings name.)
+        mj::GameConfig::PlatformCode = mj::Platform::kDesktop;
         const json a = json::parse(standin_test::ReadFile(dir_ / "house" / "account.json"));
         user_ = a.at("user").get<std::string>();
         password_ = a.at("password").get<std::string>();
@@ -122,7 +124,7 @@ class NetJourney : public ::testing::Test {
         eng::Device::Reset();
         mj::ConfigManage::ResetForTest();
         mj::GameConfig::ResetForTest();
-        mj::GameConfig::PlatformCode = s.at("platform").get<int>();
+        mj::GameConfig::PlatformCode = mj::Platform::kDesktop;
         mj::Desk::ResetForTest();
         mj::Room::Clear();
         mj::GameMatchs::Clear();

@@ -304,7 +304,7 @@ TEST_F(PluginsTest, TheStandinHostAnswersEveryHostMethod) {
     HostMethods::ShowGameAct("https://example.invalid/");
     HostMethods::EventsGame(static_cast<std::int32_t>(HostGameEvent::GameLoginDone));
     (void)HostMethods::CanShowMore();
-    EXPECT_EQ(HostMethods::CanShowExit(), 1);
+    EXPECT_EQ(HostMethods::CanShowExit(), 0);  // the desktop leaves the exit dialog to the client
     HostMethods::Exit();
     HostMethods::MoreGame();
     EXPECT_EQ(HostMethods::GetShareString()->size(), 3u);

@@ -213,7 +213,8 @@ class RawClient {
 // A plain HTTP/1.0 exchange; returns the status and the body.
 inline std::pair<int, std::string> Http(const std::string& address, std::uint16_t port,
                                         const std::string& method, const std::string& path,
-                                        const std::string& body = "") {
+                                        const std::string& body = "",
+                                        const std::string& type = "application/json") {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
@@ -224,8 +225,8 @@ inline std::pair<int, std::string> Http(const std::string& address, std::uint16_
         return {0, ""};
     }
     std::string req = method + " " + path + " HTTP/1.0\r\nHost: " + address +
-                      "\r\nContent-Length: " + std::to_string(body.size()) +
-                      "\r\nContent-Type: application/json\r\n\r\n" + body;
+                      "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nContent-Type: " + type +
+                      "\r\n\r\n" + body;
     ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
     std::string reply;
     char chunk[4096];

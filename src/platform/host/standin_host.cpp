@@ -256,8 +256,8 @@ HostReply StandinHost::Channel(std::string_view method, std::span<const HostArg>
         if (code == kEventExitWanted) eng::Loop::RequestQuit();
         return Done();
     }
-    if ((method == "Vexa_CanShowMore" || method == "Vexa_CanShowExit") && args.empty())
-        return Int(method == "Vexa_CanShowExit" ? 1 : 0);
+    // A desktop has no exit screen or game list of its own: the client shows its own exit dialog.
+    if ((method == "Vexa_CanShowMore" || method == "Vexa_CanShowExit") && args.empty()) return Int(0);
     if (method == "Vexa_Exit" && args.empty()) {
         eng::Loop::RequestQuit();
         return Done();
