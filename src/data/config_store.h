@@ -78,6 +78,28 @@ class ConfigManage {
         if (!text) return std::nullopt;
         return XMlDesSer::XmlDeserialize<T>(*text, filepath);
     }
+    // The catalogues, each read from its file; none while the file is missing or does not read.
+    [[nodiscard]] static std::optional<SrcItemConfig> GetSrcItemConfig() {
+        return Load<SrcItemConfig>(GameConfig::SrcItemConfigFile);
+    }
+    [[nodiscard]] static std::optional<ShopConfig> GetShopConfig() {
+        return Load<ShopConfig>(GameConfig::ShopConfigFile);
+    }
+    [[nodiscard]] static std::optional<TaskConfig> GetTaskConfig() {
+        return Load<TaskConfig>(GameConfig::TaskConfigFile);
+    }
+    [[nodiscard]] static std::optional<VipConfig> GetVipConfig() {
+        return Load<VipConfig>(GameConfig::VIPConfigFile);
+    }
+    [[nodiscard]] static std::optional<FAQAndTitle> GetGameFAQAndTitleConfig() {
+        return Load<FAQAndTitle>(GameConfig::GameFAQAndTitleFile);
+    }
+    [[nodiscard]] static std::optional<GameRuleXml> GetGameRuleConfig() {
+        return Load<GameRuleXml>(GameConfig::GameRuleFile);
+    }
+    [[nodiscard]] static std::optional<LoginPrize> GetLoginPrizeConfig() {
+        return Load<LoginPrize>(GameConfig::GameLoginPrizeFile);
+    }
     [[nodiscard]] static std::optional<GameSet> GetGameSetConfig();
     static bool SaveGameSet(const GameSet& config);
 
