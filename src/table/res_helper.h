@@ -72,6 +72,23 @@ class ResHelper {
     // "headImg/" + head as a picture; null when missing.
     [[nodiscard]] std::shared_ptr<eng::Texture> GetHeadImg(const std::string& head);
 
+    // A new, switched-off car from the template "Car/" + car + "_1"; null when there is none. The
+    // template's presence is looked up once per car id.
+    eng::Node* GetCarObj(int car, eng::Node* parent);
+
+    // Ids from ITEM_COIN_ID up name the coin kind id - ITEM_COIN_ID; every coin kind has the frame
+    // of grade ITEM_COIN_GRADE.
+    static constexpr int ITEM_COIN_ID = 10000;
+    static constexpr int ITEM_COIN_GRADE = 4;
+    // The name of an item id: the item's own name, or the coin kind's; none for an id that no item
+    // and no coin kind has.
+    [[nodiscard]] static std::optional<std::string> GetItemName(int itemid);
+    // The frame grade of an item id; none for an id that no item has or a grade of 0 or less.
+    [[nodiscard]] static std::optional<int> GetItemGrade(int id);
+    // Adds the grade frame of an item id under parent (centred, width x height, turned rotation
+    // degrees about z) and gives it; null when the item has no frame.
+    eng::Node* AddItemGradeToUI(int id, eng::Node* parent, int width, int height, int rotation = 0);
+
     // What the caches hold, for tests.
     [[nodiscard]] std::size_t CachedSoundVariants(const std::string& name) const;
 
@@ -87,6 +104,14 @@ class ResHelper {
     std::map<int, bool> dicFlgObj_;  // whether the marker template exists
     std::map<std::string, std::vector<std::shared_ptr<eng::AudioClip>>> AllSound_;
     std::map<std::string, std::shared_ptr<eng::Texture>> dicHeadImg_;
+    std::map<int, bool> dicCarObj_;  // whether the car template exists
+};
+
+// Built-in text resources for the text tables.
+class HallResHelper {
+  public:
+    // The built-in text at path; none (and an error line naming the path) when it is missing.
+    [[nodiscard]] static std::optional<std::string> LoadTexgAsset(std::string_view path);
 };
 
 }  // namespace mj

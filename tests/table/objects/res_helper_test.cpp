@@ -1,0 +1,84 @@
+// The loader's item names and grade frames, read from the built-in item catalogue, and its cars.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/config_store.h"
+#include "data/game_config.h"
+#include "data/text_tables.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/io/resources.h"
+#include "engine/temp_folder.h"
+#include "engine/ui/sprites.h"
+#include "table/res_helper.h"
+
+namespace {
+
+class ResHelperTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        eng::Resources::ClearRoots();
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
+        mj::ConfigManage::ResetForTest();
+        mj::GameConfig::ResetForTest();
+        mj::ResHelper::ResetForTest();
+        mj::ConstString::CoinName = {"coin", "diamond", "ticket"};
+    }
+    void TearDown() override {
+        mj::ResHelper::ResetForTest();
+        mj::ConstString::CoinName.clear();
+        eng::SceneManager::Reset();
+        eng::Resources::ClearRoots();
+    }
+    eng::test::TempFolder folder_;
+};
+
+TEST_F(ResHelperTest, NamesAndGradesOfItemsAndCoinKinds) {
+    using R = mj::ResHelper;
+    EXPECT_EQ(R::GetItemName(1), std::optional<std::string>("喇叭"));
+    EXPECT_EQ(R::GetItemName(10002), std::optional<std::string>("ticket"));
+    EXPECT_FALSE(R::GetItemName(9999)) << "no item has this id";
+    EXPECT_FALSE(R::GetItemName(10003)) << "no such coin kind";
+
+    EXPECT_EQ(R::GetItemGrade(1), 1);
+    EXPECT_EQ(R::GetItemGrade(10003), R::ITEM_COIN_GRADE) << "every coin kind has the coin frame";
+    EXPECT_FALSE(R::GetItemGrade(9999));
+
+    eng::Node* parent = eng::Node::Create("icon");
+    EXPECT_EQ(R::Self().AddItemGradeToUI(9999, parent, 80, 80), nullptr);
+    EXPECT_EQ(parent->childCount(), 0u);
+    eng::Node* frame = R::Self().AddItemGradeToUI(3, parent, 80, 60, 90);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parent(), parent);
+    auto* sprite = frame->GetComponent<eng::UISprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->spriteName(), "shop/grade_2");
+    EXPECT_FLOAT_EQ(sprite->width(), 80.0f);
+    EXPECT_FLOAT_EQ(sprite->height(), 60.0f);
+}
+
+TEST_F(ResHelperTest, CarsAreNewSwitchedOffInstancesOfOneTemplate) {
+    int made = 0;
+    mj::ResHelper::RegisterPrefab("Car/7_1", [&](eng::Node* parent) {
+        ++made;
+        return eng::Node::Create("car", parent);
+    });
+    eng::Node* a = mj::ResHelper::Self().GetCarObj(7, nullptr);
+    eng::Node* b = mj::ResHelper::Self().GetCarObj(7, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
+
+    // A template that appears after its id was found missing stays missing.
+    mj::ResHelper::RegisterPrefab("Car/8_1",
+                                  [](eng::Node* parent) { return eng::Node::Create("car", parent); });
+    EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
+}
+
+}  // namespace
