@@ -202,6 +202,24 @@ eng::Node* ResHelper::AddItemGradeToUI(int id, eng::Node* parent, int width, int
     return frame;
 }
 
+bool ResHelper::AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool hideGrade, int rotation) {
+    const std::string name = itemid < ITEM_COIN_ID ? "items/item_" + std::to_string(itemid)
+                                                   : "items/coin_" + std::to_string(itemid - ITEM_COIN_ID);
+    const eng::SpriteInfo* picture = eng::Sprites::Find(name);
+    if (!picture || picture->size.x <= 0.0f) return false;
+    sprite.SetSprite(name);
+    const float w = static_cast<float>(width);
+    sprite.SetSize(w, static_cast<float>(static_cast<int>(w * picture->size.y / picture->size.x)));
+    eng::Node& node = *sprite.node();
+    for (std::size_t i = 0; i < node.childCount(); ++i) node.child(i)->Destroy();
+    if (!hideGrade) {
+        if (eng::Node* frame = AddItemGradeToUI(itemid, &node, width, width, rotation)) {
+            frame->GetComponent<eng::UISprite>()->SetDepth(sprite.depth() - 1);
+        }
+    }
+    return true;
+}
+
 std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
     auto text = eng::Resources::Read(path, {".xml", ".json", ".txt"});
     if (!text) eng::Log::Error(" load {}  false", path);

@@ -27,6 +27,7 @@ class Material;
 class Mesh;
 class Node;
 class Texture;
+class UISprite;
 }  // namespace eng
 
 namespace mj {
@@ -88,6 +89,12 @@ class ResHelper {
     // Adds the grade frame of an item id under parent (centred, width x height, turned rotation
     // degrees about z) and gives it; null when the item has no frame.
     eng::Node* AddItemGradeToUI(int id, eng::Node* parent, int width, int height, int rotation = 0);
+
+    // Shows the picture of an item id (or coin kind) in sprite, width wide and as tall as the
+    // picture's shape gives (truncated). Everything under the sprite's node goes; unless hideGrade,
+    // the grade frame (width x width, turned rotation) is added behind it. False, and nothing
+    // changed, when there is no such picture.
+    bool AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool hideGrade = false, int rotation = 0);
 
     // What the caches hold, for tests.
     [[nodiscard]] std::size_t CachedSoundVariants(const std::string& name) const;

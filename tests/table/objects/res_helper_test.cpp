@@ -7,6 +7,7 @@
 #include "data/config_store.h"
 #include "data/game_config.h"
 #include "data/text_tables.h"
+#include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
@@ -79,6 +80,31 @@ TEST_F(ResHelperTest, CarsAreNewSwitchedOffInstancesOfOneTemplate) {
     mj::ResHelper::RegisterPrefab("Car/8_1",
                                   [](eng::Node* parent) { return eng::Node::Create("car", parent); });
     EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
+}
+
+TEST_F(ResHelperTest, ItemPictureFollowsItsShapeAndReplacesWhatWasUnderIt) {
+    eng::SpriteImage picture{"item_3", 200, 100, std::vector<std::uint8_t>(200 * 100 * 4, 255)};
+    eng::Sprites::AddGroup("items", {picture});
+    eng::Node* icon = eng::Node::Create("icon");
+    auto* sprite = icon->AddComponent<eng::UISprite>();
+    sprite->SetDepth(5);
+    eng::Node::Create("old frame", icon);
+
+    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *sprite, 80));
+    EXPECT_EQ(sprite->spriteName(), "items/item_3");
+    EXPECT_FLOAT_EQ(sprite->width(), 80.0f);
+    EXPECT_FLOAT_EQ(sprite->height(), 40.0f);
+    eng::Loop::Step();  // destruction happens at the end of the frame
+    ASSERT_EQ(icon->childCount(), 1u);
+    auto* frame = icon->child(0)->GetComponent<eng::UISprite>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->depth(), 4) << "the frame draws behind the picture";
+
+    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *sprite, 80, true));
+    eng::Loop::Step();
+    EXPECT_EQ(icon->childCount(), 0u) << "hiding the grade still clears the old frame";
+    EXPECT_FALSE(mj::ResHelper::Self().AddItemToUI(4, *sprite, 80)) << "no picture";
+    eng::Sprites::Clear();
 }
 
 }  // namespace
