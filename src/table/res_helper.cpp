@@ -220,6 +220,23 @@ bool ResHelper::AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool h
     return true;
 }
 
+eng::Node* ResHelper::AddCarToUI(int id, eng::Node* car, eng::Node* parent, int width, int height,
+                                 int gradeWidth, int gradeHeight) {
+    if (!car) return nullptr;
+    car->SetParent(parent);
+    car->SetLocalPosition(glm::vec3(0.0f));
+    car->SetLocalScale(glm::vec3(1.0f));
+    if (auto* picture = car->GetComponentInChildren<eng::UIWidget>(true)) {
+        picture->node()->SetLocalPosition(glm::vec3(0.0f));
+        picture->SetSize(static_cast<float>(width), static_cast<float>(height));
+    }
+    if (gradeWidth == 0 && gradeHeight == 0) {
+        gradeWidth = width;
+        gradeHeight = height;
+    }
+    return AddItemGradeToUI(id, car, gradeWidth, gradeHeight, 0);
+}
+
 std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
     auto text = eng::Resources::Read(path, {".xml", ".json", ".txt"});
     if (!text) eng::Log::Error(" load {}  false", path);

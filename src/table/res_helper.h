@@ -96,6 +96,12 @@ class ResHelper {
     // changed, when there is no such picture.
     bool AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool hideGrade = false, int rotation = 0);
 
+    // Puts car under parent (centred, scale 1), its first picture centred at width x height, and
+    // gives it the grade frame of id (gradeWidth x gradeHeight; width x height when those are 0).
+    // The frame, or null when there is no car or the id has no frame.
+    eng::Node* AddCarToUI(int id, eng::Node* car, eng::Node* parent, int width, int height,
+                          int gradeWidth = 0, int gradeHeight = 0);
+
     // What the caches hold, for tests.
     [[nodiscard]] std::size_t CachedSoundVariants(const std::string& name) const;
 

@@ -76,6 +76,16 @@ TEST_F(ResHelperTest, CarsAreNewSwitchedOffInstancesOfOneTemplate) {
     EXPECT_EQ(made, 2);
     EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
 
+    // Placed in a panel: its picture takes the panel's size and the coin frame comes with it.
+    a->AddComponent<eng::UISprite>()->SetSize(300, 300);
+    eng::Node* panel = eng::Node::Create("panel");
+    eng::Node* frame = mj::ResHelper::Self().AddCarToUI(10000, a, panel, 120, 60);
+    EXPECT_EQ(a->parent(), panel);
+    EXPECT_FLOAT_EQ(a->GetComponent<eng::UISprite>()->width(), 120.0f);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parent(), a);
+    EXPECT_EQ(mj::ResHelper::Self().AddCarToUI(10000, nullptr, panel, 120, 60), nullptr);
+
     // A template that appears after its id was found missing stays missing.
     mj::ResHelper::RegisterPrefab("Car/8_1",
                                   [](eng::Node* parent) { return eng::Node::Create("car", parent); });
