@@ -117,4 +117,11 @@ TEST_F(ResHelperTest, ItemPictureFollowsItsShapeAndReplacesWhatWasUnderIt) {
     eng::Sprites::Clear();
 }
 
+TEST_F(ResHelperTest, BuiltInTextsOrNone) {
+    const auto shop = mj::HallResHelper::LoadTexgAsset("config/game/shop");
+    ASSERT_TRUE(shop);
+    EXPECT_NE(shop->find("<ShopConfig"), std::string::npos);
+    EXPECT_FALSE(mj::HallResHelper::LoadTexgAsset("config/game/none"));
+}
+
 }  // namespace
