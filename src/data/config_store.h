@@ -48,6 +48,19 @@ class XMlDesSer {
     }
 };
 
+// The same two operations without the log line.
+class XMlDesSerUTF8 {
+  public:
+    template <eng::record::Record T>
+    [[nodiscard]] static std::optional<T> XmlDeserialize(std::string_view xml) {
+        return eng::FromXml<T>(xml, nullptr);
+    }
+    template <eng::record::Record T>
+    [[nodiscard]] static std::string XmlSerialize(const T& value) {
+        return eng::ToXml(value);
+    }
+};
+
 namespace SyncResult {
 inline constexpr int kDone = 0;              // every listed file current or fetched (failures too)
 inline constexpr int kNoVersionFile = 1;     // the control line names no version file
@@ -67,6 +80,8 @@ class ConfigManage {
     // The built-in copy alone.
     [[nodiscard]] static std::optional<std::string> ReadBuiltIn(std::string_view filepath);
     static void ClearConfigInfo();
+    // The folder that holds the stored files (the data folder).
+    [[nodiscard]] static std::string ConfigPath();
     // Replaces the stored file (temporary file, then rename). False, logged, on failure or for a
     // path that would leave the data folder.
     static bool SaveFile(std::string_view path, std::string_view content);
