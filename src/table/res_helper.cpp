@@ -243,6 +243,12 @@ std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
     return text;
 }
 
+const eng::SpriteInfo* HallResHelper::GetUinfo_Logo(int type, std::string& atlas) {
+    if (!LogoAssetAtlas) return nullptr;
+    atlas = *LogoAssetAtlas;
+    return eng::Sprites::Find(*LogoAssetAtlas + "/" + std::to_string(type));
+}
+
 std::size_t ResHelper::CachedSoundVariants(const std::string& name) const {
     const auto it = AllSound_.find(name);
     return it == AllSound_.end() ? 0 : it->second.size();

@@ -28,6 +28,7 @@ class Mesh;
 class Node;
 class Texture;
 class UISprite;
+struct SpriteInfo;
 }  // namespace eng
 
 namespace mj {
@@ -125,6 +126,12 @@ class HallResHelper {
   public:
     // The built-in text at path; none (and an error line naming the path) when it is missing.
     [[nodiscard]] static std::optional<std::string> LoadTexgAsset(std::string_view path);
+
+    // The sprite group that holds the channel logos; none until one is installed.
+    static inline std::optional<std::string> LogoAssetAtlas;
+    // The logo of a type (the sprite named by the type in decimal) and, in atlas, the group it
+    // comes from; null, atlas untouched, while no group is installed or it has no such logo.
+    [[nodiscard]] static const eng::SpriteInfo* GetUinfo_Logo(int type, std::string& atlas);
 };
 
 }  // namespace mj

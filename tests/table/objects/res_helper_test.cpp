@@ -122,6 +122,17 @@ TEST_F(ResHelperTest, BuiltInTextsOrNone) {
     ASSERT_TRUE(shop);
     EXPECT_NE(shop->find("<ShopConfig"), std::string::npos);
     EXPECT_FALSE(mj::HallResHelper::LoadTexgAsset("config/game/none"));
+
+    std::string atlas = "untouched";
+    EXPECT_EQ(mj::HallResHelper::GetUinfo_Logo(3, atlas), nullptr);
+    EXPECT_EQ(atlas, "untouched");
+    eng::Sprites::AddGroup("logos", {eng::SpriteImage{"3", 4, 4, std::vector<std::uint8_t>(64, 255)}});
+    mj::HallResHelper::LogoAssetAtlas = "logos";
+    EXPECT_NE(mj::HallResHelper::GetUinfo_Logo(3, atlas), nullptr);
+    EXPECT_EQ(atlas, "logos");
+    EXPECT_EQ(mj::HallResHelper::GetUinfo_Logo(4, atlas), nullptr);
+    mj::HallResHelper::LogoAssetAtlas.reset();
+    eng::Sprites::Clear();
 }
 
 }  // namespace
