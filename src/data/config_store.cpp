@@ -105,9 +105,9 @@ std::optional<ServerVersionFile> ParseServerVersionFile(std::string_view text) {
 // One sync: what every request of it shares.
 struct Sync {
     eng::Component* host = nullptr;
-    ConfigManage::CheckConfigFinshCallBack callback;
-    int fileCount = 0;
-    int downedCount = 0;
+    ConfigManage::CheckConfigFinshCallBack CheckFinshCallback;
+    int FileCount = 0;
+    int DownedCount = 0;
     bool finished = false;
 
     void Finish(int result) {
@@ -119,11 +119,11 @@ struct Sync {
             }
         }
         eng::Log::Info("ConfigManage.OneConfigCheckFinish ret={}", result);
-        if (auto cb = std::exchange(callback, nullptr)) cb(result, ConfigManage::kCallbackArg);
+        if (auto cb = std::exchange(CheckFinshCallback, nullptr)) cb(result, ConfigManage::kCallbackArg);
     }
 
     void CountOne() {
-        if (++downedCount >= fileCount) Finish(SyncResult::kDone);
+        if (++DownedCount >= FileCount) Finish(SyncResult::kDone);
     }
 };
 
@@ -189,8 +189,8 @@ eng::Task LimitedGet(std::string url, float limit, std::function<void(eng::HttpH
     done(std::move(request));
 }
 
-void FetchFile(const std::shared_ptr<Sync>& sync, const std::vector<std::string>& mirrors, const Listed& f,
-               int local) {
+void DownLoadSubConfig(const std::shared_ptr<Sync>& sync, const std::vector<std::string>& mirrors,
+                       const Listed& f, int local) {
     // A name from the server must stay inside the data folder and away from the files that hold
     // logins; otherwise, and without a mirror, the fetch counts as failed.
     const bool safeName =
@@ -224,7 +224,7 @@ void FetchFile(const std::shared_ptr<Sync>& sync, const std::vector<std::string>
     }));
 }
 
-void OnVersionFile(const std::shared_ptr<Sync>& sync, eng::HttpHandle r) {
+void ControlConfigCallBack(const std::shared_ptr<Sync>& sync, eng::HttpHandle r) {
     if (!r) {
         sync->Finish(SyncResult::kDone);  // the version file did not come in time: nothing to fetch
         return;
@@ -245,24 +245,24 @@ void OnVersionFile(const std::shared_ptr<Sync>& sync, eng::HttpHandle r) {
     // Kept only now that it has parsed; saved at the end when every fetch succeeded.
     ConfigManage::MainText = r->body();
     ConfigManage::MainTextPath = GameConfig::GameconfigverFile;
-    sync->fileCount = static_cast<int>(file->files.size());
-    sync->downedCount = 0;
+    sync->FileCount = static_cast<int>(file->files.size());
+    sync->DownedCount = 0;
     std::vector<std::pair<Listed, int>> toFetch;
     for (const auto& f : file->files) {
         const int local = ConfigManage::GetConfigVer(f.fn);
         if (f.ver == local) {
-            ++sync->downedCount;
+            ++sync->DownedCount;
         } else {
             toFetch.emplace_back(f, local);
         }
     }
-    if (sync->downedCount >= sync->fileCount) {
+    if (sync->DownedCount >= sync->FileCount) {
         sync->Finish(SyncResult::kDone);
         return;
     }
     for (const auto& [f, local] : toFetch) {
         if (sync->finished) break;
-        FetchFile(sync, file->mirrors, f, local);
+        DownLoadSubConfig(sync, file->mirrors, f, local);
     }
 }
 
@@ -301,7 +301,8 @@ bool ApplyControlLine(const std::vector<std::string>& fields) {
     return true;
 }
 
-void OnControlLine(const std::shared_ptr<Sync>& sync, const std::string& checkUrl, eng::HttpHandle r) {
+void CheckControlConfigCallBack(const std::shared_ptr<Sync>& sync, const std::string& checkUrl,
+                                eng::HttpHandle r) {
     if (!r || r->error()) {
         if (r) eng::Log::Error("ConfigManage.CheckControlConfigCallBack {}", *r->error());
         sync->Finish(SyncResult::kFailed);
@@ -321,8 +322,8 @@ void OnControlLine(const std::shared_ptr<Sync>& sync, const std::string& checkUr
         return;
     }
     const std::string url = fields[0] + "?" + ConfigManage::GetWWWSubmitArg() + "&fid=0";
-    sync->host->StartTask(LimitedGet(url, kVersionFileSeconds,
-                                     [sync](eng::HttpHandle v) { OnVersionFile(sync, std::move(v)); }));
+    sync->host->StartTask(LimitedGet(
+        url, kVersionFileSeconds, [sync](eng::HttpHandle v) { ControlConfigCallBack(sync, std::move(v)); }));
 }
 
 }  // namespace
@@ -349,6 +350,10 @@ std::optional<std::string> ConfigManage::ReadConfig(std::string_view filepath) {
 std::optional<std::string> ConfigManage::ReadBuiltIn(std::string_view filepath) {
     const std::string name = std::string(kBuiltInFolder) + std::string(filepath);
     return eng::Resources::Read(name, {".xml", ".json"});
+}
+
+std::string ConfigManage::ConfigPath() {
+    return eng::DataDir::Get().string();
 }
 
 void ConfigManage::ClearConfigInfo() {
@@ -396,7 +401,7 @@ std::string ConfigManage::GetWWWSubmitArg() {
 void ConfigManage::ALlConfigCheck(eng::Component& host, CheckConfigFinshCallBack callback) {
     auto sync = std::make_shared<Sync>();
     sync->host = &host;
-    sync->callback = std::move(callback);
+    sync->CheckFinshCallback = std::move(callback);
 
     // The stored version file, else (missing or damaged) the built-in one.
     LocalVersionFile local;
@@ -415,8 +420,9 @@ void ConfigManage::ALlConfigCheck(eng::Component& host, CheckConfigFinshCallBack
     }
     const std::string url = local.check + "?" + GetWWWSubmitArg() + "&" +
                             eng::Http::BuildQuery({{"ver", std::to_string(local.ver)}, {"fid", "0"}});
-    host.StartTask(HedgedGet(url, kTries, kTotalSeconds,
-                             [sync, url](eng::HttpHandle r) { OnControlLine(sync, url, std::move(r)); }));
+    host.StartTask(HedgedGet(url, kTries, kTotalSeconds, [sync, url](eng::HttpHandle r) {
+        CheckControlConfigCallBack(sync, url, std::move(r));
+    }));
 }
 
 void ConfigManage::ResetForTest() {

@@ -48,6 +48,19 @@ class XMlDesSer {
     }
 };
 
+// The same two operations without the log line.
+class XMlDesSerUTF8 {
+  public:
+    template <eng::record::Record T>
+    [[nodiscard]] static std::optional<T> XmlDeserialize(std::string_view xml) {
+        return eng::FromXml<T>(xml, nullptr);
+    }
+    template <eng::record::Record T>
+    [[nodiscard]] static std::string XmlSerialize(const T& value) {
+        return eng::ToXml(value);
+    }
+};
+
 namespace SyncResult {
 inline constexpr int kDone = 0;              // every listed file current or fetched (failures too)
 inline constexpr int kNoVersionFile = 1;     // the control line names no version file
@@ -67,6 +80,8 @@ class ConfigManage {
     // The built-in copy alone.
     [[nodiscard]] static std::optional<std::string> ReadBuiltIn(std::string_view filepath);
     static void ClearConfigInfo();
+    // The folder that holds the stored files (the data folder).
+    [[nodiscard]] static std::string ConfigPath();
     // Replaces the stored file (temporary file, then rename). False, logged, on failure or for a
     // path that would leave the data folder.
     static bool SaveFile(std::string_view path, std::string_view content);
@@ -77,6 +92,28 @@ class ConfigManage {
         auto text = GetConfigInfo(filepath);
         if (!text) return std::nullopt;
         return XMlDesSer::XmlDeserialize<T>(*text, filepath);
+    }
+    // The catalogues, each read from its file; none while the file is missing or does not read.
+    [[nodiscard]] static std::optional<SrcItemConfig> GetSrcItemConfig() {
+        return Load<SrcItemConfig>(GameConfig::SrcItemConfigFile);
+    }
+    [[nodiscard]] static std::optional<ShopConfig> GetShopConfig() {
+        return Load<ShopConfig>(GameConfig::ShopConfigFile);
+    }
+    [[nodiscard]] static std::optional<TaskConfig> GetTaskConfig() {
+        return Load<TaskConfig>(GameConfig::TaskConfigFile);
+    }
+    [[nodiscard]] static std::optional<VipConfig> GetVipConfig() {
+        return Load<VipConfig>(GameConfig::VIPConfigFile);
+    }
+    [[nodiscard]] static std::optional<FAQAndTitle> GetGameFAQAndTitleConfig() {
+        return Load<FAQAndTitle>(GameConfig::GameFAQAndTitleFile);
+    }
+    [[nodiscard]] static std::optional<GameRuleXml> GetGameRuleConfig() {
+        return Load<GameRuleXml>(GameConfig::GameRuleFile);
+    }
+    [[nodiscard]] static std::optional<LoginPrize> GetLoginPrizeConfig() {
+        return Load<LoginPrize>(GameConfig::GameLoginPrizeFile);
     }
     [[nodiscard]] static std::optional<GameSet> GetGameSetConfig();
     static bool SaveGameSet(const GameSet& config);

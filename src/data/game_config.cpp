@@ -16,10 +16,9 @@ namespace {
 template <class T>
 struct Lazy {
     std::unique_ptr<const T> value;
-    const T* Get(const char* file) {
+    const T* Get(std::optional<T> (*load)()) {
         if (!value) {
-            if (auto loaded = ConfigManage::Load<T>(file))
-                value = std::make_unique<const T>(std::move(*loaded));
+            if (auto loaded = load()) value = std::make_unique<const T>(std::move(*loaded));
         }
         return value.get();
     }
@@ -101,25 +100,25 @@ bool GameConfig::IsTicketExchangeEnable() {
 }
 
 const SrcItemConfig* GameConfig::SrcItemList() {
-    return items.Get(SrcItemConfigFile);
+    return items.Get(&ConfigManage::GetSrcItemConfig);
 }
 const ShopConfig* GameConfig::ShopList() {
-    return shop.Get(ShopConfigFile);
+    return shop.Get(&ConfigManage::GetShopConfig);
 }
 const TaskConfig* GameConfig::TaskConfig() {
-    return tasks.Get(TaskConfigFile);
+    return tasks.Get(&ConfigManage::GetTaskConfig);
 }
 const VipConfig* GameConfig::VipConfig() {
-    return vips.Get(VIPConfigFile);
+    return vips.Get(&ConfigManage::GetVipConfig);
 }
 const FAQAndTitle* GameConfig::GameFAQAndTitleConfig() {
-    return faq.Get(GameFAQAndTitleFile);
+    return faq.Get(&ConfigManage::GetGameFAQAndTitleConfig);
 }
 const GameRuleXml* GameConfig::GameRuleXmlConfig() {
-    return rules.Get(GameRuleFile);
+    return rules.Get(&ConfigManage::GetGameRuleConfig);
 }
 const LoginPrize* GameConfig::LoginPrizeConfig() {
-    return loginPrize.Get(GameLoginPrizeFile);
+    return loginPrize.Get(&ConfigManage::GetLoginPrizeConfig);
 }
 
 GameSet& GameConfig::GameSetConfig() {

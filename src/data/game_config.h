@@ -187,6 +187,12 @@ class GameConfig {
     static void SetCost_PlayGame(int v);
     [[nodiscard]] static int Matchflag() { return Game().Matchflag; }
     [[nodiscard]] static std::string LbsCaiShenCost() { return Game().LbsCaiShenCost; }
+    [[nodiscard]] static std::string SoundResPath() { return Game().Sound_url; }
+    // Plain accessors of the two flags.
+    [[nodiscard]] static int TalkingDate() { return TalkingDateFlag; }
+    static void SetTalkingDate(int v) { TalkingDateFlag = v; }
+    [[nodiscard]] static int youshuDate() { return youshuDateFlag; }
+    static void SetyoushuDate(int v) { youshuDateFlag = v; }
 
     // The address record; an empty one while none is loaded.
     [[nodiscard]] static const HallURL& Urls();

@@ -11,6 +11,8 @@
 #include "data/text_tables.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/loop.h"
+#include "engine/io/browser.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/md5.h"
 #include "engine/io/protected_store.h"
@@ -262,6 +264,36 @@ std::string GameSDK::UpdateUrl() {
     return fmt::format("{}?sp={}&mid={}&gameid={}&ver={}", GameConfig::Urls().URL_UpdateVer,
                        GameConfig::GameCurrSP(), GameConfig::PlatformCode, GameConfig::GameId(),
                        GameConfig::VersionId());
+}
+
+void GameSDK::ExitApp() {
+    eng::Loop::RequestQuit();
+}
+
+bool GameSDK::OpenNewURL(std::string_view url) {
+    return eng::Browser::Open(url);
+}
+
+bool GameSDK::OpenUpdate() {
+    return OpenNewURL(UpdateUrl());
+}
+
+void GameSDK::WebClose() {
+    eng::Log::Info("GameSDK.WebClose: no hosting page to close");
+}
+
+GameSDK::Resolution GameSDK::GetMaxResolution(float rate, Resolution largest) {
+    Resolution out{largest.width, largest.height, 0};
+    const float ratio =
+        out.height == 0 ? 0.0f : static_cast<float>(out.width) / static_cast<float>(out.height);
+    if (ratio != rate) {
+        if (rate > ratio) {
+            out.height = static_cast<int>(static_cast<float>(out.width) / rate);
+        } else {
+            out.width = static_cast<int>(static_cast<float>(out.height) * rate);
+        }
+    }
+    return out;
 }
 
 std::string GameSDK::GetInputMoneyKey(std::string_view text) {

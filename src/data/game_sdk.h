@@ -64,6 +64,25 @@ class GameSDK {
     [[nodiscard]] static bool IsWebPlayer() { return false; }
     // The update page's address with its query.
     [[nodiscard]] static std::string UpdateUrl();
+    // Ends the main loop at the end of this frame.
+    static void ExitApp();
+    // Hands the address to the system browser; false (logged) when it cannot be opened.
+    static bool OpenNewURL(std::string_view url);
+    // Opens UpdateUrl() in the system browser.
+    static bool OpenUpdate();
+    // The client is never hosted in a web page, so there is no page to close or refresh.
+    static void WebClose();
+    static void RefreshWeb() {}
+
+    struct Resolution {
+        int width = 0;
+        int height = 0;
+        int refreshRate = 0;
+        bool operator==(const Resolution&) const = default;
+    };
+    // The largest size of aspect ratio rate inside largest (the display's largest mode): the
+    // longer side is cut to fit, truncated toward zero; the refresh rate is 0.
+    [[nodiscard]] static Resolution GetMaxResolution(float rate, Resolution largest);
 
     // MD5 (lower-case hex) of text followed by the money-input key. The key is a deployment
     // setting, never logged; empty until SetInputMoneyKey.

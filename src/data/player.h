@@ -118,9 +118,9 @@ class PlayerTask {
     // Replaces the list with one entry per task of the task table, state 0, the first list first.
     // A login refills it this way, so a second sign-in never doubles an id.
     void ResetFromTable(const TaskConfig* table);
+    // A task's prize is credited by the server, which reports the new balances; nothing to do here.
+    static void GiveTaskPrize(const Player& /*p*/, int /*taskid*/) {}
 };
-
-class Player;
 // (player, change code, value, value, nick): both value slots carry the new value; for code 10
 // they are 0 and the nick slot holds the new nick, else it is empty.
 using Event_PlayerChange = eng::Event<Player&, int, std::int64_t, std::int64_t, const std::string&>;

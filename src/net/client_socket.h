@@ -128,6 +128,10 @@ class clientSocket : public std::enable_shared_from_this<clientSocket> {
     eng::Event<Ptr, bool> ConnectFinish;
     eng::Event<Ptr> SocketClose;
     eng::Event<Ptr, std::string> SocketError;
+    // Declared for subscribers of a whole frame or a transport log line; frames go through
+    // pre_Decode instead, so neither is raised.
+    eng::Event<Ptr, const MessageData&> DataArrivaled;
+    eng::Event<Ptr, std::string> DataArrivaled2;
 
   private:
     struct Impl;

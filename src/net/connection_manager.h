@@ -108,6 +108,8 @@ class MessageManage {
     static void Socket_ConnectFinish(const clientSocket::Ptr& socket, bool connected);
     static void Socket_SocketClose(const clientSocket::Ptr& socket);
     static void Socket_SocketError(const clientSocket::Ptr& socket, const std::string& Error);
+    // A transport log line; nothing subscribes it and it does nothing.
+    static void Socket_DataArrivaled2(const clientSocket::Ptr& /*socket*/, const std::string& /*log*/) {}
 
   private:
     static void SetSocket(clientSocket::Ptr socket);

@@ -159,9 +159,19 @@ eng::Task MessageLogic::IE_Login_server_sp(std::string id, std::string pw, std::
     MyGameInfo.nick = std::move(nick);
     MyGameInfo.sp = sp;
     m_LoginState = LoginState::kLoggingIn;
-    (void)SendMsg_1_1(MyGameInfo.userid, MyGameInfo.pwd, MyGameInfo.nick, MyGameInfo.sp,
-                      mj::GameConfig::GameId(), mj::GameConfig::VersionId(),
-                      static_cast<std::uint8_t>(mj::GameConfig::PlatformCode));
+    SendLoginRequest();
+}
+
+void MessageLogic::SendLoginRequest() {
+    const int sent = SendMsg_1_1(MyGameInfo.userid, MyGameInfo.pwd, MyGameInfo.nick, MyGameInfo.sp,
+                                 mj::GameConfig::GameId(), mj::GameConfig::VersionId(),
+                                 static_cast<std::uint8_t>(mj::GameConfig::PlatformCode));
+    if (sent < 0) {
+        // Credentials the request cannot carry end the attempt as a failed login.
+        m_LoginState = LoginState::kFailed;
+        CloseSocket();
+        event_Login.Raise(sent, Me(), "");
+    }
 }
 
 bool MessageLogic::connectLoginServer() {
@@ -201,15 +211,7 @@ void MessageLogic::EventConnectResult(int socktype, bool connect) {
             m_LoginState = LoginState::kFailed;
             return;
         }
-        const int sent = SendMsg_1_1(MyGameInfo.userid, MyGameInfo.pwd, MyGameInfo.nick, MyGameInfo.sp,
-                                     mj::GameConfig::GameId(), mj::GameConfig::VersionId(),
-                                     static_cast<std::uint8_t>(mj::GameConfig::PlatformCode));
-        if (sent < 0) {
-            // Credentials the request cannot carry end the attempt as a failed login.
-            m_LoginState = LoginState::kFailed;
-            CloseSocket();
-            event_Login.Raise(sent, Me(), "");
-        }
+        SendLoginRequest();
         return;
     }
     if (socktype == clientSocket::kGameServer) {

@@ -247,6 +247,9 @@ class MessageLogic : public eng::Component {
     eng::Task IE_AsyncLogin_server_sp(std::string id, std::string pw, std::string nick, int sp);
     // The login with a blocking connect, one frame after its start.
     static eng::Task IE_Login_server_sp(std::string id, std::string pw, std::string nick, int sp);
+    // Sends the sign-in request for MyGameInfo; one the request cannot carry ends the attempt as a
+    // failed login (state, connection closed, event_Login with the refusal).
+    static void SendLoginRequest();
     eng::Task Load_Level();
     void LoadGameScreen();
     eng::Task DelaySendReLogin(std::string id, std::string pw, std::string nick, int sp, float delTime);

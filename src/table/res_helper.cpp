@@ -1,5 +1,7 @@
 #include "table/res_helper.h"
 
+#include "data/game_config.h"
+#include "data/text_tables.h"
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -9,6 +11,7 @@
 #include "engine/render/animation.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
 
 namespace mj {
@@ -17,6 +20,8 @@ namespace {
 
 // Sounds may come in up to three numbered variants.
 constexpr int kSoundVariants = 3;
+// The grade frames are the shop skin's "grade_N" sprites.
+constexpr std::string_view kGradeSprite = "shop/grade_";
 
 struct Registry {
     std::map<std::string, ResHelper::PrefabMaker, std::less<>> prefabs;
@@ -147,6 +152,101 @@ std::shared_ptr<eng::Texture> ResHelper::GetHeadImg(const std::string& head) {
         tex = eng::Texture::Load(file->string());
     dicHeadImg_[head] = tex;
     return tex;
+}
+
+eng::Node* ResHelper::GetCarObj(int car, eng::Node* parent) {
+    const std::string path = "Car/" + std::to_string(car) + "_1";
+    auto it = dicCarObj_.find(car);
+    if (it == dicCarObj_.end()) it = dicCarObj_.emplace(car, HasPrefab(path)).first;
+    if (!it->second) return nullptr;
+    eng::Node* obj = Instantiate(path, parent);
+    if (obj) obj->SetActive(false);
+    return obj;
+}
+
+std::optional<std::string> ResHelper::GetItemName(int itemid) {
+    if (itemid < ITEM_COIN_ID) {
+        const auto* items = GameConfig::SrcItemList();
+        const ItemSrc* item = items ? items->GetSrcItemById(itemid) : nullptr;
+        if (!item) return std::nullopt;
+        return item->SrcName;
+    }
+    const auto kind = static_cast<std::size_t>(itemid - ITEM_COIN_ID);
+    if (kind >= ConstString::CoinName.size()) return std::nullopt;
+    return ConstString::CoinName[kind];
+}
+
+std::optional<int> ResHelper::GetItemGrade(int id) {
+    int grade = ITEM_COIN_GRADE;
+    if (id < ITEM_COIN_ID) {
+        const auto* items = GameConfig::SrcItemList();
+        const ItemSrc* item = items ? items->GetSrcItemById(id) : nullptr;
+        if (!item) return std::nullopt;
+        grade = item->Grade;
+    }
+    if (grade <= 0) return std::nullopt;
+    return grade;
+}
+
+eng::Node* ResHelper::AddItemGradeToUI(int id, eng::Node* parent, int width, int height, int rotation) {
+    const auto grade = GetItemGrade(id);
+    if (!grade) return nullptr;
+    eng::Node* frame = eng::Node::Create("ShopItemGrade", parent);
+    if (parent) frame->SetLayer(parent->layer());
+    frame->SetLocalPosition(glm::vec3(0.0f));
+    frame->SetLocalScale(glm::vec3(1.0f));
+    frame->SetLocalEuler(glm::vec3(0.0f, 0.0f, static_cast<float>(rotation)));
+    auto* sprite = frame->AddComponent<eng::UISprite>();
+    sprite->SetSprite(std::string(kGradeSprite) + std::to_string(*grade));
+    sprite->SetSize(static_cast<float>(width), static_cast<float>(height));
+    return frame;
+}
+
+bool ResHelper::AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool hideGrade, int rotation) {
+    const std::string name = itemid < ITEM_COIN_ID ? "items/item_" + std::to_string(itemid)
+                                                   : "items/coin_" + std::to_string(itemid - ITEM_COIN_ID);
+    const eng::SpriteInfo* picture = eng::Sprites::Find(name);
+    if (!picture || picture->size.x <= 0.0f) return false;
+    sprite.SetSprite(name);
+    const float w = static_cast<float>(width);
+    sprite.SetSize(w, static_cast<float>(static_cast<int>(w * picture->size.y / picture->size.x)));
+    eng::Node& node = *sprite.node();
+    for (std::size_t i = 0; i < node.childCount(); ++i) node.child(i)->Destroy();
+    if (!hideGrade) {
+        if (eng::Node* frame = AddItemGradeToUI(itemid, &node, width, width, rotation)) {
+            frame->GetComponent<eng::UISprite>()->SetDepth(sprite.depth() - 1);
+        }
+    }
+    return true;
+}
+
+eng::Node* ResHelper::AddCarToUI(int id, eng::Node* car, eng::Node* parent, int width, int height,
+                                 int gradeWidth, int gradeHeight) {
+    if (!car) return nullptr;
+    car->SetParent(parent);
+    car->SetLocalPosition(glm::vec3(0.0f));
+    car->SetLocalScale(glm::vec3(1.0f));
+    if (auto* picture = car->GetComponentInChildren<eng::UIWidget>(true)) {
+        picture->node()->SetLocalPosition(glm::vec3(0.0f));
+        picture->SetSize(static_cast<float>(width), static_cast<float>(height));
+    }
+    if (gradeWidth == 0 && gradeHeight == 0) {
+        gradeWidth = width;
+        gradeHeight = height;
+    }
+    return AddItemGradeToUI(id, car, gradeWidth, gradeHeight, 0);
+}
+
+std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
+    auto text = eng::Resources::Read(path, {".xml", ".json", ".txt"});
+    if (!text) eng::Log::Error(" load {}  false", path);
+    return text;
+}
+
+const eng::SpriteInfo* HallResHelper::GetUinfo_Logo(int type, std::string& atlas) {
+    if (!LogoAssetAtlas) return nullptr;
+    atlas = *LogoAssetAtlas;
+    return eng::Sprites::Find(*LogoAssetAtlas + "/" + std::to_string(type));
 }
 
 std::size_t ResHelper::CachedSoundVariants(const std::string& name) const {

@@ -27,6 +27,8 @@ class Material;
 class Mesh;
 class Node;
 class Texture;
+class UISprite;
+struct SpriteInfo;
 }  // namespace eng
 
 namespace mj {
@@ -72,6 +74,35 @@ class ResHelper {
     // "headImg/" + head as a picture; null when missing.
     [[nodiscard]] std::shared_ptr<eng::Texture> GetHeadImg(const std::string& head);
 
+    // A new, switched-off car from the template "Car/" + car + "_1"; null when there is none. The
+    // template's presence is looked up once per car id.
+    eng::Node* GetCarObj(int car, eng::Node* parent);
+
+    // Ids from ITEM_COIN_ID up name the coin kind id - ITEM_COIN_ID; every coin kind has the frame
+    // of grade ITEM_COIN_GRADE.
+    static constexpr int ITEM_COIN_ID = 10000;
+    static constexpr int ITEM_COIN_GRADE = 4;
+    // The name of an item id: the item's own name, or the coin kind's; none for an id that no item
+    // and no coin kind has.
+    [[nodiscard]] static std::optional<std::string> GetItemName(int itemid);
+    // The frame grade of an item id; none for an id that no item has or a grade of 0 or less.
+    [[nodiscard]] static std::optional<int> GetItemGrade(int id);
+    // Adds the grade frame of an item id under parent (centred, width x height, turned rotation
+    // degrees about z) and gives it; null when the item has no frame.
+    eng::Node* AddItemGradeToUI(int id, eng::Node* parent, int width, int height, int rotation = 0);
+
+    // Shows the picture of an item id (or coin kind) in sprite, width wide and as tall as the
+    // picture's shape gives (truncated). Everything under the sprite's node goes; unless hideGrade,
+    // the grade frame (width x width, turned rotation) is added behind it. False, and nothing
+    // changed, when there is no such picture.
+    bool AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool hideGrade = false, int rotation = 0);
+
+    // Puts car under parent (centred, scale 1), its first picture centred at width x height, and
+    // gives it the grade frame of id (gradeWidth x gradeHeight; width x height when those are 0).
+    // The frame, or null when there is no car or the id has no frame.
+    eng::Node* AddCarToUI(int id, eng::Node* car, eng::Node* parent, int width, int height,
+                          int gradeWidth = 0, int gradeHeight = 0);
+
     // What the caches hold, for tests.
     [[nodiscard]] std::size_t CachedSoundVariants(const std::string& name) const;
 
@@ -87,6 +118,20 @@ class ResHelper {
     std::map<int, bool> dicFlgObj_;  // whether the marker template exists
     std::map<std::string, std::vector<std::shared_ptr<eng::AudioClip>>> AllSound_;
     std::map<std::string, std::shared_ptr<eng::Texture>> dicHeadImg_;
+    std::map<int, bool> dicCarObj_;  // whether the car template exists
+};
+
+// Built-in text resources for the text tables.
+class HallResHelper {
+  public:
+    // The built-in text at path; none (and an error line naming the path) when it is missing.
+    [[nodiscard]] static std::optional<std::string> LoadTexgAsset(std::string_view path);
+
+    // The sprite group that holds the channel logos; none until one is installed.
+    static inline std::optional<std::string> LogoAssetAtlas;
+    // The logo of a type (the sprite named by the type in decimal) and, in atlas, the group it
+    // comes from; null, atlas untouched, while no group is installed or it has no such logo.
+    [[nodiscard]] static const eng::SpriteInfo* GetUinfo_Logo(int type, std::string& atlas);
 };
 
 }  // namespace mj

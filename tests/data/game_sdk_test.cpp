@@ -63,6 +63,14 @@ TEST_F(DataTest, TimeTexts) {
     EXPECT_TRUE(GameSDK::GetNoralTime("0"));
 }
 
+TEST_F(DataTest, LargestResolutionOfARatioCutsTheLongerSide) {
+    using R = GameSDK::Resolution;
+    EXPECT_EQ(GameSDK::GetMaxResolution(1.5f, R{1920, 1080, 60}), (R{1620, 1080, 0}));
+    EXPECT_EQ(GameSDK::GetMaxResolution(2.0f, R{1920, 1080, 60}), (R{1920, 960, 0}));
+    EXPECT_EQ(GameSDK::GetMaxResolution(16.0f / 9.0f, R{1280, 720, 60}), (R{1280, 720, 0}));
+    EXPECT_EQ(GameSDK::GetMaxResolution(1.5f, R{800, 0, 60}), (R{800, 533, 0}));  // no height: ratio 0
+}
+
 TEST_F(DataTest, FilesAreReplacedWholeAndLoginsOwnerOnly) {
     const auto path = (folder_.path() / "account/Account.xml").string();
     ASSERT_TRUE(FileSDK::WriteFilestr(path, "<AccountListInfo />", true));

@@ -91,6 +91,20 @@ TEST_F(NetLogin, RefusalsSetTheStateAndANewLoginWaitsForTheirEnd) {
     }
 }
 
+TEST_F(NetLogin, CredentialsTheRequestCannotCarryEndAsAFailedLogin) {
+    std::vector<int> logins;
+    eng::Subscription sub(MessageLogic::event_Login,
+                          [&](int ret, mj::Player&, const std::string&) { logins.push_back(ret); });
+    MessageLogic::m_LoginState = LoginState::kLoggingIn;
+    MessageLogic::MyGameInfo.userid = std::string(33, 'a');
+    MessageLogic::MyGameInfo.pwd = "x";
+    MessageLogic::SendLoginRequest();
+    EXPECT_EQ(logins, std::vector<int>{MessageLogic::kNameTooLong});
+    EXPECT_EQ(MessageLogic::m_LoginState, LoginState::kFailed);
+    EXPECT_FALSE(MessageManage::IsConnected());
+    EXPECT_TRUE(Drain().empty());
+}
+
 class NetHooks : public ControllerTest {
   protected:
     struct Link : mj::MatchLink {

@@ -1,0 +1,138 @@
+// The loader's item names and grade frames, read from the built-in item catalogue, and its cars.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/config_store.h"
+#include "data/game_config.h"
+#include "data/text_tables.h"
+#include "engine/core/loop.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/io/resources.h"
+#include "engine/temp_folder.h"
+#include "engine/ui/sprites.h"
+#include "table/res_helper.h"
+
+namespace {
+
+class ResHelperTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        eng::Resources::ClearRoots();
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
+        mj::ConfigManage::ResetForTest();
+        mj::GameConfig::ResetForTest();
+        mj::ResHelper::ResetForTest();
+        mj::ConstString::CoinName = {"coin", "diamond", "ticket"};
+    }
+    void TearDown() override {
+        mj::ResHelper::ResetForTest();
+        mj::ConstString::CoinName.clear();
+        eng::SceneManager::Reset();
+        eng::Resources::ClearRoots();
+    }
+    eng::test::TempFolder folder_;
+};
+
+TEST_F(ResHelperTest, NamesAndGradesOfItemsAndCoinKinds) {
+    using R = mj::ResHelper;
+    EXPECT_EQ(R::GetItemName(1), std::optional<std::string>("喇叭"));
+    EXPECT_EQ(R::GetItemName(10002), std::optional<std::string>("ticket"));
+    EXPECT_FALSE(R::GetItemName(9999)) << "no item has this id";
+    EXPECT_FALSE(R::GetItemName(10003)) << "no such coin kind";
+
+    EXPECT_EQ(R::GetItemGrade(1), 1);
+    EXPECT_EQ(R::GetItemGrade(10003), R::ITEM_COIN_GRADE) << "every coin kind has the coin frame";
+    EXPECT_FALSE(R::GetItemGrade(9999));
+
+    eng::Node* parent = eng::Node::Create("icon");
+    EXPECT_EQ(R::Self().AddItemGradeToUI(9999, parent, 80, 80), nullptr);
+    EXPECT_EQ(parent->childCount(), 0u);
+    eng::Node* frame = R::Self().AddItemGradeToUI(3, parent, 80, 60, 90);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parent(), parent);
+    auto* sprite = frame->GetComponent<eng::UISprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->spriteName(), "shop/grade_2");
+    EXPECT_FLOAT_EQ(sprite->width(), 80.0f);
+    EXPECT_FLOAT_EQ(sprite->height(), 60.0f);
+}
+
+TEST_F(ResHelperTest, CarsAreNewSwitchedOffInstancesOfOneTemplate) {
+    int made = 0;
+    mj::ResHelper::RegisterPrefab("Car/7_1", [&](eng::Node* parent) {
+        ++made;
+        return eng::Node::Create("car", parent);
+    });
+    eng::Node* a = mj::ResHelper::Self().GetCarObj(7, nullptr);
+    eng::Node* b = mj::ResHelper::Self().GetCarObj(7, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
+
+    // Placed in a panel: its picture takes the panel's size and the coin frame comes with it.
+    a->AddComponent<eng::UISprite>()->SetSize(300, 300);
+    eng::Node* panel = eng::Node::Create("panel");
+    eng::Node* frame = mj::ResHelper::Self().AddCarToUI(10000, a, panel, 120, 60);
+    EXPECT_EQ(a->parent(), panel);
+    EXPECT_FLOAT_EQ(a->GetComponent<eng::UISprite>()->width(), 120.0f);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parent(), a);
+    EXPECT_EQ(mj::ResHelper::Self().AddCarToUI(10000, nullptr, panel, 120, 60), nullptr);
+
+    // A template that appears after its id was found missing stays missing.
+    mj::ResHelper::RegisterPrefab("Car/8_1",
+                                  [](eng::Node* parent) { return eng::Node::Create("car", parent); });
+    EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
+}
+
+TEST_F(ResHelperTest, ItemPictureFollowsItsShapeAndReplacesWhatWasUnderIt) {
+    eng::SpriteImage picture{"item_3", 200, 100, std::vector<std::uint8_t>(200 * 100 * 4, 255)};
+    eng::Sprites::AddGroup("items", {picture});
+    eng::Node* icon = eng::Node::Create("icon");
+    auto* sprite = icon->AddComponent<eng::UISprite>();
+    sprite->SetDepth(5);
+    eng::Node::Create("old frame", icon);
+
+    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *sprite, 80));
+    EXPECT_EQ(sprite->spriteName(), "items/item_3");
+    EXPECT_FLOAT_EQ(sprite->width(), 80.0f);
+    EXPECT_FLOAT_EQ(sprite->height(), 40.0f);
+    eng::Loop::Step();  // destruction happens at the end of the frame
+    ASSERT_EQ(icon->childCount(), 1u);
+    auto* frame = icon->child(0)->GetComponent<eng::UISprite>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->depth(), 4) << "the frame draws behind the picture";
+
+    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *sprite, 80, true));
+    eng::Loop::Step();
+    EXPECT_EQ(icon->childCount(), 0u) << "hiding the grade still clears the old frame";
+    EXPECT_FALSE(mj::ResHelper::Self().AddItemToUI(4, *sprite, 80)) << "no picture";
+    eng::Sprites::Clear();
+}
+
+TEST_F(ResHelperTest, BuiltInTextsOrNone) {
+    const auto shop = mj::HallResHelper::LoadTexgAsset("config/game/shop");
+    ASSERT_TRUE(shop);
+    EXPECT_NE(shop->find("<ShopConfig"), std::string::npos);
+    EXPECT_FALSE(mj::HallResHelper::LoadTexgAsset("config/game/none"));
+
+    std::string atlas = "untouched";
+    EXPECT_EQ(mj::HallResHelper::GetUinfo_Logo(3, atlas), nullptr);
+    EXPECT_EQ(atlas, "untouched");
+    eng::Sprites::AddGroup("logos", {eng::SpriteImage{"3", 4, 4, std::vector<std::uint8_t>(64, 255)}});
+    mj::HallResHelper::LogoAssetAtlas = "logos";
+    EXPECT_NE(mj::HallResHelper::GetUinfo_Logo(3, atlas), nullptr);
+    EXPECT_EQ(atlas, "logos");
+    EXPECT_EQ(mj::HallResHelper::GetUinfo_Logo(4, atlas), nullptr);
+    mj::HallResHelper::LogoAssetAtlas.reset();
+    eng::Sprites::Clear();
+}
+
+}  // namespace
