@@ -87,6 +87,8 @@ constexpr UrlField kUrlFields[] = {
     {"URL_API", false},
 };
 
+constexpr int kRankBoards = 4;
+
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -210,7 +212,13 @@ std::string HttpFront::HallUrl() const {
         if (name == "LoginIP") value = house_.Opts().address;
         if (f.list) {
             xml += "  <" + name + ">";
-            if (name != "LoginIPBak") xml += "<string>" + XmlEscape(value) + "</string>";
+            if (name == "URL_Rank") {
+                // One address per leaderboard, by its number.
+                for (int board = 0; board < kRankBoards; ++board)
+                    xml += "<string>" + XmlEscape(value + std::to_string(board)) + "</string>";
+            } else if (name != "LoginIPBak") {
+                xml += "<string>" + XmlEscape(value) + "</string>";
+            }
             xml += "</" + name + ">\n";
         } else {
             xml += "  <" + name + ">" + XmlEscape(value) + "</" + name + ">\n";

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs one journey: a stand-in on its own loopback address and a fresh folder, and the client
+# under the script driver fed the journey's script one command at a time. Fails on the first
+# command that fails, and prints every command with its reply.
+#
+# Usage: run_journey.sh STANDIN DRIVE SCRIPT ADDRESS WORKDIR
+#
+# Script lines are driver commands, with these additions:
+#   # text            a comment
+#   # expect WHAT      the same as "until WHAT 10": WHAT must be on screen within 10 s
+#   # knobs JSON       sets the stand-in's knobs (see the stand-in's admin knobs) before going on
+#   $password          in a command, the stand-in's local account's password
+set -uo pipefail
+standin=$1 drive=$2 script=$3 address=$4 work=$5
+rm -rf "$work"
+mkdir -p "$work"
+dir="$work/house"
+
+"$standin" --dir "$dir" --address "$address" >"$work/standin.log" 2>&1 &
+standin_pid=$!
+drive_pid=
+cleanup() {
+  [ -n "$drive_pid" ] && kill "$drive_pid" 2>/dev/null
+  kill "$standin_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  grep -q '^ready' "$work/standin.log" 2>/dev/null && break
+  kill -0 "$standin_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q '^ready' "$work/standin.log"; then
+  echo "the stand-in did not start:"
+  cat "$work/standin.log"
+  exit 1
+fi
+password=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["password"])' "$dir/account.json")
+admin="http://$address:4080/admin"
+
+# Shots the script takes land in the journey's own folder.
+cd "$work" || exit 1
+coproc DRIVE { "$drive" --settings "$dir/settings.json" --data "$dir/data" --speed 4 2>"$work/client.log"; }
+drive_pid=$DRIVE_PID
+
+fail() {
+  echo "FAILED at line $1: $2"
+  echo "--- last lines of the client's log ($work/client.log):"
+  grep -v '^ALSA' "$work/client.log" | tail -n 25
+  exit 1
+}
+
+n=0
+while IFS= read -r line || [ -n "$line" ]; do
+  n=$((n + 1))
+  trimmed="${line#"${line%%[![:space:]]*}"}"
+  [ -z "$trimmed" ] && continue
+  case "$trimmed" in
+    "# expect "*) command="until ${trimmed#\# expect } 10" ;;
+    "# knobs "*)
+      knobs="${trimmed#\# knobs }"
+      echo "> knobs $knobs"
+      curl -sf -X POST -H 'Content-Type: application/json' --data "$knobs" "$admin/knobs" >/dev/null ||
+        fail "$n" "the stand-in refused the knobs $knobs"
+      continue ;;
+    "#"*) continue ;;
+    *) command="$trimmed" ;;
+  esac
+  command="${command//\$password/$password}"
+  echo "> ${command//$password/<password>}"
+  printf '%s\n' "$command" >&"${DRIVE[1]}" || fail "$n" "the client has gone"
+  IFS= read -r -t 120 reply <&"${DRIVE[0]}" || fail "$n" "no reply from the client"
+  echo "  ${reply:0:300}"
+  case "$reply" in
+    *'"ok":true'*) ;;
+    *) fail "$n" "$reply" ;;
+  esac
+done <"$script"
+echo "journey passed: $(basename "$script")"
