@@ -9,6 +9,10 @@
 #   # text            a comment
 #   # expect WHAT      the same as "until WHAT 10": WHAT must be on screen within 10 s
 #   # knobs JSON       sets the stand-in's knobs (see the stand-in's admin knobs) before going on
+#   # account EXPR     EXPR, in Python, holds for the stand-in's record of the local account `a`
+#                      (its admin view), e.g. # account a["nick"] == "x"
+#   # same WHAT EXPR   the number WHAT shows on screen (digits only) equals EXPR of `a`
+#   # restart          the client quits and starts again on the same data folder
 #   $password          in a command, the stand-in's local account's password
 set -uo pipefail
 standin=$1 drive=$2 script=$3 address=$4 work=$5
@@ -40,8 +44,29 @@ admin="http://$address:4080/admin"
 
 # Shots the script takes land in the journey's own folder.
 cd "$work" || exit 1
-coproc DRIVE { "$drive" --settings "$dir/settings.json" --data "$dir/data" --speed 4 2>"$work/client.log"; }
-drive_pid=$DRIVE_PID
+start_client() {
+  coproc DRIVE { "$drive" --settings "$dir/settings.json" --data "$dir/data" --speed 4 2>>"$work/client.log"; }
+  drive_pid=$DRIVE_PID
+}
+start_client
+user=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["user"])' "$dir/account.json")
+
+# Evaluates $1 against the stand-in's record of the local account; prints the value.
+account_value() {
+  curl -sf "$admin/account?user=$user" | python3 -c 'import json,sys; a=json.load(sys.stdin); print(eval(sys.argv[1]))' "$1"
+}
+
+# Sends one command to the client and reads its reply into $reply; fails the journey on error.
+send() {
+  echo "> ${1//$password/<password>}"
+  printf '%s\n' "$1" >&"${DRIVE[1]}" || fail "$n" "the client has gone"
+  IFS= read -r -t 120 reply <&"${DRIVE[0]}" || fail "$n" "no reply from the client"
+  echo "  ${reply:0:300}"
+  case "$reply" in
+    *'"ok":true'*) ;;
+    *) fail "$n" "$reply" ;;
+  esac
+}
 
 fail() {
   echo "FAILED at line $1: $2"
@@ -63,17 +88,30 @@ while IFS= read -r line || [ -n "$line" ]; do
       curl -sf -X POST -H 'Content-Type: application/json' --data "$knobs" "$admin/knobs" >/dev/null ||
         fail "$n" "the stand-in refused the knobs $knobs"
       continue ;;
+    "# account "*)
+      expr="${trimmed#\# account }"
+      echo "> account $expr"
+      [ "$(account_value "$expr")" = True ] || fail "$n" "the stand-in's account: not $expr"
+      continue ;;
+    "# same "*)
+      rest="${trimmed#\# same }"
+      what="${rest%% *}" expr="${rest#* }"
+      send "until $what 10"
+      shown=$(printf '%s' "$reply" | python3 -c 'import json,sys; print("".join(c for c in json.load(sys.stdin)["node"].get("text","") if c.isdigit()))')
+      held=$(account_value "$expr")
+      echo "  on screen $shown, the stand-in holds $held"
+      [ -n "$shown" ] && [ "$shown" = "$held" ] || fail "$n" "$what shows $shown, the stand-in holds $held ($expr)"
+      continue ;;
+    "# restart")
+      echo "> restart"
+      # The end of its input makes the driver quit, as a player closing the game.
+      eval "exec ${DRIVE[1]}>&-"
+      wait "$drive_pid" 2>/dev/null
+      start_client
+      continue ;;
     "#"*) continue ;;
     *) command="$trimmed" ;;
   esac
-  command="${command//\$password/$password}"
-  echo "> ${command//$password/<password>}"
-  printf '%s\n' "$command" >&"${DRIVE[1]}" || fail "$n" "the client has gone"
-  IFS= read -r -t 120 reply <&"${DRIVE[0]}" || fail "$n" "no reply from the client"
-  echo "  ${reply:0:300}"
-  case "$reply" in
-    *'"ok":true'*) ;;
-    *) fail "$n" "$reply" ;;
-  esac
+  send "${command//\$password/$password}"
 done <"$script"
 echo "journey passed: $(basename "$script")"
