@@ -11,7 +11,8 @@
 #   # knobs JSON       sets the stand-in's knobs (see the stand-in's admin knobs) before going on
 #   # account EXPR     EXPR, in Python, holds for the stand-in's record of the local account `a`
 #                      (its admin view), e.g. # account a["nick"] == "x"
-#   # same WHAT EXPR   the number WHAT shows on screen (digits only) equals EXPR of `a`
+#   # same WHAT EXPR   the number WHAT shows on screen (digits only) comes to equal EXPR of `a`
+#                      within 5 s
 #   # restart          the client quits and starts again on the same data folder
 #   $password          in a command, the stand-in's local account's password
 set -uo pipefail
@@ -96,9 +97,14 @@ while IFS= read -r line || [ -n "$line" ]; do
     "# same "*)
       rest="${trimmed#\# same }"
       what="${rest%% *}" expr="${rest#* }"
-      send "until $what 10"
-      shown=$(printf '%s' "$reply" | python3 -c 'import json,sys; print("".join(c for c in json.load(sys.stdin)["node"].get("text","") if c.isdigit()))')
-      held=$(account_value "$expr")
+      # A balance may follow its answer by a moment: up to 5 s of game time for the two to agree.
+      for _ in $(seq 10); do
+        send "until $what 10"
+        shown=$(printf '%s' "$reply" | python3 -c 'import json,sys; print("".join(c for c in json.load(sys.stdin)["node"].get("text","") if c.isdigit()))')
+        held=$(account_value "$expr")
+        [ -n "$shown" ] && [ "$shown" = "$held" ] && break
+        send "wait 0.5"
+      done
       echo "  on screen $shown, the stand-in holds $held"
       [ -n "$shown" ] && [ "$shown" = "$held" ] || fail "$n" "$what shows $shown, the stand-in holds $held ($expr)"
       continue ;;
