@@ -13,6 +13,7 @@
 #                      (its admin view), e.g. # account a["nick"] == "x"
 #   # same WHAT EXPR   the number WHAT shows on screen (digits only) comes to equal EXPR of `a`
 #                      within 5 s
+#   # width PATH LO HI the visible node whose path ends in PATH is LO to HI pixels wide
 #   # restart          the client quits and starts again on the same data folder
 #   $password          in a command, the stand-in's local account's password
 set -uo pipefail
@@ -107,6 +108,17 @@ while IFS= read -r line || [ -n "$line" ]; do
       done
       echo "  on screen $shown, the stand-in holds $held"
       [ -n "$shown" ] && [ "$shown" = "$held" ] || fail "$n" "$what shows $shown, the stand-in holds $held ($expr)"
+      continue ;;
+    "# width "*)
+      read -r path lo hi <<<"${trimmed#\# width }"
+      send "tree"
+      width=$(printf '%s' "$reply" | python3 -c '
+import json, sys
+for node in json.load(sys.stdin)["nodes"]:
+    if node["path"].endswith(sys.argv[1]): print(node["rect"][2]); break' "$path")
+      echo "  $path is ${width:-not} shown ${width:+px wide}"
+      [ -n "$width" ] && [ "$width" -ge "$lo" ] && [ "$width" -le "$hi" ] ||
+        fail "$n" "$path is ${width:-not shown} wide, not $lo to $hi"
       continue ;;
     "# restart")
       echo "> restart"
