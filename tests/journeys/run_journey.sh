@@ -9,6 +9,7 @@
 #   # text            a comment
 #   # expect WHAT      the same as "until WHAT 10": WHAT must be on screen within 10 s
 #   # knobs JSON       sets the stand-in's knobs (see the stand-in's admin knobs) before going on
+#   # admin PATH JSON  posts JSON to the stand-in's admin PATH (e.g. items, coins)
 #   # account EXPR     EXPR, in Python, holds for the stand-in's record of the local account `a`
 #                      (its admin view), e.g. # account a["nick"] == "x"
 #   # same WHAT EXPR   the number WHAT shows on screen (digits only) comes to equal EXPR of `a`
@@ -89,6 +90,13 @@ while IFS= read -r line || [ -n "$line" ]; do
       echo "> knobs $knobs"
       curl -sf -X POST -H 'Content-Type: application/json' --data "$knobs" "$admin/knobs" >/dev/null ||
         fail "$n" "the stand-in refused the knobs $knobs"
+      continue ;;
+    "# admin "*)
+      read -r path body <<<"${trimmed#\# admin }"
+      body="${body//\$user/$user}"
+      echo "> admin $path $body"
+      curl -sf -X POST -H 'Content-Type: application/json' --data "$body" "$admin/$path" >/dev/null ||
+        fail "$n" "the stand-in refused $path $body"
       continue ;;
     "# account "*)
       expr="${trimmed#\# account }"
