@@ -101,7 +101,8 @@ while IFS= read -r line || [ -n "$line" ]; do
     "# account "*)
       expr="${trimmed#\# account }"
       echo "> account $expr"
-      [ "$(account_value "$expr")" = True ] || fail "$n" "the stand-in's account: not $expr"
+      [ "$(account_value "$expr")" = True ] ||
+        fail "$n" "the stand-in's account: not $expr; it holds $(curl -sf "$admin/account?user=$user")"
       continue ;;
     "# same "*)
       rest="${trimmed#\# same }"
