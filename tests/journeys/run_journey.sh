@@ -62,6 +62,7 @@ account_value() {
 # Sends one command to the client and reads its reply into $reply; fails the journey on error.
 send() {
   echo "> ${1//$password/<password>}"
+  [ -n "${DRIVE[1]:-}" ] || fail "$n" "the client has gone"
   printf '%s\n' "$1" >&"${DRIVE[1]}" || fail "$n" "the client has gone"
   IFS= read -r -t 120 reply <&"${DRIVE[0]}" || fail "$n" "no reply from the client"
   echo "  ${reply:0:300}"
