@@ -13,16 +13,18 @@ namespace {
 
 // Which of the house's tasks move on by which action. A task of the configuration whose id is not
 // here is listed with its state but nothing moves it on.
+// Without a task file the coin prizes are these, the ones the client's own task list promises.
 struct TaskRule {
     std::int32_t id;
     TaskTrigger trigger;
     int target;
     bool daily;
+    std::int64_t coins;
 };
 constexpr TaskRule kTaskRules[] = {
-    {101, TaskTrigger::Login, 1, true},     {102, TaskTrigger::Buy, 1, false},
-    {103, TaskTrigger::Exchange, 1, false}, {104, TaskTrigger::Loudspeaker, 1, false},
-    {105, TaskTrigger::Game, 5, true},
+    {101, TaskTrigger::Login, 1, true, 1000},     {102, TaskTrigger::Buy, 1, false, 2000},
+    {103, TaskTrigger::Exchange, 1, false, 2000}, {104, TaskTrigger::Loudspeaker, 1, false, 1000},
+    {105, TaskTrigger::Game, 5, true, 3000},
 };
 
 std::vector<RoomDef> BuiltInRooms() {
@@ -140,7 +142,11 @@ Catalogue Catalogue::Load(const fs::path& configDir) {
                 c.tasks.push_back(d);
             }
     } else {
-        for (auto& r : kTaskRules) c.tasks.push_back(rule(r.id));
+        for (auto& r : kTaskRules) {
+            TaskDef d = rule(r.id);
+            d.coinVal = r.coins;
+            c.tasks.push_back(d);
+        }
     }
     return c;
 }

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <httplib.h>
 
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -86,6 +87,8 @@ constexpr UrlField kUrlFields[] = {
     {"URL_LOGIN_WX", false},
     {"URL_API", false},
 };
+
+constexpr int kRankBoards = 4;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -212,7 +215,13 @@ std::string HttpFront::HallUrl() const {
         if (name == "URL_API") value.pop_back();
         if (f.list) {
             xml += "  <" + name + ">";
-            if (name != "LoginIPBak") xml += "<string>" + XmlEscape(value) + "</string>";
+            if (name == "URL_Rank") {
+                // One address per leaderboard, by its number.
+                for (int board = 0; board < kRankBoards; ++board)
+                    xml += "<string>" + XmlEscape(value + std::to_string(board)) + "</string>";
+            } else if (name != "LoginIPBak") {
+                xml += "<string>" + XmlEscape(value) + "</string>";
+            }
             xml += "</" + name + ">\n";
         } else {
             xml += "  <" + name + ">" + XmlEscape(value) + "</" + name + ">\n";
@@ -300,6 +309,31 @@ void HttpFront::AdminRoutes() {
         });
         if (!made) return reply(res, 409, {{"error", "the user name is taken"}});
         reply(res, 200, *made);
+    });
+    // {"user", "items": {"20": 3, ...}}: sets what the bag holds (for a timed item its end time);
+    // a count of 0 takes the item out. The client sees it the next time it asks for the bag.
+    server_->Post("/admin/items", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("items") ||
+            !j["items"].is_object())
+            return reply(res, 400, {{"error", "user and items are required"}});
+        auto done = house_.OnIo([&]() -> std::optional<json> {
+            Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+            if (!a) return std::nullopt;
+            for (auto& [id, value] : j["items"].items()) {
+                std::int32_t key = 0;
+                const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), key);
+                if (ec != std::errc() || end != id.data() + id.size() || !value.is_number_integer()) continue;
+                if (value.get<std::int64_t>() <= 0)
+                    a->items.erase(key);
+                else
+                    a->items[key] = value.get<std::int32_t>();
+            }
+            house_.SaveAccounts();
+            return Store::Public(*a);
+        });
+        if (!done) return reply(res, 404, {{"error", "no such account"}});
+        reply(res, 200, *done);
     });
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
     server_->Post("/admin/coins", [this, reply](const httplib::Request& req, httplib::Response& res) {

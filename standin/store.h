@@ -77,6 +77,8 @@ class Store {
     static void SetPassword(Account& a, const std::string& passwordForm);
 
     [[nodiscard]] std::size_t Count() const { return accounts_.size(); }
+    // Every account by uid; valid until the next Create.
+    [[nodiscard]] const std::map<std::int32_t, Account>& All() const { return accounts_; }
     // The account without its password fields, for the admin endpoint.
     [[nodiscard]] static nlohmann::json Public(const Account& a);
 

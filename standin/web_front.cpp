@@ -118,6 +118,7 @@ class WebRoutes {
         PrizeExchange();
         PhoneCode();
         ExternalLogins();
+        Leaderboards();
     }
 
   private:
@@ -718,6 +719,72 @@ class WebRoutes {
                   {"pwd", account->password},
                   {"sex", account->sex},
                   {"head", account->head}}}};
+    }
+
+    // The four boards, one address each (/web/URL_Rank/<board>): coins, VIP level, games won
+    // and gifts received. Each lists the best kRankEntries accounts, best first, as the
+    // client's board file.
+    static constexpr std::size_t kRankEntries = 20;
+    static constexpr int kBoards = 4;
+
+    static std::int64_t BoardValue(const Account& a, int board) {
+        switch (board) {
+            case 0:
+                return a.coins[0];
+            case 1:
+                return a.vip;
+            case 2:
+                return a.gamesWon;
+            default: {
+                std::int64_t received = 0;
+                for (auto [item, n] : a.gifts) received += n;
+                return received;
+            }
+        }
+    }
+
+    static std::string XmlText(std::string_view s) {
+        std::string out;
+        for (char c : s) {
+            if (c == '&')
+                out += "&amp;";
+            else if (c == '<')
+                out += "&lt;";
+            else if (c == '>')
+                out += "&gt;";
+            else
+                out += c;
+        }
+        return out;
+    }
+
+    void Leaderboards() {
+        server_.Get(
+            Route("URL_Rank") + "(\\d+)", [this](const httplib::Request& req, httplib::Response& res) {
+                const auto board = Number(req.matches[1].str());
+                if (!board || *board >= kBoards) {
+                    res.status = 404;
+                    return;
+                }
+                const std::string xml = house_.OnIo([&] {
+                    std::vector<std::pair<std::int64_t, const Account*>> ranked;
+                    for (const auto& [uid, a] : house_.Accounts().All())
+                        ranked.emplace_back(BoardValue(a, static_cast<int>(*board)), &a);
+                    // Best first; among equals the older account.
+                    std::stable_sort(ranked.begin(), ranked.end(),
+                                     [](const auto& x, const auto& y) { return x.first > y.first; });
+                    if (ranked.size() > kRankEntries) ranked.resize(kRankEntries);
+                    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<allUserInfo><info>\n";
+                    int rank = 0;
+                    for (const auto& [value, a] : ranked)
+                        out += fmt::format(
+                            "<userInfo><userId>{}</userId><userNick>{}</userNick><userData>{}</userData>"
+                            "<userRank>{}</userRank></userInfo>\n",
+                            a->uid, XmlText(a->nick), value, ++rank);
+                    return out + "</info></allUserInfo>\n";
+                });
+                res.set_content(xml, kXml);
+            });
     }
 
     struct Order {

@@ -9,6 +9,13 @@
 #   # text            a comment
 #   # expect WHAT      the same as "until WHAT 10": WHAT must be on screen within 10 s
 #   # knobs JSON       sets the stand-in's knobs (see the stand-in's admin knobs) before going on
+#   # admin PATH JSON  posts JSON to the stand-in's admin PATH (e.g. items, coins)
+#   # account EXPR     EXPR, in Python, holds for the stand-in's record of the local account `a`
+#                      (its admin view), e.g. # account a["nick"] == "x"
+#   # same WHAT EXPR   the number WHAT shows on screen (digits only) comes to equal EXPR of `a`
+#                      within 5 s
+#   # width PATH LO HI the visible node whose path ends in PATH is LO to HI pixels wide
+#   # restart          the client quits and starts again on the same data folder
 #   $password          in a command, the stand-in's local account's password
 set -uo pipefail
 standin=$1 drive=$2 script=$3 address=$4 work=$5
@@ -38,8 +45,32 @@ fi
 password=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["password"])' "$dir/account.json")
 admin="http://$address:4080/admin"
 
-coproc DRIVE { "$drive" --settings "$dir/settings.json" --data "$dir/data" --speed 4 2>"$work/client.log"; }
-drive_pid=$DRIVE_PID
+# Shots the script takes land in the journey's own folder.
+cd "$work" || exit 1
+start_client() {
+  coproc DRIVE { "$drive" --settings "$dir/settings.json" --data "$dir/data" --speed 4 2>>"$work/client.log"; }
+  drive_pid=$DRIVE_PID
+}
+start_client
+user=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["user"])' "$dir/account.json")
+
+# Evaluates $1 against the stand-in's record of the local account; prints the value.
+account_value() {
+  curl -sf "$admin/account?user=$user" | python3 -c 'import json,sys; a=json.load(sys.stdin); print(eval(sys.argv[1]))' "$1"
+}
+
+# Sends one command to the client and reads its reply into $reply; fails the journey on error.
+send() {
+  echo "> ${1//$password/<password>}"
+  [ -n "${DRIVE[1]:-}" ] || fail "$n" "the client has gone"
+  printf '%s\n' "$1" >&"${DRIVE[1]}" || fail "$n" "the client has gone"
+  IFS= read -r -t 120 reply <&"${DRIVE[0]}" || fail "$n" "no reply from the client"
+  echo "  ${reply:0:300}"
+  case "$reply" in
+    *'"ok":true'*) ;;
+    *) fail "$n" "$reply" ;;
+  esac
+}
 
 fail() {
   echo "FAILED at line $1: $2"
@@ -61,17 +92,54 @@ while IFS= read -r line || [ -n "$line" ]; do
       curl -sf -X POST -H 'Content-Type: application/json' --data "$knobs" "$admin/knobs" >/dev/null ||
         fail "$n" "the stand-in refused the knobs $knobs"
       continue ;;
+    "# admin "*)
+      read -r path body <<<"${trimmed#\# admin }"
+      body="${body//\$user/$user}"
+      echo "> admin $path $body"
+      curl -sf -X POST -H 'Content-Type: application/json' --data "$body" "$admin/$path" >/dev/null ||
+        fail "$n" "the stand-in refused $path $body"
+      continue ;;
+    "# account "*)
+      expr="${trimmed#\# account }"
+      echo "> account $expr"
+      [ "$(account_value "$expr")" = True ] ||
+        fail "$n" "the stand-in's account: not $expr; it holds $(curl -sf "$admin/account?user=$user")"
+      continue ;;
+    "# same "*)
+      rest="${trimmed#\# same }"
+      what="${rest%% *}" expr="${rest#* }"
+      # A balance may follow its answer by a moment: up to 5 s of game time for the two to agree.
+      for _ in $(seq 10); do
+        send "until $what 10"
+        shown=$(printf '%s' "$reply" | python3 -c 'import json,sys; print("".join(c for c in json.load(sys.stdin)["node"].get("text","") if c.isdigit()))')
+        held=$(account_value "$expr")
+        [ -n "$shown" ] && [ "$shown" = "$held" ] && break
+        send "wait 0.5"
+      done
+      echo "  on screen $shown, the stand-in holds $held"
+      [ -n "$shown" ] && [ "$shown" = "$held" ] || fail "$n" "$what shows $shown, the stand-in holds $held ($expr)"
+      continue ;;
+    "# width "*)
+      read -r path lo hi <<<"${trimmed#\# width }"
+      send "tree"
+      width=$(printf '%s' "$reply" | python3 -c '
+import json, sys
+for node in json.load(sys.stdin)["nodes"]:
+    if node["path"].endswith(sys.argv[1]): print(node["rect"][2]); break' "$path")
+      echo "  $path is ${width:-not} shown ${width:+px wide}"
+      [ -n "$width" ] && [ "$width" -ge "$lo" ] && [ "$width" -le "$hi" ] ||
+        fail "$n" "$path is ${width:-not shown} wide, not $lo to $hi"
+      continue ;;
+    "# restart")
+      echo "> restart"
+      # The end of its input makes the driver quit, as a player closing the game.
+      eval "exec ${DRIVE[1]}>&-"
+      wait "$drive_pid" 2>/dev/null
+      start_client
+      continue ;;
     "#"*) continue ;;
     *) command="$trimmed" ;;
   esac
-  command="${command//\$password/$password}"
-  echo "> ${command//$password/<password>}"
-  printf '%s\n' "$command" >&"${DRIVE[1]}" || fail "$n" "the client has gone"
-  IFS= read -r -t 120 reply <&"${DRIVE[0]}" || fail "$n" "no reply from the client"
-  echo "  ${reply:0:300}"
-  case "$reply" in
-    *'"ok":true'*) ;;
-    *) fail "$n" "$reply" ;;
-  esac
+  send "${command//\$password/$password}"
 done <"$script"
 echo "journey passed: $(basename "$script")"

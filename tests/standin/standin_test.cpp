@@ -300,4 +300,23 @@ TEST_F(StandinTest, DropKnobCutsTheConnection) {
 }
 
 }  // namespace
+TEST_F(StandinTest, LeaderboardsRankAccountsBestFirst) {
+    Start();
+    Admin("POST", "/admin/account", {{"user", "rich"}, {"password", "secret1"}, {"nick", "A&B"}});
+    Admin("POST", "/admin/coins", {{"user", "rich"}, {"coins", {{"0", 90000}}}});
+    auto [status, coins] = Http(address_, kHttpPort, "GET", "/web/URL_Rank/0");
+    ASSERT_EQ(status, 200);
+    const auto rich = coins.find("<userNick>A&amp;B</userNick><userData>90000</userData><userRank>1<");
+    const auto local = coins.find("<userData>20000</userData><userRank>2<");
+    EXPECT_NE(rich, std::string::npos) << coins;
+    EXPECT_NE(local, std::string::npos) << coins;
+    // Every board has its own address in the address file, and nothing past the fourth.
+    const std::string hall = ReadFile(dir_ / "house" / "data" / "game" / "hallurl_w");
+    for (int board = 0; board < 4; ++board) {
+        EXPECT_NE(hall.find("/web/URL_Rank/" + std::to_string(board) + "<"), std::string::npos);
+        EXPECT_EQ(Http(address_, kHttpPort, "GET", "/web/URL_Rank/" + std::to_string(board)).first, 200);
+    }
+    EXPECT_EQ(Http(address_, kHttpPort, "GET", "/web/URL_Rank/4").first, 404);
+}
+
 }  // namespace standin_test

@@ -160,6 +160,13 @@ std::optional<NodeView> FindVisible(const std::string& what) {
         v.x = x0, v.y = y0, v.width = x1 - x0, v.height = y1 - y0;
         return v;
     }
+    // A part of a path, as "coin0/num", names the node whose path holds it.
+    if (what.find('/') != std::string::npos) {
+        const std::string segment = "/" + what + "/";
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            if (("/" + it->path + "/").find(segment) != std::string::npos) return *it;
+        }
+    }
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (it->text && it->text->find(what) != std::string::npos) return *it;
     }

@@ -1,5 +1,6 @@
 #include "hall_features/shop/ui_frm_shop.h"
 
+#include "data/desk.h"
 #include "data/game_config.h"
 #include "data/player.h"
 #include "engine/ui/controls.h"
@@ -31,6 +32,15 @@ void UIShopItem::BtnBuy_OnClick() {
 void UIFrmShop::Init() {
     UIFrmBase::Init();
     node()->SetLocalScale(glm::vec3(kScale));
+    // A purchase over the web is paid by the server, whose new balance arrives over the game
+    // connection after the answer; the open shop shows it when it comes.
+    coinsSub_ = Desk::event_DeskPlayerChangeInfo.Subscribe([this](Player& p, int type) {
+        if (Visible() && &p == LocalPlayer() && (type == 0 || type == 1)) ShowCoins();
+    });
+}
+
+void UIFrmShop::OnDestroy() {
+    Desk::event_DeskPlayerChangeInfo.Unsubscribe(coinsSub_);
 }
 
 void UIFrmShop::Show() {

@@ -44,6 +44,7 @@ class UIFrmShop : public UIFrmBase {
 
     using UIFrmBase::Show;
     void Init() override;
+    void OnDestroy() override;
     void Show() override;
     void Hide() override;
     void OnDisable() override;
@@ -57,6 +58,8 @@ class UIFrmShop : public UIFrmBase {
   private:
     eng::Task Fill();
     void DragEffect(bool on);
+
+    eng::SubscriptionId coinsSub_ = 0;
 };
 
 }  // namespace mj
