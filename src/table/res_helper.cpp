@@ -1,5 +1,7 @@
 #include "table/res_helper.h"
 
+#include <cmath>
+
 #include "data/game_config.h"
 #include "data/text_tables.h"
 #include "engine/audio/audio.h"
@@ -10,9 +12,12 @@
 #include "engine/io/resources.h"
 #include "engine/render/animation.h"
 #include "engine/render/mesh.h"
+#include "engine/render/physics.h"
 #include "engine/render/texture.h"
+#include "engine/ui/root.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
+#include "engine/ui/widget.h"
 
 namespace mj {
 
@@ -247,6 +252,29 @@ const eng::SpriteInfo* HallResHelper::GetUinfo_Logo(int type, std::string& atlas
     if (!LogoAssetAtlas) return nullptr;
     atlas = *LogoAssetAtlas;
     return eng::Sprites::Find(*LogoAssetAtlas + "/" + std::to_string(type));
+}
+
+eng::Node* ResHelper::AddBackCollider(eng::Node* parent) {
+    eng::Node* n = eng::UITemplate::Instantiate(kBackColliderTemplate, parent);
+    if (!n) return nullptr;
+    if (auto* own = n->GetComponent<eng::UIPanel>()) n->DestroyComponent(own);  // draw in the parent's panel
+    n->SetLocalScale(glm::vec3(1.0f));
+    n->SetLocalPosition(glm::vec3(0.0f));
+    // The reference screen the forms lay out on, from the window the widget root draws in.
+    eng::VirtualScreen screen;
+    if (auto* ui = eng::UIRoot::Get())
+        screen = eng::UIRoot::ComputeVirtualScreen(ui->screenSize().x, ui->screenSize().y);
+    const glm::vec3 scale = parent ? parent->localScale() : glm::vec3(1.0f);
+    const float w = std::trunc((static_cast<float>(screen.width) + 5.0f) / scale.x);
+    const float h = std::trunc((static_cast<float>(screen.height) + 5.0f) / scale.y);
+    if (eng::Node* blocker = n->Find("backCollider")) {
+        if (auto* sprite = blocker->GetComponent<eng::UIWidget>()) {
+            sprite->SetSize(w, h);
+            sprite->SetDepth(0);
+        }
+        if (auto* box = blocker->GetComponent<eng::BoxCollider>()) box->size = glm::vec3(w, h, 0.0f);
+    }
+    return n;
 }
 
 std::size_t ResHelper::CachedSoundVariants(const std::string& name) const {

@@ -103,6 +103,12 @@ class ResHelper {
     eng::Node* AddCarToUI(int id, eng::Node* car, eng::Node* parent, int width, int height,
                           int gradeWidth = 0, int gradeHeight = 0);
 
+    // Adds the full-screen click blocker "UIPrefabs/backCollider" under parent, drawing in the
+    // parent's panel: its sprite and collider cover the reference screen (plus 5 units) at the
+    // parent's scale. Null when the template is missing.
+    eng::Node* AddBackCollider(eng::Node* parent);
+    static constexpr const char* kBackColliderTemplate = "UIPrefabs/backCollider";
+
     // What the caches hold, for tests.
     [[nodiscard]] std::size_t CachedSoundVariants(const std::string& name) const;
 

@@ -115,8 +115,8 @@ void main() {
     vec3 v = uEye.w > 0.5 ? normalize(uEye.xyz - vWorld) : -uEye.xyz;
     float diffuse = max(dot(n, l), 0.0);
     float lit = uShadowOn == 1 && diffuse > 0.0 ? Lightness() : 1.0;
-    float spec = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular : 0.0;
-    vec3 rgb = c.rgb * (uAmbient + uLightColor * diffuse * lit) + uLightColor * spec * lit * c.a;
+    float highlight = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular : 0.0;
+    vec3 rgb = c.rgb * (uAmbient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * c.a;
     oColor = vec4(rgb + uEmission * c.a, c.a);
 }
 )";

@@ -11,8 +11,11 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "engine/render/physics.h"
 #include "engine/temp_folder.h"
+#include "engine/ui/root.h"
 #include "engine/ui/sprites.h"
+#include "engine/ui/widget.h"
 #include "table/res_helper.h"
 
 namespace {
@@ -133,6 +136,21 @@ TEST_F(ResHelperTest, BuiltInTextsOrNone) {
     EXPECT_EQ(mj::HallResHelper::GetUinfo_Logo(4, atlas), nullptr);
     mj::HallResHelper::LogoAssetAtlas.reset();
     eng::Sprites::Clear();
+}
+
+TEST_F(ResHelperTest, TheBackColliderCoversTheReferenceScreenAtTheParentsScale) {
+    eng::UIRoot* ui = eng::UIRoot::Create();
+    ui->SetScreenSize(1920, 1080);  // a reference screen of 854 x 480
+    eng::Node* parent = eng::Node::Create("parent", ui->content());
+    parent->SetLocalScale(glm::vec3(0.8f));
+    eng::Node* back = mj::ResHelper::Self().AddBackCollider(parent);
+    ASSERT_NE(back, nullptr);
+    eng::Node* blocker = back->Find("backCollider");
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->GetComponent<eng::UIWidget>()->width(), 1073.0f);
+    EXPECT_EQ(blocker->GetComponent<eng::UIWidget>()->height(), 606.0f);
+    EXPECT_EQ(blocker->GetComponent<eng::BoxCollider>()->size, glm::vec3(1073.0f, 606.0f, 0.0f));
+    EXPECT_EQ(back->parent(), parent);
 }
 
 }  // namespace
