@@ -1,6 +1,7 @@
 #include "table/res_helper.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "data/game_config.h"
 #include "data/text_tables.h"
@@ -9,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/io/base64.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/render/animation.h"
 #include "engine/render/mesh.h"
@@ -246,6 +249,39 @@ std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
     auto text = eng::Resources::Read(path, {".xml", ".json", ".txt"});
     if (!text) eng::Log::Error(" load {}  false", path);
     return text;
+}
+
+std::optional<std::string> HallResHelper::TakeLogoAtlas(std::string_view package) {
+    const auto doc = nlohmann::json::parse(package, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const auto group = doc.find(kLogoAtlas);
+    if (group == doc.end() || !group->is_object() || group->empty()) return std::nullopt;
+    std::vector<eng::SpriteImage> images;
+    for (const auto& [name, picture] : group->items()) {
+        if (!picture.is_string()) return std::nullopt;
+        const auto bytes = eng::Base64Decode(picture.get<std::string>());
+        const auto image = bytes ? eng::Image::Decode(*bytes) : std::nullopt;
+        if (!image) {
+            eng::Log::Error("HallResHelper.TakeLogoAtlas: logo {} is not a picture", name);
+            return std::nullopt;
+        }
+        eng::SpriteImage sprite;
+        sprite.name = name;
+        sprite.width = image->width;
+        sprite.height = image->height;
+        sprite.rgba = image->pixels;
+        images.push_back(std::move(sprite));
+    }
+    eng::Sprites::AddGroup(kLogoAtlas, std::move(images));
+    return std::string(kLogoAtlas);
+}
+
+eng::Task HallResHelper::IE_DownLoadRes(std::string url, eng::Node* /*unused*/, DownLoadCallBack callback) {
+    eng::HttpHandle request = eng::Http::Get(std::move(url));
+    eng::HttpRequest* watched = request.get();  // a plain pointer: the handle above keeps it alive
+    co_await eng::WaitUntil([watched] { return watched->done(); });
+    LogoAssetAtlas = request->error() ? std::nullopt : TakeLogoAtlas(request->body());
+    if (callback) callback(request);
 }
 
 const eng::SpriteInfo* HallResHelper::GetUinfo_Logo(int type, std::string& atlas) {

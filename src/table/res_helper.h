@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/task.h"
+#include "engine/io/http.h"
 #include "table/tile_kinds.h"
 
 namespace eng {
@@ -134,6 +136,17 @@ class HallResHelper {
     [[nodiscard]] static std::optional<std::string> LoadTexgAsset(std::string_view path);
 
     // The sprite group that holds the channel logos; none until one is installed.
+    // The sprite group a logo package carries.
+    static constexpr const char* kLogoAtlas = "UILogoAtlas";
+    using DownLoadCallBack = std::function<void(const eng::HttpHandle& request)>;
+    // Fetches url and, when the reply is a resource package (a JSON object naming sprite groups,
+    // each mapping sprite names to base64 PNG pictures) that carries the group "UILogoAtlas",
+    // installs that group and names it in LogoAssetAtlas; a failed fetch, a broken package or one
+    // without that group leaves the field none. Then calls callback with the finished request.
+    // The node is not used. Nothing in the client starts it.
+    static eng::Task IE_DownLoadRes(std::string url, eng::Node* unused, DownLoadCallBack callback);
+    // Installs the logo group of a package's text; the group's name, or none.
+    [[nodiscard]] static std::optional<std::string> TakeLogoAtlas(std::string_view package);
     static inline std::optional<std::string> LogoAssetAtlas;
     // The logo of a type (the sprite named by the type in decimal) and, in atlas, the group it
     // comes from; null, atlas untouched, while no group is installed or it has no such logo.
