@@ -20,6 +20,16 @@
 
 namespace standin {
 
+// Opens, binds and starts listening on an address for one of the TCP servers.
+inline void ListenOn(asio::ip::tcp::acceptor& acceptor, const asio::ip::address& address,
+                     std::uint16_t port) {
+    const asio::ip::tcp::endpoint ep(address, port);
+    acceptor.open(ep.protocol());
+    acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+    acceptor.bind(ep);
+    acceptor.listen();
+}
+
 class House;
 
 class Connection : public std::enable_shared_from_this<Connection> {

@@ -73,11 +73,7 @@ GameServer::GameServer(House& house) : house_(house), acceptor_(house.Io()), wal
 GameServer::~GameServer() = default;
 
 void GameServer::Listen(const asio::ip::address& address, std::uint16_t port) {
-    const asio::ip::tcp::endpoint ep(address, port);
-    acceptor_.open(ep.protocol());
-    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
-    acceptor_.bind(ep);
-    acceptor_.listen();
+    ListenOn(acceptor_, address, port);
     Accept();
 }
 

@@ -13,6 +13,7 @@
 #include "house.h"
 #include "store.h"
 #include "web_front.h"
+#include "xml_text.h"
 
 namespace standin {
 
@@ -95,29 +96,6 @@ std::string ReadAll(const fs::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-std::string XmlEscape(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {

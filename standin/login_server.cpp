@@ -21,11 +21,7 @@ LoginServer::LoginServer(House& house) : house_(house), acceptor_(house.Io()) {}
 LoginServer::~LoginServer() = default;
 
 void LoginServer::Listen(const asio::ip::address& address, std::uint16_t port) {
-    const asio::ip::tcp::endpoint ep(address, port);
-    acceptor_.open(ep.protocol());
-    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
-    acceptor_.bind(ep);
-    acceptor_.listen();
+    ListenOn(acceptor_, address, port);
     Accept();
 }
 

@@ -18,6 +18,7 @@
 #include "house.h"
 #include "store.h"
 #include "web_rewards.h"
+#include "xml_text.h"
 
 namespace standin {
 
@@ -743,21 +744,6 @@ class WebRoutes {
         }
     }
 
-    static std::string XmlText(std::string_view s) {
-        std::string out;
-        for (char c : s) {
-            if (c == '&')
-                out += "&amp;";
-            else if (c == '<')
-                out += "&lt;";
-            else if (c == '>')
-                out += "&gt;";
-            else
-                out += c;
-        }
-        return out;
-    }
-
     void Leaderboards() {
         server_.Get(
             Route("URL_Rank") + "(\\d+)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -780,7 +766,7 @@ class WebRoutes {
                         out += fmt::format(
                             "<userInfo><userId>{}</userId><userNick>{}</userNick><userData>{}</userData>"
                             "<userRank>{}</userRank></userInfo>\n",
-                            a->uid, XmlText(a->nick), value, ++rank);
+                            a->uid, XmlEscape(a->nick), value, ++rank);
                     return out + "</info></allUserInfo>\n";
                 });
                 res.set_content(xml, kXml);
@@ -1117,29 +1103,6 @@ class WebRoutes {
                 house_.OnIo([this] { return static_cast<unsigned>(house_.Random()() % 1000000); });
             res.set_content(fmt::format("{:06}|{}", code, tel), "text/plain");
         });
-    }
-
-    static std::string XmlEscape(const std::string& s) {
-        std::string out;
-        for (char c : s) {
-            switch (c) {
-                case '&':
-                    out += "&amp;";
-                    break;
-                case '<':
-                    out += "&lt;";
-                    break;
-                case '>':
-                    out += "&gt;";
-                    break;
-                case '"':
-                    out += "&quot;";
-                    break;
-                default:
-                    out += c;
-            }
-        }
-        return out;
     }
 
     static constexpr std::size_t kMaxMessageBytes = 1024;
