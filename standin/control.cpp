@@ -28,6 +28,10 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                     return "drop_server must be login, game or any";
             } else if (key == "switches") {
                 switches = v.get<std::string>();
+            } else if (key == "hold_store") {
+                holdStore = v.get<bool>();
+            } else if (key == "shop_first") {
+                shopFirst = v.get<int>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -82,6 +86,8 @@ nlohmann::json Control::ToJson() const {
         {"drop_server", dropServer},
         {"take_over_delay", takeOverDelay},
         {"switches", switches},
+        {"hold_store", holdStore},
+        {"shop_first", shopFirst},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},

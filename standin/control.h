@@ -39,6 +39,12 @@ struct Control {
     // Fields 1 to 11 of the configuration server's control line (the feature switches), joined
     // by '|'; field 0, the version file's address, is the stand-in's own.
     std::string switches = "1|1|3|1001,1002,1003|1||1|1||1|1";
+    // The pay server answers every iPhone purchase confirmation with "3" (keep it and ask again)
+    // while this is set, as a store whose receipt has not settled yet; nothing is credited.
+    bool holdStore = false;
+    // The ShopID of the shop page the configuration server puts first, which is the page the
+    // client's shop shows (0: the file's own order).
+    int shopFirst = 0;
 
     // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
     // seed from the next hand on. Times are game seconds.

@@ -10,10 +10,14 @@
 #ifndef STANDIN_CONFIG_DIR
 #define STANDIN_CONFIG_DIR "standin/config"
 #endif
+#ifndef STANDIN_CLIENT_SHOP
+#define STANDIN_CLIENT_SHOP ""
+#endif
 
 int main(int argc, char** argv) {
     standin::Options o;
     o.configDir = STANDIN_CONFIG_DIR;
+    o.clientShop = STANDIN_CLIENT_SHOP;
     std::uint32_t seed = 0;
     int refuse = 0;
 

@@ -55,6 +55,7 @@ json ToJson(const Account& a) {
             {"login_days", a.loginDays},
             {"last_login_day", a.lastLoginDay},
             {"task_day", a.taskDay},
+            {"vip_prize_day", a.vipPrizeDay},
             {"last_login_time", a.lastLoginTime},
             {"car", a.car},
             {"car_until", a.carUntil},
@@ -90,6 +91,7 @@ Account FromJson(const json& j) {
     a.loginDays = j.value("login_days", 0);
     a.lastLoginDay = j.value("last_login_day", std::int64_t{-1});
     a.taskDay = j.value("task_day", std::int64_t{-1});
+    a.vipPrizeDay = j.value("vip_prize_day", std::int64_t{-1});
     a.lastLoginTime = j.value("last_login_time", 0);
     a.car = j.value("car", std::int16_t{0});
     a.carUntil = j.value("car_until", 0);

@@ -47,7 +47,8 @@ struct Account {
     std::int64_t reliefDay = -1;  // day number of the last relief money
     std::int32_t loginDays = 0;
     std::int64_t lastLoginDay = -1;
-    std::int64_t taskDay = -1;  // day the daily tasks were last started afresh
+    std::int64_t taskDay = -1;      // day the daily tasks were last started afresh
+    std::int64_t vipPrizeDay = -1;  // day number of the last VIP prize claimed
     std::int32_t lastLoginTime = 0;
     std::int16_t car = 0;
     std::int32_t carUntil = 0;

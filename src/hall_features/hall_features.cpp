@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "data/game_config.h"
+#include "engine/io/deployment.h"
 #include "engine/ui/templates.h"
 #include "hall_features/bag/ui_frm_bag_item.h"
 #include "hall_features/pay/ios_pay.h"
@@ -341,13 +342,15 @@ void RegisterHallFeatureForms() {
     (void)done;
 }
 
-void InstallHallFeatures() {
+void InstallHallFeatures(const eng::DeploymentSettings& deployment) {
     RegisterHallFeatureForms();
     HallFeatures::installed = &TheLink();
     PlatformServices::Get().doPay = [](const std::string& custom) {
         // A host answer with no recharge form, or before an amount was chosen, pays for nothing.
         if (UiFrmPay* pay = UiFrmPay::Self()) pay->DoPay(custom);
     };
+    IosPay::SetConfirmation(deployment.payment_server, deployment.payment_key);
+    IosPay::RegisterPurchaseReport();
     if (GameConfig::PlatformCode == Platform::kIPhone) IosPay::InitDicPayInfo();
 }
 
