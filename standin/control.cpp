@@ -32,6 +32,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 holdStore = v.get<bool>();
             } else if (key == "shop_first") {
                 shopFirst = v.get<int>();
+            } else if (key == "web_down") {
+                webDown = v.get<std::vector<std::string>>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -88,6 +90,7 @@ nlohmann::json Control::ToJson() const {
         {"switches", switches},
         {"hold_store", holdStore},
         {"shop_first", shopFirst},
+        {"web_down", webDown},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},

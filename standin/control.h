@@ -45,6 +45,9 @@ struct Control {
     // The ShopID of the shop page the configuration server puts first, which is the page the
     // client's shop shows (0: the file's own order).
     int shopFirst = 0;
+    // Web addresses, by name ("URL_PayConfig", "URL_API", ...), whose requests are answered 503 as
+    // by a server that is down.
+    std::vector<std::string> webDown;
 
     // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
     // seed from the next hand on. Times are game seconds.

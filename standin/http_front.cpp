@@ -176,6 +176,17 @@ std::map<std::string, ServedFile> ConfigFiles(const fs::path& folder, const std:
 }
 
 HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<httplib::Server>()) {
+    // A web address the web_down knob names answers as a server that is down.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const bool down = house_.OnIo([&] {
+            for (const auto& name : house_.Knobs().webDown)
+                if (req.path.starts_with("/web/" + name + "/")) return true;
+            return false;
+        });
+        if (!down) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 503;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     ConfigRoutes();
     AdminRoutes();
     web_ = AddWebRoutes(*server_, house_);

@@ -49,6 +49,7 @@ json ToJson(const Account& a) {
             {"vip", a.vip},
             {"items", IntMap(a.items)},
             {"gifts", IntMap(a.gifts)},
+            {"recharges", IntMap(a.recharges)},
             {"tasks", tasks},
             {"achievements", a.achievements},
             {"relief_day", a.reliefDay},
@@ -82,6 +83,7 @@ Account FromJson(const json& j) {
     a.playerType = j.value("player_type", 0);
     a.vip = j.value("vip", 0);
     if (auto it = j.find("items"); it != j.end()) a.items = ReadIntMap(*it);
+    if (auto it = j.find("recharges"); it != j.end()) a.recharges = ReadIntMap(*it);
     if (auto it = j.find("gifts"); it != j.end()) a.gifts = ReadIntMap(*it);
     if (auto it = j.find("tasks"); it != j.end() && it->is_object())
         for (auto& [k, v] : it->items()) a.tasks[std::stoi(k)] = {v.value("state", 0), v.value("count", 0)};

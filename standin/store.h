@@ -40,8 +40,9 @@ struct Account {
     std::int32_t chatLevel = 1;
     std::int32_t playerType = 0;
     std::int32_t vip = 0;
-    std::map<std::int32_t, std::int32_t> items;  // owned: item id to count (timed items: end time)
-    std::map<std::int32_t, std::int32_t> gifts;  // received
+    std::map<std::int32_t, std::int32_t> items;      // owned: item id to count (timed items: end time)
+    std::map<std::int32_t, std::int32_t> gifts;      // received
+    std::map<std::int32_t, std::int32_t> recharges;  // credited recharges: price in yuan to times
     std::map<std::int32_t, TaskProgress> tasks;
     std::array<std::int64_t, kAchievements> achievements{};
     std::int64_t reliefDay = -1;  // day number of the last relief money

@@ -563,8 +563,11 @@ class WebRoutes {
             }
             const auto uid = Number(Field(req, "uid"));
             const auto mach = Number(Field(req, "mach"));
+            std::map<std::int32_t, std::int32_t> bought;
             const bool known = uid && house_.OnIo([&] {
-                return house_.Accounts().FindUid(static_cast<std::int32_t>(*uid)) != nullptr;
+                const Account* a = house_.Accounts().FindUid(static_cast<std::int32_t>(*uid));
+                if (a) bought = a->recharges;
+                return a != nullptr;
             });
             if (!known || !mach ||
                 std::find(std::begin(kPlatforms), std::end(kPlatforms), *mach) == std::end(kPlatforms)) {
@@ -576,9 +579,11 @@ class WebRoutes {
                 xml += fmt::format(
                     "    <money rmb=\"{}\" ld=\"{}\" pic=\"{}\" vip=\"0\" giftbag=\"\" st=\"\" />\n", o.rmb,
                     o.ld, o.pic);
-            xml +=
-                "    <label val=\"充值即到账\" val2=\"1元=100钻石\" bl=\"1000\" />\n    <imp_p />\n  "
-                "</list>\n</root>\n";
+            // This player's purchase history: how often each amount was credited.
+            xml += "    <label val=\"充值即到账\" val2=\"1元=100钻石\" bl=\"1000\" />\n    <imp_p>\n";
+            for (auto [rmb, times] : bought)
+                xml += fmt::format("      <val money=\"{}\" num=\"{}\" />\n", rmb, times);
+            xml += "    </imp_p>\n  </list>\n</root>\n";
             res.set_content(xml, kXml);
         });
     }
@@ -624,6 +629,7 @@ class WebRoutes {
             if (!a) return false;
             a->coins[kDiamonds] += diamonds;
             a->vip += static_cast<std::int32_t>(rmb * 100);
+            ++a->recharges[static_cast<std::int32_t>(rmb)];
             house_.SaveAccounts();
             house_.Game().Recharged(uid, kDiamonds, diamonds);
             return true;
