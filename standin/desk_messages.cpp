@@ -208,12 +208,16 @@ void GameServer::PlayerDetails(Session& s, BodyReader& r) {
         Send(s, msg::kDesk, 7, BodyWriter().U8(0));
         return;
     }
-    const Session* holder = Online(uid);
+    SendDetails(s, type, *a);
+}
+
+void GameServer::SendDetails(Session& s, std::uint8_t type, const Account& a) {
+    const Session* holder = Online(a.uid);
     BodyWriter w;
-    w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a->uid);
-    WriteCoinBlock(w, *a, house_.Goods().reliefAmount);
-    w.I32(a->head).U8(a->sex).I16(a->headVersion).I32(a->vip).I32(0).Slot(a->signature, 120);
-    for (auto* list : {&a->items, &a->gifts}) {
+    w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a.uid);
+    WriteCoinBlock(w, a, house_.Goods().reliefAmount);
+    w.I32(a.head).U8(a.sex).I16(a.headVersion).I32(a.vip).I32(0).Slot(a.signature, 120);
+    for (auto* list : {&a.items, &a.gifts}) {
         std::int16_t n = 0;
         for (auto& [id, count] : *list) n += count > 0;
         w.I16(n);

@@ -87,14 +87,19 @@ void VipItem::ShowItem(const Vip& v) {
 void UiFrmPay::Init() {
     UIFrmBase::Init();
     // A recharge is credited while the form is open, under the credited form; a conversion
-    // there changes the coins too. The open form follows the player's balances.
+    // there changes the coins too, and the player's details that follow a recharge bring the new
+    // VIP value. The open form follows them.
     coinsSub_ = Desk::event_DeskPlayerChangeInfo.Subscribe([this](Player& p, int type) {
         if (Visible() && &p == LocalPlayer() && (type == 0 || type == 1)) ShowBalances();
+    });
+    detailsSub_ = net::MessageLogic::event_DeskPlayerChangeInfo.Subscribe([this](Player& p, int) {
+        if (Visible() && &p == LocalPlayer()) ShowBalances();
     });
 }
 
 void UiFrmPay::OnDestroy() {
     Desk::event_DeskPlayerChangeInfo.Unsubscribe(coinsSub_);
+    net::MessageLogic::event_DeskPlayerChangeInfo.Unsubscribe(detailsSub_);
 }
 
 void UiFrmPay::Show() {

@@ -107,7 +107,7 @@ class UiFrmPay : public UIFrmBase {
     void ShowVipItems();
     static inline eng::Ref<UiFrmPay> self_;
     bool loading_ = false;
-    eng::SubscriptionId coinsSub_ = 0;
+    eng::SubscriptionId coinsSub_ = 0, detailsSub_ = 0;
 };
 
 }  // namespace mj
