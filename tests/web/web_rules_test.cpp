@@ -56,6 +56,7 @@ class WebRules : public ::testing::Test {
         HallURL urls;
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
         urls.URL_TaskInfo = base + "/reply";
+        urls.URL_PrizeInfo = base + "/reply";
         urls.REG_UPDATE_URL = base + "/reply";
         urls.URL_AUTOREGEST_INFO = base + "/reply";
         urls.REG_URL = base + "/reply";
@@ -108,6 +109,7 @@ TEST_F(WebRules, SavingPutsTheLoginFirstHashesTypedPasswordsAndKeepsTheFileOwner
     EXPECT_EQ(list.AccountList[2].uid, 9);
     EXPECT_EQ(list.AccountList[0].pwd, eng::Md5Hex(std::string("typed!") + kSalt));
     EXPECT_EQ(Account::CurAccount(), &list.AccountList[0]);
+    EXPECT_EQ(&list, &net::MessageLogic::AccountList) << "the web floor writes the controller's own list";
     EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
 
@@ -190,6 +192,16 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
         EXPECT_EQ(*got, c.result) << c.reply;
     }
     EXPECT_EQ(Desk::Me().Task.GetTaskState(12), 0) << "the task table is empty, so nothing was set";
+
+    // A prize reply with an empty value is reported too, as a failure.
+    for (const Case c : {Case{R"({"result":"0","arr7":"1","arr8":""})", 1000}, Case{"", 1000}}) {
+        reply_ = c.reply;
+        std::optional<int> got;
+        GameWWW::GetPrize(1, std::string(32, 'd'), 0, 1, 1,
+                          [&](int r, const std::string&, int, int) { got = r; });
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); })) << c.reply;
+        EXPECT_EQ(*got, c.result) << c.reply;
+    }
 
     reply_ = R"({"result":"0","arr1":"1"})";  // an edit reply without arr8
     std::optional<int> edited;
