@@ -17,7 +17,7 @@
 #   # width PATH LO HI the visible node whose path ends in PATH is LO to HI pixels wide
 #   # restart          the client quits and starts again on the same data folder
 #   # user NAME        later "# account" and "# same" lines look at the account NAME instead
-#   # secrets WORD...  once the journey has passed, the client's whole log (every start) must hold
+#   # secrets [WORD...]  once the journey has passed, the client's whole log (every start) must hold
 #                      none of these words, nor the stand-in account's password, nor the salted
 #                      hash of any of them, nor the deployment's keys, nor any 32-digit hex text
 #                      (the form of every hash and check value the client makes)
@@ -159,8 +159,9 @@ for node in json.load(sys.stdin)["nodes"]:
         fail "$n" "$path is ${width:-not shown} wide, not $lo to $hi"
       continue ;;
     "# channel "*) continue ;;
-    "# secrets "*)
-      secrets="${trimmed#\# secrets }"
+    "# secrets" | "# secrets "*)
+      check_secrets=1
+      secrets="${trimmed#\# secrets}"
       continue ;;
     "# user "*)
       user="${trimmed#\# user }"
@@ -178,7 +179,7 @@ for node in json.load(sys.stdin)["nodes"]:
   esac
   send "${command//\$password/$password}"
 done <"$script"
-if [ -n "${secrets:-}" ]; then
+if [ -n "${check_secrets:-}" ]; then
   echo "> secrets"
   eval "exec ${DRIVE[1]}>&-"
   wait "$drive_pid" 2>/dev/null
