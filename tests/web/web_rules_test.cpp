@@ -203,6 +203,17 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
         EXPECT_EQ(*got, c.result) << c.reply;
     }
 
+    // A ready upload form: the reply's own code and name, or a local failure.
+    for (const auto& [reply, result, name] :
+         {std::tuple{R"({"ret":3,"name":"v1"})", 3, "v1"}, std::tuple{"oops", 1000, ""}}) {
+        reply_ = reply;
+        std::optional<std::pair<int, std::string>> up;
+        Pictures::IEUpLoadFile(GameConfig::Urls().URL_TaskInfo, {{"uid", "1"}},
+                               [&](int r, const std::string& n) { up.emplace(r, n); });
+        ASSERT_TRUE(RunUntil([&] { return up.has_value(); })) << reply;
+        EXPECT_EQ(*up, std::pair(result, std::string(name))) << reply;
+    }
+
     reply_ = R"({"result":"0","arr1":"1"})";  // an edit reply without arr8
     std::optional<int> edited;
     Regest::EditUinfo(EditType::kNick, 1, 0, "pw", "nick",
