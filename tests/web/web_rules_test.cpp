@@ -12,6 +12,7 @@
 #include "engine/core/loop.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/http.h"
+#include "engine/io/image.h"
 #include "engine/io/md5.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
@@ -62,6 +63,10 @@ class WebRules : public ::testing::Test {
         urls.REG_URL = base + "/reply";
         urls.URL_API = base + "/api";
         GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+        server_.Get("/pic", [](const httplib::Request&, httplib::Response& res) {
+            eng::Image img{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200)};
+            res.set_content(img.EncodePng().value_or(""), "image/png");
+        });
         server_.Post("/reply", [this](const httplib::Request& req, httplib::Response& res) {
             ++posts_;
             lastForm_ = req.params;
@@ -220,6 +225,30 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
                       [&](int r, int, int, const std::string&, const std::string&) { edited = r; });
     ASSERT_TRUE(RunUntil([&] { return edited.has_value(); }));
     EXPECT_EQ(*edited, 0);
+}
+
+TEST_F(WebRules, AFailedTransferOrCacheWriteStillReportsOnce) {
+    HallURL urls = *GameConfig::hallURL;
+    urls.REG_UPDATE_URL = "http://127.0.0.1:1/closed";
+    GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+    std::optional<int> edited;
+    Regest::EditUinfo(EditType::kNick, 1, 0, "pw", "nick",
+                      [&](int r, int, int, const std::string&, const std::string&) { edited = r; });
+    ASSERT_TRUE(RunUntil([&] { return edited.has_value(); }));
+    EXPECT_EQ(*edited, kLocalFailure);
+
+    // A folder where the cached file would go: the write fails, the picture still arrives.
+    fs::create_directories(dir_ / "img" / "blocked.png" / "inside");
+    std::optional<int> got;
+    Picture shown;
+    EXPECT_EQ(Pictures::GetTexture("img/blocked.png", "http://127.0.0.1:" + std::to_string(port_) + "/pic",
+                                   [&](int r, Picture p) { got = r, shown = p; }),
+              nullptr);
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 16);
+    EXPECT_TRUE(fs::is_directory(dir_ / "img" / "blocked.png"));
 }
 
 TEST_F(WebRules, RegistrationRefusesAPasswordThatLooksLikeAHashAndSendsNothing) {
