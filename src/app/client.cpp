@@ -150,7 +150,7 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     eng::Http::Init();
     eng::HostCalls::Init();
     InstallPlatform(deployment);
-    mj::InstallHallFeatures(deployment);
+    mj::InstallHallFeatures();
     LinkFloors();
     RegisterScenes();
     if (!eng::SceneManager::Load(kFirstScene)) {

@@ -342,15 +342,13 @@ void RegisterHallFeatureForms() {
     (void)done;
 }
 
-void InstallHallFeatures(const eng::DeploymentSettings& deployment) {
+void InstallHallFeatures() {
     RegisterHallFeatureForms();
     HallFeatures::installed = &TheLink();
     PlatformServices::Get().doPay = [](const std::string& custom) {
         // A host answer with no recharge form, or before an amount was chosen, pays for nothing.
         if (UiFrmPay* pay = UiFrmPay::Self()) pay->DoPay(custom);
     };
-    IosPay::SetConfirmation(deployment.payment_server, deployment.payment_key);
-    IosPay::RegisterPurchaseReport();
     if (GameConfig::PlatformCode == Platform::kIPhone) IosPay::InitDicPayInfo();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/io/settings.h"
 #include "engine/temp_folder.h"
 #include "hall_features/pay/ios_pay.h"
+#include "net/controller_services.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
 
@@ -178,14 +179,16 @@ TEST_F(IosPayTest, AStoreReportIsQueuedAsASignedConfirmation) {
     const std::string order = "store-1&money=600";  // a field of its own must not get in
     pay.Answer(order, {R"({"ret":"1"})"});
     const std::string key(32, 'k');
-    IosPay::SetConfirmation(pay.Base(), key);
+    net::MessageLogic::SetPurchaseConfirmation(pay.Base(), key);
+    net::ControllerServices::queuePurchaseConfirmation = [](const std::string& a) { IosPay::AddPayInfo(a); };
     net::MessageLogic::MyGameInfo.uid = 100001;
 
     // No separator, an order too short, a purchase that did not go through: nothing is queued.
-    for (const char* report : {"6", "6_ab", "0_支付已取消"}) IosPay::StartIPhonePayCallBack(report);
+    for (const char* report : {"6", "6_ab", "0_支付已取消"})
+        net::MessageLogic::StartIPhonePayCallBack(report);
     EXPECT_TRUE(!IosPay::currIosPay || IosPay::currIosPay->arr.empty());
 
-    IosPay::StartIPhonePayCallBack("6_" + order);
+    net::MessageLogic::StartIPhonePayCallBack("6_" + order);
     ASSERT_TRUE(IosPay::currIosPay);
     ASSERT_EQ(IosPay::currIosPay->arr.size(), 1u);
     EXPECT_EQ(IosPay::currIosPay->arr.begin()->second.info.find(key), std::string::npos)
@@ -208,6 +211,8 @@ TEST_F(IosPayTest, AStoreReportIsQueuedAsASignedConfirmation) {
                                         order + "0" + key));
     EXPECT_TRUE(IosPay::currIosPay->arr.empty());
     net::MessageLogic::MyGameInfo = {};
+    net::MessageLogic::SetPurchaseConfirmation({}, {});
+    net::ControllerServices::queuePurchaseConfirmation = nullptr;
 }
 
 }  // namespace

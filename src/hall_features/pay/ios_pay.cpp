@@ -12,7 +12,6 @@
 #include "net/frame.h"
 #include "net/message_logic.h"
 #include "platform/platform_services.h"
-#include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/lobby/ui_manage.h"
 
 namespace mj {
@@ -20,12 +19,6 @@ namespace mj {
 namespace {
 
 using json = nlohmann::json;
-
-constexpr const char* kControllerObject = "MessageLogic";
-constexpr const char* kNotPaid = "0";
-constexpr const char* kDefaultPayType = "2";
-constexpr std::size_t kShortestOrder = 3;
-constexpr int kSadGirl = 2, kOneButton = 1;
 
 // A short name for an entry in the log: its key's head, never its address.
 std::string LogName(const std::string& key) {
@@ -153,60 +146,10 @@ eng::Task IosPay::SendLoop() {
     IsRun = false;
 }
 
-void IosPay::SetConfirmation(std::string address, std::string key) {
-    confirmAddress_ = std::move(address);
-    confirmKey_ = std::move(key);
-}
-
-std::optional<std::string> IosPay::ConfirmationAddress(const std::string& info) {
-    const std::vector<std::string> parts = SplitKeepEmpty(info, '_');
-    if (parts.size() < 2 || parts[0] == kNotPaid || parts[1].size() < kShortestOrder) return std::nullopt;
-    if (confirmAddress_.empty() || confirmKey_.empty()) return std::nullopt;
-    const std::string uid = std::to_string(net::MessageLogic::MyGameInfo.uid);
-    const std::string gameid = std::to_string(GameConfig::GameId());
-    const std::string& money = parts[0];
-    const std::string& order = parts[1];
-    const std::string check = eng::Md5Hex(uid + money + order + gameid + confirmKey_);
-    // The store's texts go in encoded, so that none can add a field of its own; the server reads
-    // them back as they came.
-    return eng::Http::WithQuery(confirmAddress_, {{"uid", uid},
-                                                  {"money", money},
-                                                  {"orderid", order},
-                                                  {"gameid", gameid},
-                                                  {"key", check},
-                                                  {"ctype", parts.size() > 2 ? parts[2] : kDefaultPayType}});
-}
-
-void IosPay::StartIPhonePayCallBack(const std::string& info) {
-    const std::vector<std::string> parts = SplitKeepEmpty(info, '_');
-    if (parts.size() < 2) return;
-    if (parts[0] == kNotPaid) {
-        if (UIManage::Exists()) {
-            if (auto* girl = UIManage::Self().GetFrm<UIFrmGirlTips>())
-                girl->Show(kSadGirl, parts[1], kOneButton);
-        }
-        return;
-    }
-    auto address = ConfirmationAddress(info);
-    if (!address) {
-        if (parts[1].size() >= kShortestOrder)
-            eng::Log::Error("IosPay: a purchase was reported before the confirmation address was set");
-        return;
-    }
-    AddPayInfo(*address);
-}
-
-void IosPay::RegisterPurchaseReport() {
-    eng::HostCalls::Register(kControllerObject, "StartIPhonePayCallBack",
-                             [](const std::string& info) { StartIPhonePayCallBack(info); });
-}
-
 void IosPay::ResetForTests() {
     currIosPay.reset();
     IsRun = false;
     lastTried_.clear();
-    confirmAddress_.clear();
-    confirmKey_.clear();
 }
 
 }  // namespace mj

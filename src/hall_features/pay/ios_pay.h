@@ -45,22 +45,6 @@ class IosPay {
     static void RemovePayInfo(const std::string& key);
     static void StartPayCallBack();
 
-    // The store's report of a finished purchase, "money_order" or "money_order_ctype": money "0"
-    // means the purchase did not go through and the second part is the store's message, shown in
-    // the girl dialog. Otherwise the confirmation address is built for the signed-in player and
-    // queued. A report without "_", or with an order shorter than 3 characters, changes nothing.
-    // The store code calls it by name on the controller's object (RegisterPurchaseReport).
-    static void StartIPhonePayCallBack(const std::string& info);
-    // The confirmation address of a report (see above); none when the report queues nothing.
-    // The check value signs uid, money, order and game id with the confirmation key, which appears
-    // nowhere else: not in the address, not in a log.
-    [[nodiscard]] static std::optional<std::string> ConfirmationAddress(const std::string& info);
-    // Where confirmations go (the pay server's confirmation script) and the key that signs them;
-    // the deployment's, set once at start-up. Until then no address can be built.
-    static void SetConfirmation(std::string address, std::string key);
-    // Makes StartIPhonePayCallBack callable by the store code on the controller's object.
-    static void RegisterPurchaseReport();
-
     // What one answer body does to an entry (true: it leaves the queue).
     enum class Verdict { Accepted, NotYet, Keep, Refused, Unreadable };
     [[nodiscard]] static Verdict Judge(const std::string& body);
@@ -74,7 +58,6 @@ class IosPay {
   private:
     static eng::Task SendLoop();
     static inline std::string lastTried_;  // the key tried last, so the next try takes the one after
-    static inline std::string confirmAddress_, confirmKey_;
 };
 
 }  // namespace mj
