@@ -253,7 +253,7 @@ void GameServer::SettleCoins(Desk& d, const std::array<std::int64_t, 3>& change,
 void GameServer::HandFinished(std::int32_t deskId, int nextDealer) {
     Desk* d = FindDesk(deskId);
     if (!d) return;
-    d->hand.reset();
+    d->last = std::move(d->hand);
     d->dealer = nextDealer;
     // Players who left during the hand give up their seats now.
     for (std::size_t seat = 0; seat < d->seats.size(); ++seat) {

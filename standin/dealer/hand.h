@@ -159,6 +159,8 @@ class Hand {
     std::set<int> pending_;
     Tile lastDiscard_ = 0;
     int lastDiscarder_ = -1;
+    // The end
+    WinFacts won_;  // winner -1: a drawn game, or not over yet
 };
 
 }  // namespace standin::dealer
