@@ -14,8 +14,9 @@ one command at a time (run_live):
   #same WHAT EXPR    the digits that node WHAT shows come to equal EXPR, in Python, of the
                      stand-in's record of the local account `a`, within 5 game seconds
   #account EXPR      EXPR holds for the stand-in's record of the local account `a`
-  #hand EXPR         EXPR holds for the dealer's hand `h` at the local player's desk (the running
-                     one, else the one played last), with `me` the local player's seat
+  #hand EXPR         EXPR comes to hold, within 10 game seconds, for the dealer's hand `h` at the
+                     local player's desk (the running one, else the one played last), with `me`
+                     the local player's seat
 
 Soak mode (--soak): signs in, enters a room and plays --hands hands with random legal taps, seeded.
 At every turn of the local player it checks that the tiles the client shows in its own hand equal
@@ -102,6 +103,7 @@ def run_script(args):
 LIVE = ("#admin ", "#tile ", "#same ", "#account ", "#hand ")
 TILE_SECONDS = 10
 SAME_TRIES = 10
+HAND_TRIES = 20
 
 
 def local_user(args):
@@ -128,7 +130,6 @@ def holds(expr, names):
     try:
         return bool(eval(expr, names))
     except (KeyError, IndexError, TypeError, ValueError) as e:
-        print("   (%s: %r)" % (type(e).__name__, e))
         return False
 
 
@@ -160,12 +161,17 @@ def run_live(args):
                 if not holds(rest, {"a": a}):
                     return fail(line, "the stand-in's account holds " + json.dumps(a, ensure_ascii=False))
             elif word == "#hand":
-                h, me = local_hand(args)
-                if h is not None:
-                    last_hand[:] = [h, me]
-                h, me = last_hand
-                if h is None or not holds(rest, {"h": h, "me": me}):
-                    return fail(line, "the dealer's hand is " + json.dumps(h, ensure_ascii=False))
+                # The dealer may be a moment behind what the client shows, or the other way round.
+                for attempt in range(HAND_TRIES):
+                    h, me = local_hand(args)
+                    if h is not None:
+                        last_hand[:] = [h, me]
+                    h, me = last_hand
+                    if h is not None and holds(rest, {"h": h, "me": me}):
+                        break
+                    if d is None or attempt == HAND_TRIES - 1:
+                        return fail(line, "the dealer's hand is " + json.dumps(h, ensure_ascii=False))
+                    d("wait", "0.5")
             else:
                 if d is None:
                     d = Drive(args)
