@@ -170,6 +170,8 @@ void GameServer::StartHand(Desk& d) {
     rules.dealSeconds = knobs.dealSeconds;
     rules.claimSeconds = knobs.claimSeconds;
     rules.turnSeconds = knobs.turnSeconds;
+    rules.botLeast = knobs.botSeconds[0];
+    rules.botMost = knobs.botSeconds[1];
     if (knobs.deal) {
         if (knobs.deal->dealer) rules.dealer = *knobs.deal->dealer;
         rules.head = knobs.deal->tiles;

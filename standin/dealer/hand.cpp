@@ -77,7 +77,7 @@ void Hand::AtThisStep(double seconds, std::function<void()> fn) {
 }
 
 double Hand::BotDelay() {
-    std::uniform_real_distribution<double> pause(0.7, 1.6);
+    std::uniform_real_distribution<double> pause(rules_.botLeast, std::max(rules_.botLeast, rules_.botMost));
     return pause(house_.Random());
 }
 

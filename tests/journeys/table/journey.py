@@ -103,7 +103,8 @@ def run_script(args):
 LIVE = ("#admin ", "#tile ", "#same ", "#account ", "#hand ")
 TILE_SECONDS = 10
 SAME_TRIES = 10
-HAND_TRIES = 20
+HAND_TRIES = 50
+HAND_STEP = "0.2"
 
 
 def local_user(args):
