@@ -9,8 +9,8 @@ when any command fails.
 Live lines need the client's replies as the script goes, so a script that holds any of them is fed
 one command at a time (run_live):
   #admin PATH JSON   posts JSON to the stand-in's /admin/PATH; "$user" is the local account's name
-  #tile VALUE [S]    touches a tile of that value in the local player's hand, once one is shown
-                     and can be touched (within S game seconds, 10 by default)
+  #tile VALUE [S]    touches a tile of that value in the local player's hand once one is shown
+                     there (within S game seconds, 10 by default)
   #same WHAT EXPR    the digits that node WHAT shows come to equal EXPR, in Python, of the
                      stand-in's record of the local account `a`, within 5 game seconds
   #account EXPR      EXPR holds for the stand-in's record of the local account `a`
@@ -130,7 +130,7 @@ def holds(expr, names):
     """Whether the Python expression is true; one that cannot be evaluated is not."""
     try:
         return bool(eval(expr, names))
-    except (KeyError, IndexError, TypeError, ValueError) as e:
+    except (KeyError, IndexError, TypeError, ValueError):
         return False
 
 
@@ -138,7 +138,8 @@ def run_live(args):
     """The script one line at a time, live lines answered from the client's and the stand-in's
     replies. Every line and its outcome is printed; the first failure ends the journey."""
     with open(args.script) as f:
-        lines = [l.strip() for l in f if l.strip() and (not l.lstrip().startswith("#") or l.startswith(LIVE + ("#knobs ",)))]
+        lines = [l.strip() for l in f
+                 if l.strip() and (not l.lstrip().startswith("#") or l.startswith(LIVE + ("#knobs ",)))]
     pw, user = password(args), local_user(args)
     d = None
     last_hand = [None, None]
@@ -172,7 +173,7 @@ def run_live(args):
                         break
                     if d is None or attempt == HAND_TRIES - 1:
                         return fail(line, "the dealer's hand is " + json.dumps(h, ensure_ascii=False))
-                    d("wait", "0.5")
+                    d("wait", HAND_STEP)
             else:
                 if d is None:
                     d = Drive(args)
