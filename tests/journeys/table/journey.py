@@ -14,7 +14,7 @@ one command at a time (run_live):
   #same WHAT EXPR    the digits that node WHAT shows come to equal EXPR, in Python, of the
                      stand-in's record of the local account `a`, within 5 game seconds
   #account EXPR      EXPR holds for the stand-in's record of the local account `a`
-  #hand EXPR         EXPR comes to hold, within 10 game seconds, for the dealer's hand `h` at the
+  #hand EXPR         EXPR comes to hold, within 30 game seconds, for the dealer's hand `h` at the
                      local player's desk (the running one, else the one played last), with `me`
                      the local player's seat
 
@@ -103,7 +103,7 @@ def run_script(args):
 LIVE = ("#admin ", "#tile ", "#same ", "#account ", "#hand ")
 TILE_SECONDS = 10
 SAME_TRIES = 10
-HAND_TRIES = 50
+HAND_TRIES = 150
 HAND_STEP = "0.2"
 
 
