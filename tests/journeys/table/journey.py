@@ -146,10 +146,11 @@ def run_live(args):
 
     def fail(line, why):
         print("!! " + line + "  -> " + why)
-        if d:
+        if d and d.proc.poll() is None:
             d("shot", os.path.join(args.dir, "failed.png"))
         return 1
 
+    line = ""
     try:
         for line in lines:
             word, _, rest = line.partition(" ")
@@ -213,8 +214,10 @@ def run_live(args):
             if h is not None:
                 last_hand[:] = [h, me]
             print("   " + line.replace(pw, "@PASSWORD@"))
+    except (RuntimeError, OSError) as e:  # the client has gone
+        return fail(line, str(e))
     finally:
-        if d:
+        if d and d.proc.poll() is None:
             d.close()
     return 0
 
