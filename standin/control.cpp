@@ -65,6 +65,11 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                  : key == "claim_seconds" ? claimSeconds
                  : key == "next_seconds"  ? nextSeconds
                                           : turnSeconds) = seconds;
+            } else if (key == "bot_seconds") {
+                const auto range = v.get<std::vector<double>>();
+                if (range.size() != 2 || !(range[0] >= 0) || !(range[1] >= range[0]))
+                    return "bot_seconds must be [least, most] with 0 <= least <= most";
+                botSeconds = {range[0], range[1]};
             } else if (key == "piao_max") {
                 piaoMax = std::clamp(v.get<int>(), 0, 3);
             } else {
@@ -104,6 +109,7 @@ nlohmann::json Control::ToJson() const {
         {"claim_seconds", claimSeconds},
         {"turn_seconds", turnSeconds},
         {"next_seconds", nextSeconds},
+        {"bot_seconds", botSeconds},
         {"piao_max", piaoMax}};
 }
 

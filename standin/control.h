@@ -3,6 +3,7 @@
 // hold replies back, or cut a connection after a number of frames. Set from the command line at
 // start and changed at run time through the admin endpoint. I/O thread only.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,6 +60,8 @@ struct Control {
     double dealSeconds = 15;   // the deal animation
     double claimSeconds = 12;  // an answer to a discard
     double turnSeconds = 25;   // a discard, after which the seat is played for
+    // A scripted opponent's pause before each choice: at random between the two.
+    std::array<double, 2> botSeconds{0.7, 1.6};
     int piaoMax = 3;
 
     // Applies the members present in j; unknown members are an error, reported by name.

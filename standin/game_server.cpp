@@ -267,7 +267,8 @@ nlohmann::json GameServer::Describe() const {
                          {"password", d.password},
                          {"seats", d.seats},
                          {"dealer", d.dealer},
-                         {"hand", d.hand ? d.hand->Describe() : nlohmann::json()}});
+                         {"hand", d.hand ? d.hand->Describe() : nlohmann::json()},
+                         {"last", d.last ? d.last->Describe() : nlohmann::json()}});
     return {{"online", online}, {"desks", desks}};
 }
 

@@ -66,6 +66,7 @@ class GameServer {
         bool filling = false;  // opponents are about to sit down
         std::shared_ptr<TableSeats> link;
         std::shared_ptr<dealer::Hand> hand;  // the hand being played, if any
+        std::shared_ptr<dealer::Hand> last;  // the hand played before, kept for the admin view
         [[nodiscard]] int Seated() const;
     };
 

@@ -114,6 +114,23 @@ TEST_F(GameRunTest, ATurnWithoutADrawOffersOnTheHandAndRunsTheDiscardCountdown) 
     EXPECT_TRUE(hud.checks.empty());
 }
 
+TEST_F(GameRunTest, PassingOutOfAShowHandDropsTheHiddenTripletsAsATimeOutDoes) {
+    run->currDeskData.CurrGameState = DeskData::kPlaying;
+    for (bool timeOut : {false, true}) {
+        run->canliangdao = run->isliangpaiing = run->isAnpuing = true;
+        run->Anpu = {10};
+        run->canAnpu = {10, 33};
+        if (timeOut)
+            run->DaojishiOver();
+        else
+            run->LiangDaoGuo();
+        EXPECT_FALSE(run->isliangpaiing) << timeOut;
+        EXPECT_FALSE(run->isAnpuing) << timeOut;
+        EXPECT_TRUE(run->Anpu.empty()) << "a later show-hand must not hide these: " << timeOut;
+        EXPECT_TRUE(run->canAnpu.empty()) << timeOut;
+    }
+}
+
 TEST_F(GameRunTest, AnotherSeatsDiscardIsCheckedOnlyWhileItIsCurrent) {
     run->currDeskData.CurrGameState = DeskData::kPlaying;
     run->mjHelper.AddPai(std::vector<std::uint8_t>{14, 14, 21});
