@@ -1,10 +1,10 @@
+#include "table/table_art.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/hud_self.h"
 
 namespace mj {
 
 void RegisterCountdown();
-void RegisterHudTile();
 void RegisterOperationBar();
 void RegisterChoices();
 void RegisterFrameForms();
@@ -17,7 +17,7 @@ void RegisterAfterHandPanel();
 void RegisterTableChat();
 
 void RegisterTableHudTypes() {
-    RegisterHudTile();
+    art::RegisterTileTemplateType();
     RegisterCountdown();
     RegisterOperationBar();
     RegisterChoices();
