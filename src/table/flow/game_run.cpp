@@ -134,6 +134,9 @@ void GameRun::G_Init(bool caifu) {
     currDeskData.HaveHupai = {};  // a new hand has no winner yet, whoever asked for the reset
     if (deskSeat) deskSeat->Init();
     Hud().HideOper();
+    // The ready marks outlive the bar's hiding; a hand that ended without a settlement (a desk
+    // change, a reconnect) or a show-hand display finishing late would carry them into this one.
+    Hud().HideAllTing();
     Hud().InitLaizi();
     canAnpu.clear();
     Anpu.clear();
