@@ -7,6 +7,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "engine/ui/root.h"
 #include "engine/ui/templates.h"
 #include "table/tile_object.h"
 #include "table_hud/hud_fakes.h"
@@ -57,7 +58,9 @@ TEST_F(HudTemplatesTest, EveryTableTemplateLoadsWhole) {
 }
 
 TEST_F(HudTemplatesTest, TheBarsChoicesAreTilesThatStartHiddenAndCountsDrawnOverThem) {
-    ASSERT_NE(eng::UITemplate::Instantiate("UIPrefabs/TableHud/OperationBar"), nullptr);
+    eng::UIRoot* ui = eng::UIRoot::Create();
+    ui->SetScreenSize(1280, 720);
+    ASSERT_NE(eng::UITemplate::Instantiate("UIPrefabs/TableHud/OperationBar", ui->content()), nullptr);
     eng::Loop::Step(eng::Loop::kFrameSeconds);
     uiGameOper* bar = uiGameOper::Self();
     ASSERT_NE(bar, nullptr);
@@ -84,6 +87,10 @@ TEST_F(HudTemplatesTest, TheBarsChoicesAreTilesThatStartHiddenAndCountsDrawnOver
     EXPECT_EQ(right->owner, 1);
     EXPECT_TRUE(right->EventsEnable());
     EXPECT_EQ(right->node()->localPosition().x, -40.0f);
+    // A touch on its face finds the tile itself, where its click handler sits.
+    const auto hit = ui->HitTestUI(ui->WorldToScreen(right->node()->position()));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->node, right->node());
     right->eventPai.Raise(right, MjWay::kClick);
     ASSERT_EQ(wire_.claims.size(), 1u);
     EXPECT_EQ(wire_.claims[0].oper, PaiOper::OPER_AGANG);
