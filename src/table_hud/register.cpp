@@ -15,6 +15,7 @@ void RegisterFunctionDrawer();
 void RegisterStartScreen();
 void RegisterAfterHandPanel();
 void RegisterTableChat();
+void RegisterScreenEdge();
 
 void RegisterTableHudTypes() {
     art::RegisterTileTemplateType();
@@ -29,6 +30,7 @@ void RegisterTableHudTypes() {
     RegisterStartScreen();
     RegisterAfterHandPanel();
     RegisterTableChat();
+    RegisterScreenEdge();
 }
 
 }  // namespace mj

@@ -10,6 +10,7 @@
 #include "engine/ui/root.h"
 #include "engine/ui/templates.h"
 #include "table/tile_object.h"
+#include "table_hud/frame/screen_edge.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/hud_self.h"
 #include "table_hud/operation_bar/operation_bar.h"
@@ -96,6 +97,25 @@ TEST_F(HudTemplatesTest, TheBarsChoicesAreTilesThatStartHiddenAndCountsDrawnOver
     EXPECT_EQ(wire_.claims[0].oper, PaiOper::OPER_AGANG);
     EXPECT_EQ(wire_.claims[0].pai, 34);
     EXPECT_FALSE(bar->objSelectShow.lock()->activeSelf());
+}
+
+}  // namespace
+}  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(ScreenEdge, CornerControlsMoveInAndUpOnASquarerScreen) {
+    ScreenEdge left, rightTop, free;
+    left.horizontal = -1;
+    rightTop.horizontal = 1;
+    rightTop.vertical = 1;
+    const glm::vec2 wide{ScreenEdge::kLayoutHalfWidth, ScreenEdge::kLayoutHalfHeight};
+    const glm::vec2 squarer{400, 300};  // a 4:3 screen's layout
+    EXPECT_EQ(left.ShiftFor(wide), glm::vec2(0));
+    EXPECT_EQ(left.ShiftFor(squarer), glm::vec2(27, 0));
+    EXPECT_EQ(rightTop.ShiftFor(squarer), glm::vec2(-27, 60));
+    EXPECT_EQ(free.ShiftFor(squarer), glm::vec2(0));
 }
 
 }  // namespace
