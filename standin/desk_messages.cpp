@@ -71,9 +71,9 @@ void GameServer::SendDesk(const Desk& d) {
     BodyWriter w;
     w.I32(d.id).I32(d.stake).I32(1).I32(d.owner).Zeros(2);
     std::vector<std::pair<const Account*, std::uint8_t>> seated;
-    for (std::uint8_t seat = 0; seat < d.seats.size(); ++seat)
+    for (std::size_t seat = 0; seat < d.seats.size(); ++seat)
         if (const Account* a = d.seats[seat] ? SeatAccount(d.seats[seat]) : nullptr)
-            seated.emplace_back(a, seat);
+            seated.emplace_back(a, static_cast<std::uint8_t>(seat));
     w.U8(static_cast<std::uint8_t>(seated.size()));
     // Everyone at the desk is shown as seated and waiting, between hands and during them.
     for (auto [a, seat] : seated) WritePlayerRecord(w, *a, seat, kSeated);

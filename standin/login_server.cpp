@@ -14,7 +14,7 @@ namespace standin {
 
 namespace {
 constexpr std::uint16_t kLoginMain = 1, kLogin = 1, kTakeOver = 2;
-constexpr std::int64_t kChinaOffset = 8 * 3600;
+constexpr std::int64_t kChinaOffset = std::int64_t{8} * 3600;
 }  // namespace
 
 LoginServer::LoginServer(House& house) : house_(house), acceptor_(house.Io()) {}

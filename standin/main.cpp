@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <asio.hpp>
 #include <csignal>
+#include <cstdio>
+#include <exception>
 
 #include "house.h"
 
@@ -14,7 +16,9 @@
 #define STANDIN_CLIENT_SHOP ""
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     standin::Options o;
     o.configDir = STANDIN_CONFIG_DIR;
     o.clientShop = STANDIN_CLIENT_SHOP;
@@ -51,4 +55,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "standin: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "standin: an unknown failure\n");
+    }
+    return 1;
 }

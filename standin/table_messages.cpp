@@ -286,11 +286,11 @@ void GameServer::StepAway(Session& s) {
 bool GameServer::Rejoin(Session& s) {
     for (auto& [id, d] : desks_) {
         if (!d.hand || d.hand->Over()) continue;
-        for (std::uint8_t seat = 0; seat < d.seats.size(); ++seat) {
+        for (std::size_t seat = 0; seat < d.seats.size(); ++seat) {
             if (d.seats[seat] != s.uid) continue;
             s.room = d.room;
             s.desk = d.id;
-            s.seat = seat;
+            s.seat = static_cast<std::uint8_t>(seat);
             s.state = kSeated;
             return true;
         }

@@ -38,7 +38,7 @@ constexpr const char* kBadCheck = "2";    // check value or password form wrong
 constexpr const char* kBadRequest = "3";  // a field is missing or malformed
 
 // A head picture larger than this is refused.
-constexpr std::size_t kMaxPictureBytes = 512 * 1024;
+constexpr std::size_t kMaxPictureBytes = std::size_t{512} * 1024;
 constexpr std::size_t kMaxNickBytes = 31;
 constexpr std::size_t kMaxUserBytes = 31;
 

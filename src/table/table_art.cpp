@@ -55,7 +55,8 @@ std::shared_ptr<Mesh> FaceQuad(int cell, glm::vec2 size, float x) {
     // Half a texel of the 1152 x 704 sheet inside the cell, so neighbours never bleed in.
     const float hu = 0.5f / 1152.0f, hv = 0.5f / 704.0f;
     const float u0 = static_cast<float>(cell % kSheetColumns) * du + hu, u1 = u0 + du - 2 * hu;
-    const float v0 = static_cast<float>(cell / kSheetColumns) * dv + hv, v1 = v0 + dv - 2 * hv;
+    const int row = cell / kSheetColumns;
+    const float v0 = static_cast<float>(row) * dv + hv, v1 = v0 + dv - 2 * hv;
     const float hy = size.x / 2, hz = size.y / 2;
     const glm::vec3 n{-1, 0, 0};
     m->vertices = {{{x, -hy, -hz}, n, {u0, v1}},
