@@ -50,6 +50,7 @@ struct Control {
     double dealSeconds = 15;   // the deal animation
     double claimSeconds = 12;  // an answer to a discard
     double turnSeconds = 25;   // a discard, after which the seat is played for
+    double awaySeconds = 0.5;  // the turn of a player whose connection is gone, before it is played
     int piaoMax = 3;
 
     // Applies the members present in j; unknown members are an error, reported by name.

@@ -170,6 +170,7 @@ void GameServer::StartHand(Desk& d) {
     rules.dealSeconds = knobs.dealSeconds;
     rules.claimSeconds = knobs.claimSeconds;
     rules.turnSeconds = knobs.turnSeconds;
+    rules.awaySeconds = knobs.awaySeconds;
     if (knobs.deal) {
         if (knobs.deal->dealer) rules.dealer = *knobs.deal->dealer;
         rules.head = knobs.deal->tiles;

@@ -56,6 +56,7 @@ struct HandRules {
     std::int32_t caifu = 1;  // the wealth multiplier
     int piaoMax = 3;
     double piaoSeconds = 12, dealSeconds = 15, claimSeconds = 12, turnSeconds = 25;
+    double awaySeconds = 0.5;     // an away player's turn or answer is played after this
     std::vector<int> head, tail;  // a fixed wall, already checked
     std::optional<int> live;
 };
