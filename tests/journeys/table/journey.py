@@ -359,8 +359,6 @@ class Client:
         last = "never the own turn"
         while waited <= seconds:
             seat, _, hand = self.seat_and_hand()
-            if os.environ.get("JDEBUG"):
-                self.j.say(f"DBG seat={seat} " + json.dumps({k: hand[k] for k in ("phase", "current", "wall")} if hand else None))
             if self.my_turn(seat, hand):
                 nodes = self.drive.nodes()
                 seat2, _, hand2 = self.seat_and_hand()  # the same moment on both sides
