@@ -43,7 +43,8 @@ std::vector<RoomDef> BuiltInRooms() {
         r.descRefused = "您的金币不足，请先充值或领取救济金";
         return r;
     };
-    return {room(1, "新手场", 50, 1000, 100000, false), room(2, "初级场", 200, 10000, 0, false),
+    // The private-room form offers the first rooms of the list: the first of them opens desks.
+    return {room(1, "新手场", 50, 1000, 100000, true), room(2, "初级场", 200, 10000, 0, false),
             room(3, "中级场", 1000, 50000, 0, false), room(4, "高级场", 5000, 200000, 0, false),
             room(5, "好友房", 100, 1000, 0, true)};
 }

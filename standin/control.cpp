@@ -56,7 +56,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
             } else if (key == "deal_seed") {
                 dealSeed = v.is_null() ? std::nullopt : std::optional<std::uint32_t>(v.get<std::uint32_t>());
             } else if (key == "fill_seconds" || key == "piao_seconds" || key == "deal_seconds" ||
-                       key == "claim_seconds" || key == "turn_seconds" || key == "next_seconds") {
+                       key == "claim_seconds" || key == "turn_seconds" || key == "next_seconds" ||
+                       key == "away_seconds") {
                 const double seconds = v.get<double>();
                 if (!(seconds >= 0)) return key + " must not be negative";
                 (key == "fill_seconds"    ? fillSeconds
@@ -64,6 +65,7 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                  : key == "deal_seconds"  ? dealSeconds
                  : key == "claim_seconds" ? claimSeconds
                  : key == "next_seconds"  ? nextSeconds
+                 : key == "away_seconds"  ? awaySeconds
                                           : turnSeconds) = seconds;
             } else if (key == "bot_seconds") {
                 const auto range = v.get<std::vector<double>>();
@@ -110,6 +112,7 @@ nlohmann::json Control::ToJson() const {
         {"turn_seconds", turnSeconds},
         {"next_seconds", nextSeconds},
         {"bot_seconds", botSeconds},
+        {"away_seconds", awaySeconds},
         {"piao_max", piaoMax}};
 }
 

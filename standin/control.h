@@ -62,6 +62,7 @@ struct Control {
     double turnSeconds = 25;   // a discard, after which the seat is played for
     // A scripted opponent's pause before each choice: at random between the two.
     std::array<double, 2> botSeconds{0.7, 1.6};
+    double awaySeconds = 0.5;  // the turn of a player whose connection is gone, before it is played
     int piaoMax = 3;
 
     // Applies the members present in j; unknown members are an error, reported by name.

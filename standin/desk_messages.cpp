@@ -227,6 +227,29 @@ void GameServer::SendDetails(Session& s, std::uint8_t type, const Account& a) {
     Send(s, msg::kDesk, 7, w);
 }
 
+bool GameServer::Say(std::int32_t uid, int seat, const std::string& text) {
+    constexpr std::uint8_t kTableChat = 3, kPhrase = 3;
+    const Session* s = Online(uid);
+    const Desk* d = s ? FindDesk(s->desk) : nullptr;
+    if (!d || seat < 0 || seat >= static_cast<int>(d->seats.size())) return false;
+    const std::int32_t speaker = d->seats[static_cast<std::size_t>(seat)];
+    const Account* a = speaker ? SeatAccount(speaker) : nullptr;
+    if (!a) return false;
+    // As a client writes it: the nick in the chat colour, then the phrase.
+    const std::string line = "[5aaec9]" + a->nick + ":[-]" + text;
+    std::uint16_t units = 1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) != 0x80) units = static_cast<std::uint16_t>(units + (c >= 0xF0 ? 2 : 1));
+    }
+    BodyWriter w;
+    w.U8(kTableChat).U8(kPhrase).U8(0).U8(0).Zeros(3).I32(a->head).I32(a->uid).Zeros(4);
+    w.U16(units).U16(0).U8(static_cast<std::uint8_t>(seat)).Text(line);
+    for (auto at : d->seats)
+        if (Session* p = at ? Online(at) : nullptr; p && p->desk == d->id) Send(*p, msg::kDesk, 10, w);
+    return true;
+}
+
 void GameServer::Chat(Session& s, BodyReader& r) {
     const Desk* d = FindDesk(s.desk);
     std::vector<std::uint8_t> body;

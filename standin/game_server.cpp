@@ -242,6 +242,16 @@ void GameServer::SignOut(std::int32_t uid) {
     fmt::print(stderr, "game: uid {} signed out by a login elsewhere\n", uid);
 }
 
+bool GameServer::Cut(std::int32_t uid) {
+    Session* s = Online(uid);
+    if (!s) return false;
+    fmt::print(stderr, "game: the connection of uid {} is cut\n", uid);
+    // Dropping it closes the session, which lets go of the connection: hold on to it meanwhile.
+    const std::shared_ptr<Connection> conn = s->conn;
+    conn->Drop();
+    return true;
+}
+
 void GameServer::CoinsChanged(std::int32_t uid) {
     if (Session* s = Online(uid)) SendCoins(*s, *s->account, 0, 0, 0);
 }

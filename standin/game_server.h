@@ -46,6 +46,11 @@ class GameServer {
     [[nodiscard]] bool IsSignedIn(std::int32_t uid) const;
     // Signs the account's session out (2/2) and closes it after the linger.
     void SignOut(std::int32_t uid);
+    // Cuts the account's game connection at once, as a lost network would; false when it has none.
+    bool Cut(std::int32_t uid);
+    // Whoever sits at the seat of the account's desk says a quick phrase to the desk (a scripted
+    // opponent answering, say); false when the account sits at no desk or the seat is empty.
+    bool Say(std::int32_t uid, int seat, const std::string& text);
     [[nodiscard]] nlohmann::json Describe() const;
     // Tells the account's session, if any, its new balances (3/5).
     void CoinsChanged(std::int32_t uid);

@@ -354,6 +354,31 @@ void HttpFront::AdminRoutes() {
         if (!done) return reply(res, 404, {{"error", "no such account"}});
         reply(res, 200, *done);
     });
+    // {"user"}: cuts that account's game connection now, as a lost network would.
+    server_->Post("/admin/cut", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("user") || !j["user"].is_string())
+            return reply(res, 400, {{"error", "user is required"}});
+        const bool cut = house_.OnIo([&] {
+            const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+            return a && house_.Game().Cut(a->uid);
+        });
+        if (!cut) return reply(res, 404, {{"error", "that account has no game connection"}});
+        reply(res, 200, {{"cut", true}});
+    });
+    // {"user", "seat", "text"}: whoever sits at that seat of the account's desk says the text.
+    server_->Post("/admin/say", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("seat") ||
+            !j["seat"].is_number_integer() || !j.contains("text") || !j["text"].is_string())
+            return reply(res, 400, {{"error", "user, seat and text are required"}});
+        const bool said = house_.OnIo([&] {
+            const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+            return a && house_.Game().Say(a->uid, j["seat"].get<int>(), j["text"].get<std::string>());
+        });
+        if (!said) return reply(res, 404, {{"error", "no one sits there"}});
+        reply(res, 200, {{"said", true}});
+    });
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
     server_->Post("/admin/coins", [this, reply](const httplib::Request& req, httplib::Response& res) {
         const json j = json::parse(req.body, nullptr, false);

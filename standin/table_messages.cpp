@@ -172,6 +172,7 @@ void GameServer::StartHand(Desk& d) {
     rules.turnSeconds = knobs.turnSeconds;
     rules.botLeast = knobs.botSeconds[0];
     rules.botMost = knobs.botSeconds[1];
+    rules.awaySeconds = knobs.awaySeconds;
     if (knobs.deal) {
         if (knobs.deal->dealer) rules.dealer = *knobs.deal->dealer;
         rules.head = knobs.deal->tiles;

@@ -107,6 +107,7 @@ void BuildCompass(Node* root, Node* controller) {
         d->SetLocalRotation(Rx(90));
         seat->leftNum[static_cast<std::size_t>(i)] =
             Renderer(d, eng::Mesh::Quad({0.2f, 0.3f}), digits, false);
+        if (i == 0) d->AddComponent<WallCountText>()->seat = seat;
     }
     seat->bShowLeft = true;
 }

@@ -29,7 +29,6 @@ constexpr std::uint8_t kWinKind = 1;
 constexpr std::uint8_t kWaitNothing = 0, kWaitDiscard = 1, kWaitClaim = 2;
 constexpr double kAfterDeal = 1.0;    // the client's deal animation ends, then one more second
 constexpr double kBeforeSheet = 2.0;  // the hu result stays alone on screen this long
-constexpr double kAwayDelay = 0.5;    // an away player's turn is played this quickly
 
 std::vector<std::pair<Tile, int>> Pairs(const Counts& c) {
     std::vector<std::pair<Tile, int>> out;
@@ -37,6 +36,12 @@ std::vector<std::pair<Tile, int>> Pairs(const Counts& c) {
         if (c[static_cast<std::size_t>(v)] > 0)
             out.emplace_back(static_cast<Tile>(v), c[static_cast<std::size_t>(v)]);
     return out;
+}
+
+// A turn names the wall as it was before the turn's draw, and a client shows one less; a turn
+// without a draw names one more than the wall holds, so that it shows the wall as it is.
+int TurnLeft(int wallLeft) {
+    return wallLeft + 1;
 }
 
 // Another seat's draw shows some tile, never the real one.
@@ -158,7 +163,11 @@ void Hand::DealSeen(int seat) {
 void Hand::FirstTurn() {
     if (phase_ != Phase::Deal) return;
     // The dealer holds fourteen tiles: a turn without a draw.
-    All(kTurn, BodyWriter().U8(static_cast<std::uint8_t>(rules_.dealer)).I32(kDraw).U8(0).I32(wall_.Left()));
+    All(kTurn, BodyWriter()
+                   .U8(static_cast<std::uint8_t>(rules_.dealer))
+                   .I32(kDraw)
+                   .U8(0)
+                   .I32(TurnLeft(wall_.Left())));
     StartTurn(rules_.dealer, 0, kDraw);
 }
 
@@ -372,7 +381,7 @@ void Hand::Pung(int seat, Tile tile) {
     Log(kPungOp, claimFrom_, tile);
     Log(kPungOp, seat, tile, 2);
     All(kOper, BodyWriter().U8(static_cast<std::uint8_t>(seat)).U8(kPungOp).U8(tile).U8(0));
-    All(kTurn, BodyWriter().U8(static_cast<std::uint8_t>(seat)).I32(kDraw).U8(0).I32(wall_.Left()));
+    All(kTurn, BodyWriter().U8(static_cast<std::uint8_t>(seat)).I32(kDraw).U8(0).I32(TurnLeft(wall_.Left())));
     StartTurn(seat, 0, kDraw);
 }
 
@@ -601,11 +610,11 @@ void Hand::SeatAway(int seat) {
             DealSeen(seat);
             break;
         case Phase::Turn:
-            if (seat == current_) AtThisStep(kAwayDelay, [this, seat] { AutoTurn(seat); });
+            if (seat == current_) AtThisStep(rules_.awaySeconds, [this, seat] { AutoTurn(seat); });
             break;
         case Phase::Claim:
             if (pending_.count(seat))
-                Later(kAwayDelay, [this, seat, step = step_] {
+                Later(rules_.awaySeconds, [this, seat, step = step_] {
                     if (step_ == step) AutoClaim(seat);
                 });
             break;
@@ -667,11 +676,17 @@ std::vector<BodyWriter> Hand::ShownHands() const {
 nlohmann::json Hand::Describe() const {
     static constexpr const char* kPhases[] = {"piao", "deal", "turn", "claim", "over"};
     nlohmann::json seats = nlohmann::json::array();
-    for (const auto& st : seats_) {
+    for (int s = 0; s < kSeats; ++s) {
+        const auto& st = seats_[static_cast<std::size_t>(s)];
         nlohmann::json melds = nlohmann::json::array();
         for (const auto& m : st.melds) melds.push_back({{"oper", m.oper}, {"tile", m.tile}});
+        // The seat's discards still on the table, in the order thrown (claimed ones are melds).
+        std::vector<int> discards;
+        for (const auto& e : log_)
+            if (e[0] == kDiscardOp && e[1] == s) discards.push_back(e[2]);
         seats.push_back({{"hand", TilesOf(st.hand)},
                          {"melds", melds},
+                         {"discards", discards},
                          {"shown", st.shown},
                          {"shownTiles", st.shownTiles},
                          {"hidden", st.hidden},

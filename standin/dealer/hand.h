@@ -58,6 +58,7 @@ struct HandRules {
     double piaoSeconds = 12, dealSeconds = 15, claimSeconds = 12, turnSeconds = 25;
     // A scripted seat thinks this long, at random between the two, before each choice.
     double botLeast = 0.7, botMost = 1.6;
+    double awaySeconds = 0.5;     // an away player's turn or answer is played after this
     std::vector<int> head, tail;  // a fixed wall, already checked
     std::optional<int> live;
 };

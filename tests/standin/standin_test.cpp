@@ -193,6 +193,25 @@ TEST_F(StandinTest, RoomsListEnterSeatAndChat) {
     EXPECT_GT(h.i32(), 0);  // the sender's uid
     h.at = 24;
     EXPECT_EQ(h.rest(), "你好");
+
+    // The admin makes the second seat say a phrase; both hear it from that seat, in a client's form.
+    Admin("POST", "/admin/say", {{"user", user_}, {"seat", 1}, {"text", "再来一局！"}});
+    for (RawClient* c : {game.get(), other.get()}) {
+        std::optional<Received> said;
+        while ((said = c->Await(3, 10)) && said->body.size() > 24 && said->body[23] != 1) {
+        }
+        ASSERT_TRUE(said);
+        View p{said->body};
+        EXPECT_EQ(p.u8(), 3);
+        EXPECT_EQ(p.u8(), 3) << "a quick phrase";
+        p.at = 24;
+        EXPECT_EQ(p.rest(), "[5aaec9]二号:[-]再来一局！");
+    }
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/say",
+                   json{{"user", user_}, {"seat", 2}, {"text", "x"}}.dump())
+                  .first,
+              404)
+        << "an empty seat says nothing";
 }
 
 TEST_F(StandinTest, PurchaseChargesCoinsAndFillsTheBag) {
@@ -311,6 +330,20 @@ TEST_F(StandinTest, DropKnobCutsTheConnection) {
     game->Send(100, 1, Body().u16(2).u16(0).b);  // the third is cut without an answer
     EXPECT_FALSE(game->Await(100, 1, 2s));
     EXPECT_TRUE(game->Closed());
+}
+
+TEST_F(StandinTest, AdminCutDropsTheGameConnectionOfThatAccountOnly) {
+    Start();
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/cut", json{{"user", user_}}.dump()).first, 404)
+        << "not signed in yet";
+    auto game = SignIn(user_, password_);
+    Admin("POST", "/admin/cut", {{"user", user_}});
+    game->Send(100, 1, Body().u16(1).u16(0).b);
+    EXPECT_FALSE(game->Await(100, 1, 2s));
+    EXPECT_TRUE(game->Closed());
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/cut", json{{"user", user_}}.dump()).first, 404)
+        << "the cut session is gone";
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/cut", "{}").first, 400);
 }
 
 }  // namespace

@@ -146,6 +146,37 @@ TEST_F(GameRunTest, AnotherSeatsDiscardIsCheckedOnlyWhileItIsCurrent) {
     EXPECT_EQ(run->mjHelper.DeskShow[14], 1);
 }
 
+TEST_F(GameRunTest, AReconnectAtTheOwnTurnRestoresTheWallAndTheTurnFromAShortLog) {
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        Desk::Players[i]->Enable = true;
+        Desk::Players[i]->SetSiteid(i);
+    }
+    run->currDeskData.DeskLeftPai = 40;
+    run->currDeskData.CurrPlayerIndex = 2;
+    net::ReconnectSnapshot r;
+    r.handCounts = {14, 13, 13};
+    r.myTiles = {10, 11, 12, 13, 14, 15, 16, 17, 18, 32, 33, 34, 36, 6};
+    r.leftNum = 12;
+    r.dealerIndex = 0;
+    r.waitfor = 1;  // the local player draws and throws
+    r.lastpai = 6;
+    // A discard of seat 1, one of a seat the desk does not know, and a pung whose log was cut
+    // after its first entry: what is there counts, nothing is read beyond the log.
+    r.groups = {{3, 1, 14, 0}, {3, 9, 15, 0}, {7, 2, 20, 0}};
+    r.piao = {2, 2, 2};
+    run->G_ReConnect(r);
+    EXPECT_EQ(run->currDeskData.DeskLeftPai, 12);
+    EXPECT_EQ(run->currDeskData.CurrPlayerIndex, 0);
+    EXPECT_EQ(run->mjHelper.DeskShow[14], 1);
+    EXPECT_EQ(run->mjHelper.DeskShow[15], 0);
+    EXPECT_EQ(run->mjHelper.DeskShow[20], 0);
+    EXPECT_EQ(run->mjHelper.MyHandsPai[6], 0) << "the tile to draw again is out of the hand";
+    Run(0.6f);
+    EXPECT_EQ(run->mjHelper.MyHandsPai[6], 1) << "and drawn once the table is shown";
+    ASSERT_FALSE(hud.countdowns.empty());
+    EXPECT_EQ(hud.countdowns.back(), (std::pair<int, float>{2, GameRun::kClaimSeconds}));
+}
+
 TEST_F(GameRunTest, RefusalsShowTheServersTextAndLeave) {
     run->OnDesk(net::DeskChange::kRefused, "桌子已满");
     CurrRoomInfo none;
