@@ -4,10 +4,13 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 
 #include "game_server.h"
 #include "house.h"
@@ -209,6 +212,14 @@ void HttpFront::Listen(const std::string& address, std::uint16_t port) {
         throw std::system_error(std::make_error_code(std::errc::address_in_use),
                                 fmt::format("cannot serve HTTP on {}:{}", address, port));
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // Until the thread is inside its accept loop a stop would be lost and the join would wait for
+    // ever, so the front counts as listening only once the server says it runs.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > limit)
+            throw std::runtime_error(fmt::format("HTTP on {}:{} did not start", address, port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::string HttpFront::HallUrl() const {
