@@ -28,6 +28,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                     return "drop_server must be login, game or any";
             } else if (key == "switches") {
                 switches = v.get<std::string>();
+            } else if (key == "login_prize") {
+                loginPrize = v.get<bool>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -82,6 +84,7 @@ nlohmann::json Control::ToJson() const {
         {"drop_server", dropServer},
         {"take_over_delay", takeOverDelay},
         {"switches", switches},
+        {"login_prize", loginPrize},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},

@@ -39,6 +39,9 @@ struct Control {
     // Fields 1 to 11 of the configuration server's control line (the feature switches), joined
     // by '|'; field 0, the version file's address, is the stand-in's own.
     std::string switches = "1|1|3|1001,1002,1003|1||1|1||1|1";
+    // Web server: the login prize reply carries the week's login coins and the gift-pack offers
+    // (off: an empty prize, so that a sign-in leads straight to the hall).
+    bool loginPrize = false;
 
     // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
     // seed from the next hand on. Times are game seconds.

@@ -266,6 +266,8 @@ glm::vec2 UIFrmTicketExchange::TilePosition(int k) {
 }
 
 void UIFrmTicketExchange::Show() {
+    // The store-rating prompt that belongs before the exchange opens.
+    if (auto* praise = MarketPraise::Self()) praise->CheckStep(MarketPraise::STEP_1);
     UIFrmBase::Show();
     CurrType = 0;
     if (ToggleTypes[0]) ToggleTypes[0]->Set(true, false);
