@@ -108,8 +108,9 @@ void InstallRewards() {
         if (ret == 1 && (!UIManage::Exists() || UIManage::Self().CurrScene() == UIManage::kSceneHall))
             BaoXiangManager::Self().Init();
     });
-    // The menu bar's daily-gift button follows every new ad configuration.
-    subscriptions.emplace_back(AdManager::Self().GetConfEvent, [] {
+    // The menu bar's daily-gift button follows every new ad configuration. The manager lives
+    // for the process, so the handler stays with it (no subscription object to outlive it).
+    (void)AdManager::Self().GetConfEvent.Subscribe([] {
         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmSystem>() == 1)
             UIManage::Self().GetFrm<UIFrmSystem>()->GetConfEventCb();
     });
