@@ -148,6 +148,17 @@ TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLog
               "msg":"兑换成功"}})");
     EXPECT_EQ(form->ItemNumLabel->text(), "2");
     EXPECT_EQ(TicketExchangeManager::Self().GetInfoById(301)->my_val, 2);
+    // The other prize's tile was drawn with the old balance; its detail shows the new one.
+    form->ItemDetail->btnClose();
+    Frames(1);
+    UITicketExchangeItem* other = nullptr;
+    for (eng::Node* n : form->Scor.lock()->children())
+        if (auto* tile = n->GetComponent<UITicketExchangeItem>(); tile && tile->Info.autoid == 301)
+            other = tile;
+    ASSERT_NE(other, nullptr);
+    other->OnClick();
+    ASSERT_TRUE(form->ItemDetail);
+    EXPECT_EQ(form->ItemDetail->txt2Label->text().substr(0, 1), "2");
 
     for (const char* secret : {"13800001234", "王芳", "文三路"})
         EXPECT_EQ(log.Count(secret), 0u) << secret << " was logged";

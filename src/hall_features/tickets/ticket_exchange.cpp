@@ -186,7 +186,10 @@ void UITicketExchangeItem::Show(const TicketExchangeInfo& info) {
 }
 
 void UITicketExchangeItem::OnClick() {
-    if (auto* frm = Form()) frm->ShowDetail(Info);
+    // An exchange of another prize may have spent the same tickets since this tile was drawn: the
+    // detail shows the balance the manager holds now.
+    const TicketExchangeInfo* now = TicketExchangeManager::Self().GetInfoById(Info.autoid);
+    if (auto* frm = Form()) frm->ShowDetail(now ? *now : Info);
 }
 
 // ---- the detail panel
