@@ -152,7 +152,7 @@ TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLog
     form->ItemDetail->btnClose();
     Frames(1);
     UITicketExchangeItem* other = nullptr;
-    for (eng::Node* n : form->Scor.lock()->children())
+    for (const auto& n : form->Scor.lock()->children())
         if (auto* tile = n->GetComponent<UITicketExchangeItem>(); tile && tile->Info.autoid == 301)
             other = tile;
     ASSERT_NE(other, nullptr);
