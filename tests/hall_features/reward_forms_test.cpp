@@ -2,9 +2,12 @@
 // replies, presses while a request is out, and the lobby's calls into the reward features.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "data/desk.h"
 #include "data/game_config.h"
@@ -15,12 +18,15 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/http.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/log_capture.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/root.h"
 #include "hall_features/ads/ad_manager.h"
 #include "hall_features/ads/ui_frm_ad_daily_gift_bag.h"
+#include "hall_features/fortune/caishen.h"
 #include "hall_features/gift_packs/ui_frm_libao_dl.h"
 #include "hall_features/reward_fixture.h"
 #include "hall_features/rewards/install.h"
@@ -28,6 +34,8 @@
 #include "hall_features/treasure_box/bao_xiang_manager.h"
 #include "hall_features/treasure_box/ui_frm_bao_xiang.h"
 #include "net/message_logic.h"
+#include "net/protocol_keys.h"
+#include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/lobby/ui_manage.h"
@@ -238,3 +246,122 @@ TEST_F(RewardForms, TheMenuBarsAdButtonsReachTheAdverts) {
 }
 
 }  // namespace
+
+// ---- against a small local server: the worship's own endpoint, pictures and the signed API
+
+namespace served {
+
+constexpr const char* kSalt = "abcdefghijklmnopqrstuvwxyz012345";
+
+template <class F>
+bool RunUntil(F done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+        eng::Loop::Step(eng::Loop::kFrameSeconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+class ServedRewardForms : public RewardForms {
+  protected:
+    void SetUp() override {
+        RewardForms::SetUp();
+        rewards::SetApiSender({});  // the real signed API, against this server
+        ASSERT_TRUE(net::ProtocolKeys::Set(kSalt, 7, 0));
+        eng::Http::Init();
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        base_ = "http://127.0.0.1:" + std::to_string(port_);
+        HallURL urls;
+        urls.URL_API = base_ + "/api";
+        urls.URL_MoneyCost = base_ + "/worship";
+        GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+    }
+    void TearDown() override {
+        server_.stop();
+        thread_.join();
+        eng::Http::Shutdown();
+        net::ProtocolKeys::Reset();
+        GameConfig::hallURL.reset();
+        RewardForms::TearDown();
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string base_;
+};
+
+TEST_F(ServedRewardForms, AnEmptyWorshipReplyEndsTheWorshipLikeALostLine) {
+    std::atomic<int> asked = 0;
+    server_.Post("/worship", [&](const httplib::Request&, httplib::Response& res) {
+        ++asked;
+        res.set_content("", "text/plain");
+    });
+    Desk::Me().SetCoin(0, 2000);
+    auto* form = m_->GetFrm<Caishen>();
+    ASSERT_NE(form, nullptr);
+    form->Show();
+    form->btnBai();
+    form->btnBai();  // a second press while the figure turns starts nothing
+    ASSERT_TRUE(RunUntil([&] { return !form->isbai; })) << "the worship never ended";
+    EXPECT_EQ(asked.load(), 1);
+    EXPECT_EQ(m_->GetFrmState<UIFrmGirlTips>(), 1);
+    EXPECT_EQ(m_->GetFrmState<Caishen>(), 1) << "the form stays for another try";
+    form->btnBai();
+    EXPECT_TRUE(form->isbai) << "the button works again";
+}
+
+TEST_F(ServedRewardForms, APictureForATileGoneMeanwhileIsDropped) {
+    eng::Image img;
+    img.width = img.height = 8;
+    img.pixels.assign(8 * 8 * 4, 200);
+    const std::string png = img.EncodePng().value_or("");
+    ASSERT_FALSE(png.empty());
+    std::atomic<bool> release = false, served = false;
+    server_.Get("/pic.png", [&](const httplib::Request&, httplib::Response& res) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        res.set_content(png, "image/png");
+        served = true;
+    });
+    server_.Post("/api/Act/ticketExchangeInit", [&](const httplib::Request& req, httplib::Response& res) {
+        const bool phone = req.get_param_value("req_type") == "2";
+        res.set_content(phone ? R"({"status":0,"data":{"item_val":3,"list":[{"autoid":201,"type":2,
+                                  "ex_item":1000,"ex_val":10,"my_val":3,"name":"话费","pic":")" +
+                                    base_ + R"(/pic.png"}]}})"
+                              : R"({"status":0,"data":{"item_val":0,"list":[]}})",
+                        "application/json");
+    });
+    auto* form = m_->GetFrm<UIFrmTicketExchange>();
+    form->Show();
+    ASSERT_TRUE(RunUntil([&] { return Tiles(*form) == 1; }));
+    form->ShowByType(TicketExchangeManager::kTypeAddress);  // the tile goes while its picture loads
+    Frames(1);
+    EXPECT_EQ(Tiles(*form), 0);
+    release = true;
+    ASSERT_TRUE(RunUntil([&] { return served.load(); }));
+    Frames(10);  // the answer arrives for a tile that is no more
+    EXPECT_EQ(Tiles(*form), 0);
+}
+
+TEST_F(ServedRewardForms, ContactDetailsNeverReachTheLog) {
+    eng::test::LogCapture log;
+    server_.Post("/api/Act/ticketExchangeContact", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(R"({"status":0,"msg":"ok","data":{"contact":{"uid":1,"tel":")" +
+                            req.get_param_value("req_tel") + R"(","name":")" +
+                            req.get_param_value("req_name") + R"(","address":")" +
+                            req.get_param_value("req_address") + R"("}}})",
+                        "application/json");
+    });
+    auto& m = TicketExchangeManager::Self();
+    m.contact(TicketExchangeManager::kTypeAddress, "13912345678", "李雷", "南京市鼓楼区中山路8号");
+    ASSERT_TRUE(RunUntil([&] { return m.Contact.has_value(); }));
+    EXPECT_EQ(m.Contact->tel, "13912345678");
+    EXPECT_GT(log.Count("ticketExchangeContact"), 0u) << "the request itself is logged";
+    for (const char* secret : {"13912345678", "李雷", "中山路"})
+        EXPECT_EQ(log.Count(secret), 0u) << secret << " was logged";
+}
+
+}  // namespace served
