@@ -210,6 +210,52 @@ TEST_F(RewardForms, MorePrizesThanCardsAndRevealsWithFewerPrizesStayInBounds) {
     EXPECT_TRUE(box.isReqGetReward) << "the reward stays on screen until its OK";
 }
 
+TEST_F(RewardForms, RefreshAsksOnlyWhileCountingAndAnswersEveryReply) {
+    eng::test::LogCapture log;
+    EnterRoom(2);
+    auto& box = BaoXiangManager::Self();
+    box.BoxInfoList = {BaoXiangBoxInfo{7, "初级宝箱", 1, 3, 1, 0, 0, 0, 1, 0, 0, 4, "", 2}};
+    box.JdConfList = {BaoXiangJdConf{1, 4, 3, 0}};
+    box.UserJd = BaoXiangUserJd{1, 7, 3, 1, 0, 0, 0, 7};
+    ASSERT_TRUE(box.SetDoneNeed());
+    box.BoxPrizeData =
+        BaoXiangBoxPrizeData{{{1, 4, 10000, 500, 0, 1}, {2, 4, 10000, 900, 0, 1}}, {10000, 200}};
+    box.SetParent(m_->node());
+    UIFrmBaoXiang* panel = BaoXiangManager::Frm();
+    panel->Show();
+    panel->btnRefresh();
+    EXPECT_EQ(sent.size(), 0u) << "a box due is opened first";
+    EXPECT_EQ(log.Count(UIFrmBaoXiang::kOpenFirst), 1u);
+
+    box.UserJd->val = 1;
+    ASSERT_TRUE(box.SetDoneNeed());
+    panel->ShowCallback();
+    struct Case {
+        int status;
+        const char* text;
+        int firstVal;   // the first prize afterwards
+        bool boxShown;  // the refusal's message box
+    } cases[] = {
+        {0, R"({"status":0,"data":{"list":[{"item":10000,"val":700},{"item":1000,"val":2}],
+               "cost":{"item":10000,"val":300}}})",
+         700, false},
+        {0, R"({"status":0})", 700, false},  // no data: the old list again
+        {0, "", 700, false},
+        {1, "", 700, true},
+    };
+    for (const auto& c : cases) {
+        const std::size_t boxes = log.Count("Rewards.ShowModal");
+        panel->btnRefresh();
+        panel->btnRefresh();  // held while the first is out
+        ASSERT_EQ(Waiting(), 1u) << c.text;
+        Reply(c.status, c.text, c.status ? "金币不足，无法刷新" : "");
+        EXPECT_FALSE(panel->refreshing) << c.text;
+        EXPECT_EQ(box.BoxPrizeData->list[0].val, c.firstVal) << c.text;
+        EXPECT_EQ(log.Count("Rewards.ShowModal") - boxes, c.boxShown ? 1u : 0u) << c.text;
+    }
+    EXPECT_EQ(panel->RefreshLabel->text(), "300");
+}
+
 TEST_F(RewardForms, AnExitOfferWithoutRewardsLetsTheExitGoOn) {
     web::Json_GetPrize_LoginPrize prize;
     prize.arr12 = web::Login_InputInfo{};
