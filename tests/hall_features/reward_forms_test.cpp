@@ -156,8 +156,8 @@ TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLog
               "msg":"兑换成功"}})");
     EXPECT_EQ(form->ItemNumLabel->text(), "2");
     EXPECT_EQ(TicketExchangeManager::Self().GetInfoById(301)->my_val, 2);
+    EXPECT_FALSE(form->ItemDetail) << "a successful exchange closes the detail";
     // The other prize's tile was drawn with the old balance; its detail shows the new one.
-    form->ItemDetail->btnClose();
     Frames(1);
     UITicketExchangeItem* other = nullptr;
     for (const auto& n : form->Scor.lock()->children())
