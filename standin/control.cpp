@@ -34,6 +34,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 shopFirst = v.get<int>();
             } else if (key == "web_down") {
                 webDown = v.get<std::vector<std::string>>();
+            } else if (key == "login_prize") {
+                loginPrize = v.get<bool>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -98,6 +100,7 @@ nlohmann::json Control::ToJson() const {
         {"hold_store", holdStore},
         {"shop_first", shopFirst},
         {"web_down", webDown},
+        {"login_prize", loginPrize},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},

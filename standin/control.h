@@ -49,6 +49,9 @@ struct Control {
     // Web addresses, by name ("URL_PayConfig", "URL_API", ...), whose requests are answered 503 as
     // by a server that is down.
     std::vector<std::string> webDown;
+    // Web server: the login prize reply carries the week's login coins and the gift-pack offers
+    // (off: an empty prize, so that a sign-in leads straight to the hall).
+    bool loginPrize = false;
 
     // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
     // seed from the next hand on. Times are game seconds.

@@ -364,15 +364,8 @@ class WebRoutes {
             const auto type = Number(Field(req, "arr7"));
             if (type == 3) {
                 const std::int64_t day = Number(Field(req, "arr8")).value_or(1);
-                json prizes = json::array();
-                for (int d = 1; d <= 7; ++d)
-                    prizes.push_back({{"type", "10000"},
-                                      {"val", std::to_string(500 * d)},
-                                      {"prizeid", std::to_string(d)},
-                                      {"des", fmt::format("第{}天", d)},
-                                      {"s", d < day ? "1" : "0"},
-                                      {"t", d == day ? "1" : "0"}});
-                reply["arr10"] = prizes;
+                if (house_.OnIo([this] { return house_.Knobs().loginPrize; }))
+                    reply.update(rewards_.LoginPrize(e.accountUid, day));
             } else if (type == 1) {
                 if (auto why = VipPrize(e.accountUid, Number(Field(req, "arr8")).value_or(0)))
                     reply["result"] = kRefused, reply["msg"] = *why;
@@ -639,6 +632,12 @@ class WebRoutes {
     void Payments() {
         // The channel's report of a paid order (the stand-in host posts it after its pay screen).
         server_.Post("/pay/notify", [this](const httplib::Request& req, httplib::Response& res) {
+            // A gift pack carries its id instead of an order.
+            if (const auto pack = Number(Field(req, "pack"))) {
+                const auto uid = Number(Field(req, "uid")), rmb = Number(Field(req, "rmb"));
+                const bool ok = uid && rmb && rewards_.PackPaid(static_cast<std::int32_t>(*uid), *pack, *rmb);
+                return res.set_content(ok ? "ok" : "refused", kText);
+            }
             std::optional<Order> order;
             {
                 std::lock_guard lock(ordersMutex_);

@@ -155,10 +155,10 @@ void UIFrmSystem::sm_more_click() {
     if (GameConfig::PlatformCode == Platform::kAndroid) HostMethods::MoreGame();
 }
 void UIFrmSystem::sm_free_coin_click() {
-    lobby::ShowForm("UIFrmFreeCoin");
+    if (HallHooks::freeCoin) HallHooks::freeCoin();
 }
 void UIFrmSystem::sm_daily_gift_click() {
-    lobby::ShowForm("UIFrmDailyGiftBag");
+    if (HallHooks::dailyGift) HallHooks::dailyGift();
 }
 void UIFrmSystem::sm_kefu_click() {
     lobby::ShowForm("UIFrmKefu");
