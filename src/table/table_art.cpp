@@ -297,7 +297,7 @@ void RegisterTableArt() {
                                                               {MjColor::active, {1.0f, 0.86f, 0.42f}},
                                                               {MjColor::unclick, {0.52f, 0.52f, 0.5f}}}};
     for (const auto& [state, tint] : tints) {
-        ResHelper::RegisterMaterial("mjMaterial/" + Name(state), [name = Name(state), tint] {
+        ResHelper::RegisterMaterial("mjMaterial/" + Name(state), [name = Name(state), tint = tint] {
             auto m = Plain("tile_face_" + name, tint, 0.45f, 40, Picture("art/tiles/faces"));
             // The highlighted states glow a little, so they read under the table's shade.
             if (name == "select" || name == "active") m->emission = glm::vec3(0.08f, 0.07f, 0.0f);

@@ -116,7 +116,7 @@ class UITypes {
         e.create = [](Node& n) -> Component* { return n.AddComponent<T>(); };
         if (fields) e.read = [fields](Component& c, FieldReader& f) { fields(static_cast<T&>(c), f); };
         for (const auto& [mname, m] : methods) {
-            e.methods.emplace_back(std::string(mname), [m](Component& c) { (static_cast<T&>(c).*m)(); });
+            e.methods.emplace_back(std::string(mname), [m = m](Component& c) { (static_cast<T&>(c).*m)(); });
         }
         Add(std::move(e));
         return true;
