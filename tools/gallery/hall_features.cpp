@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/player.h"
 #include "data/text_tables.h"
+#include "engine/ui/controls.h"
 #include "hall_features/bag/ui_frm_bag_item.h"
 #include "hall_features/pay/pay_channel.h"
 #include "hall_features/pay/pay_list.h"
@@ -45,14 +46,13 @@ mj::Player& Me() {
     me.SetVipLevel(4500);
     me.VipPrizeCount = 1;
     me.MotoringID = 20;
-    if (me.Bag.MyItem.empty()) {
-        me.Bag.AddItem(1, 12);
-        me.Bag.AddItem(3, 3);
-        me.Bag.AddItem(5, 28);
-        me.Bag.AddItem(6, 9);
-        me.Bag.AddItem(4, 1);
-        if (auto* car = me.Bag.FindItem(1)) (void)car;
-    }
+    // The hall's entries leave a bag of their own; this player's is always the same.
+    me.Bag.MyItem.clear();
+    me.Bag.AddItem(1, 12);
+    me.Bag.AddItem(3, 3);
+    me.Bag.AddItem(5, 28);
+    me.Bag.AddItem(6, 9);
+    me.Bag.AddItem(4, 1);
     me.Task.ResetFromTable(mj::GameConfig::TaskConfig());
     if (const auto* t = mj::GameConfig::TaskConfig()) {
         if (t->TaskList1.size() > 0) me.Task.SetTaskState(t->TaskList1[0].TaskID, 2);
@@ -96,6 +96,8 @@ GALLERY_ENTRY(UiFrmPayVip) {
     auto& m = Fresh();
     auto* f = m.GetFrm<mj::UiFrmPay>();
     f->Show();
+    // As a tap on the tab does: the tab lights and its page shows.
+    if (f->ToggleTypes.size() > 1 && f->ToggleTypes[1]) f->ToggleTypes[1]->Set(true);
     f->ShowTab(mj::UiFrmPay::kTypeVip);
 }
 
@@ -150,6 +152,7 @@ GALLERY_ENTRY(UIFrmTask) {
 GALLERY_ENTRY(UIFrmTaskAchievements) {
     auto* f = Fresh().GetFrm<mj::UIFrmTask>();
     f->Show();
+    if (f->ToggleTypes.size() > 2 && f->ToggleTypes[2]) f->ToggleTypes[2]->Set(true);
     f->ShowTab(mj::UIFrmTask::kAchievements);
 }
 

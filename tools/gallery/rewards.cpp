@@ -36,6 +36,12 @@ UIManage& Fresh() {
     ConstString::Init();
     if (ConstString::CoinName.size() < 2) ConstString::CoinName = {"金币", "钻石"};
     RegisterRewardTypes();
+    // The treasure box and its icon live outside the form manager, so its HideAll leaves them up.
+    if (auto* frm = BaoXiangManager::Frm()) {
+        frm->HideReward();
+        frm->Hide();
+    }
+    if (auto* icon = BaoXiangManager::Icon()) icon->Hide();
     if (auto* bg = m->GetFrm<UIFrmBG>()) {
         bg->Hide();
         bg->Show(false);

@@ -86,14 +86,22 @@ void UIFrmBG::Hide() {
 
 void UIFrmBG::LogoReset() {
     if (logoTween && logoTween->IsPlaying()) logoTween->Kill();
-    if (auto l = logo.lock()) l->SetLocalPosition({kLogoHome.x, kLogoHome.y, l->localPosition().z});
+    if (auto l = logo.lock()) {
+        l->SetLocalPosition({kLogoHome.x, kLogoHome.y, l->localPosition().z});
+        l->SetLocalScale(glm::vec3(1.0f));
+    }
 }
 
 void UIFrmBG::LogoSlide() {
     LogoReset();
     if (auto l = logo.lock()) {
-        logoTween =
-            eng::Tween::MoveLocal(l.get(), {kLogoAside.x, kLogoAside.y, l->localPosition().z}, kSlideSeconds);
+        eng::Node* n = l.get();
+        const float z = n->localPosition().z;
+        logoTween = eng::Tween::Value(n, 0.0f, 1.0f, kSlideSeconds, [n, z](float t) {
+            const glm::vec2 p = kLogoHome + (kLogoAside - kLogoHome) * t;
+            n->SetLocalPosition({p.x, p.y, z});
+            n->SetLocalScale(glm::vec3(1.0f + (kLogoAsideScale - 1.0f) * t));
+        });
     }
 }
 

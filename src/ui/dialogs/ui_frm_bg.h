@@ -15,7 +15,9 @@ namespace mj {
 class UIFrmBG : public UIFrmBase {
   public:
     static constexpr glm::vec2 kLogoHome{0.0f, 55.64f};
-    static constexpr glm::vec2 kLogoAside{-220.8f, 9.6f};
+    static constexpr glm::vec2 kLogoAside{-228.0f, 9.6f};
+    // Beside a sign-in form the logo shrinks to fit the half of the screen left to it.
+    static constexpr float kLogoAsideScale = 0.78f;
     static constexpr float kSlideSeconds = 0.2f;
     static constexpr float kTurnSeconds = 10.0f;
 
