@@ -171,9 +171,9 @@ GALLERY_ENTRY(UIFrmVipPrizeResult) {
         m.GetFrm<mj::UIFrmVipPrizeResult>()->ShowResult(vip->VipInfo[1].Prize, 2);
 }
 
-GALLERY_ENTRY(UIFrmGetCoin) {
-    Fresh().GetFrm<mj::UIFrmGetCoin>()->Show(1200000);
-}
+// The coin shower runs for a while; the picture shows the form once it has landed.
+static const GalleryRegistration kGetCoin(
+    "UIFrmGetCoin", [] { Fresh().GetFrm<mj::UIFrmGetCoin>()->Show(1200000); }, 4.0f);
 
 GALLERY_ENTRY(UIPrizeItem) {
     Fresh();

@@ -255,10 +255,21 @@ void UIFrmRiskTips::btnOk() {
 
 // ---- account removal ----
 
+void UIFrmAccountRemove::Init() {
+    UIFrmBase::Init();
+    if (panelContent) {
+        ContentPos = panelContent->node()->localPosition();
+        ContentClipOffset = panelContent->clipOffset;
+    }
+}
+
 void UIFrmAccountRemove::Show() {
     UIFrmBase::Show();
     if (agreeToggle) agreeToggle->Set(false, false);
-    if (panelContent) panelContent->clipOffset = {0.0f, -37.1f};
+    if (panelContent) {
+        panelContent->node()->SetLocalPosition(ContentPos);
+        panelContent->clipOffset = ContentClipOffset;
+    }
 }
 
 void UIFrmAccountRemove::btnCloseOnClick() {
