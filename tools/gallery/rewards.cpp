@@ -8,6 +8,7 @@
 #include "data/room.h"
 #include "data/text_tables.h"
 #include "engine/core/node.h"
+#include "engine/render/texture.h"
 #include "hall_features/ads/ad_manager.h"
 #include "hall_features/ads/ui_frm_ad_daily_gift_bag.h"
 #include "hall_features/fortune/caishen.h"
@@ -104,6 +105,13 @@ GALLERY_ENTRY(UIFrmAdDailyGiftBag) {
     info.rmb = 6;
     info.bonus.entries = {{"10000", 1000}, {"10001", 2}, {"1000", 1}};
     Fresh().GetFrm<UIFrmAdDailyGiftBag>()->Show(info);
+}
+
+GALLERY_ENTRY(UIFrmAds) {
+    Fresh();
+    auto* f = UIManage::Self().GetFrm<UIFrmAds>();
+    f->SetAds(eng::Texture::Load(MJ_GALLERY_ADVERT), "https://example.com/first-recharge");
+    f->Show();
 }
 
 GALLERY_ENTRY(UIFrmLibaoDl) {
