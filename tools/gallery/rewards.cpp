@@ -205,3 +205,13 @@ GALLERY_ENTRY(UITicketExchangeContactAddress) {
     frm->CurrType = 3;
     frm->ShowContact(3, 301);
 }
+
+GALLERY_ENTRY(UITicketExchangeContactTel) {
+    TicketState();
+    TicketExchangeManager::Self().Contact = TicketExchangeContact{100001, "13800001234", "", ""};
+    auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
+    frm->UIFrmBase::Show();
+    frm->CurrType = TicketExchangeManager::kTypePhone;
+    frm->ShowCallback();
+    frm->ShowContact(TicketExchangeManager::kTypePhone, 201);
+}
