@@ -1,5 +1,7 @@
 #include "ui/dialogs/ui_frm_bg.h"
 
+#include <algorithm>
+
 #include "engine/render/texture.h"
 #include "engine/ui/root.h"
 
@@ -97,10 +99,14 @@ void UIFrmBG::LogoSlide() {
     if (auto l = logo.lock()) {
         eng::Node* n = l.get();
         const float z = n->localPosition().z;
-        logoTween = eng::Tween::Value(n, 0.0f, 1.0f, kSlideSeconds, [n, z](float t) {
-            const glm::vec2 p = kLogoHome + (kLogoAside - kLogoHome) * t;
+        const float half = static_cast<float>(normalScreenWidth) * 0.5f;
+        const float room = half + kSignInFormLeft - 2.0f * kLogoMargin;
+        const float scale = std::min(kLogoAsideScale, room / kLogoWidth);
+        const glm::vec2 aside{(kSignInFormLeft - half) * 0.5f, kLogoAsideY};
+        logoTween = eng::Tween::Value(n, 0.0f, 1.0f, kSlideSeconds, [n, z, aside, scale](float t) {
+            const glm::vec2 p = kLogoHome + (aside - kLogoHome) * t;
             n->SetLocalPosition({p.x, p.y, z});
-            n->SetLocalScale(glm::vec3(1.0f + (kLogoAsideScale - 1.0f) * t));
+            n->SetLocalScale(glm::vec3(1.0f + (scale - 1.0f) * t));
         });
     }
 }
