@@ -64,7 +64,7 @@ BaoXiangManager& BoxState(int done, int need, bool overLimit = false) {
     m.JdConfList = {BaoXiangJdConf{1, 1, need, 0}};
     m.UserJd = BaoXiangUserJd{100001, 2, done, overLimit ? 0 : 1, 0, 0, 0, 2};
     m.BoxPrizeData = BaoXiangBoxPrizeData{
-        {{1, 1, 10000, 1500, 0, 1}, {2, 1, 1000, 3, 0, 1}, {3, 1, 10001, 5, 0, 1}, {4, 1, 10000, 800, 0, 1}},
+        {{1, 1, 10000, 1500, 0, 1}, {2, 1, 3, 2, 0, 1}, {3, 1, 10001, 5, 0, 1}, {4, 1, 10000, 800, 0, 1}},
         {10000, 200}};
     (void)m.SetDoneNeed();
     m.SetParent(rewards::FormRoot());
@@ -98,6 +98,13 @@ static const GalleryRegistration kRewardScene(
         frm->ShowReward(1, BaoXiangBoxPrize{2, 1, 10000, 1500, 0, 1});
     },
     3.0f);
+
+GALLERY_ENTRY(UIFrmBaoXiangDetail) {
+    BoxState(2, 3);
+    auto* frm = BaoXiangManager::Frm();
+    frm->Show();
+    frm->ShowDetail(1);
+}
 
 GALLERY_ENTRY(UIFrmAdDailyGiftBag) {
     AdGetConfInfo info;
