@@ -205,8 +205,16 @@ void UIFrmBaoXiang::ShowProgress() {
     const bool counting = m.Done < m.Need;
     rewards::SetShown(BtnRefresh, counting);
     if (auto* bg = BgSprite.get()) {
-        bg->SetHeight(counting ? BgSpriteHeightNotNone : BgSpriteHeightDone);
+        const float height = counting ? BgSpriteHeightNotNone : BgSpriteHeightDone;
+        bg->SetHeight(height);
         bg->node()->SetLocalPosition({0.0f, counting ? 0.0f : BgSpriteYDone, 0.0f});
+        // The close button rides on the frame's top edge as the frame shrinks.
+        if (eng::Node* close = bg->node()->Find("btnClose")) {
+            constexpr float kCloseBelowTop = 20.0f;
+            glm::vec3 p = close->localPosition();
+            p.y = height * 0.5f - kCloseBelowTop;
+            close->SetLocalPosition(p);
+        }
     }
     if (auto* bar = BoxProgress.get()) bar->node()->SetActive(counting);
     if (!counting) {
