@@ -28,6 +28,12 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                     return "drop_server must be login, game or any";
             } else if (key == "switches") {
                 switches = v.get<std::string>();
+            } else if (key == "hold_store") {
+                holdStore = v.get<bool>();
+            } else if (key == "shop_first") {
+                shopFirst = v.get<int>();
+            } else if (key == "web_down") {
+                webDown = v.get<std::vector<std::string>>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -59,6 +65,11 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                  : key == "claim_seconds" ? claimSeconds
                  : key == "next_seconds"  ? nextSeconds
                                           : turnSeconds) = seconds;
+            } else if (key == "bot_seconds") {
+                const auto range = v.get<std::vector<double>>();
+                if (range.size() != 2 || !(range[0] >= 0) || !(range[1] >= range[0]))
+                    return "bot_seconds must be [least, most] with 0 <= least <= most";
+                botSeconds = {range[0], range[1]};
             } else if (key == "piao_max") {
                 piaoMax = std::clamp(v.get<int>(), 0, 3);
             } else {
@@ -82,6 +93,9 @@ nlohmann::json Control::ToJson() const {
         {"drop_server", dropServer},
         {"take_over_delay", takeOverDelay},
         {"switches", switches},
+        {"hold_store", holdStore},
+        {"shop_first", shopFirst},
+        {"web_down", webDown},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},
@@ -95,6 +109,7 @@ nlohmann::json Control::ToJson() const {
         {"claim_seconds", claimSeconds},
         {"turn_seconds", turnSeconds},
         {"next_seconds", nextSeconds},
+        {"bot_seconds", botSeconds},
         {"piao_max", piaoMax}};
 }
 

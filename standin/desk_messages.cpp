@@ -71,9 +71,9 @@ void GameServer::SendDesk(const Desk& d) {
     BodyWriter w;
     w.I32(d.id).I32(d.stake).I32(1).I32(d.owner).Zeros(2);
     std::vector<std::pair<const Account*, std::uint8_t>> seated;
-    for (std::uint8_t seat = 0; seat < d.seats.size(); ++seat)
+    for (std::size_t seat = 0; seat < d.seats.size(); ++seat)
         if (const Account* a = d.seats[seat] ? SeatAccount(d.seats[seat]) : nullptr)
-            seated.emplace_back(a, seat);
+            seated.emplace_back(a, static_cast<std::uint8_t>(seat));
     w.U8(static_cast<std::uint8_t>(seated.size()));
     // Everyone at the desk is shown as seated and waiting, between hands and during them.
     for (auto [a, seat] : seated) WritePlayerRecord(w, *a, seat, kSeated);
@@ -208,12 +208,16 @@ void GameServer::PlayerDetails(Session& s, BodyReader& r) {
         Send(s, msg::kDesk, 7, BodyWriter().U8(0));
         return;
     }
-    const Session* holder = Online(uid);
+    SendDetails(s, type, *a);
+}
+
+void GameServer::SendDetails(Session& s, std::uint8_t type, const Account& a) {
+    const Session* holder = Online(a.uid);
     BodyWriter w;
-    w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a->uid);
-    WriteCoinBlock(w, *a, house_.Goods().reliefAmount);
-    w.I32(a->head).U8(a->sex).I16(a->headVersion).I32(a->vip).I32(0).Slot(a->signature, 120);
-    for (auto* list : {&a->items, &a->gifts}) {
+    w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a.uid);
+    WriteCoinBlock(w, a, house_.Goods().reliefAmount);
+    w.I32(a.head).U8(a.sex).I16(a.headVersion).I32(a.vip).I32(0).Slot(a.signature, 120);
+    for (auto* list : {&a.items, &a.gifts}) {
         std::int16_t n = 0;
         for (auto& [id, count] : *list) n += count > 0;
         w.I16(n);

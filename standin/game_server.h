@@ -66,6 +66,7 @@ class GameServer {
         bool filling = false;  // opponents are about to sit down
         std::shared_ptr<TableSeats> link;
         std::shared_ptr<dealer::Hand> hand;  // the hand being played, if any
+        std::shared_ptr<dealer::Hand> last;  // the hand played before, kept for the admin view
         [[nodiscard]] int Seated() const;
     };
 
@@ -132,7 +133,8 @@ class GameServer {
     void DeskState(Session& s, BodyReader& r);      // 3/3
     void CoinRefresh(Session& s, BodyReader& r);    // 3/5
     void PlayerDetails(Session& s, BodyReader& r);  // 3/7
-    void Chat(Session& s, BodyReader& r);           // 3/10
+    void SendDetails(Session& s, std::uint8_t type, const Account& a);
+    void Chat(Session& s, BodyReader& r);  // 3/10
     // seat: the account's seat when it sits at the receiver's desk without a session of its own.
     void SendCoins(Session& to, const Account& a, std::int32_t changeType, std::uint8_t coinKind,
                    std::int64_t amount, int seat = -1);

@@ -84,7 +84,6 @@ void InstallPlatform(const eng::DeploymentSettings& deployment) {
     if (!mj::Host::InstallFromSettings(deployment, &why))
         eng::Log::Error("Client.Start: no phone host: {}", why);
     mj::ControllerBridge::Install();
-    mj::Plugins::RegisterHostCallbacks("MessageLogic");
     if (!mj::ChannelSettings::ReadAtCreation())
         eng::Log::Error("Client.Start: the host has no channel settings");
     mj::SoundHelper::Create();
@@ -130,6 +129,7 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     }
     mj::GameConfig::PlatformCode = deployment.platform;
     mj::GameSDK::SetInputMoneyKey(deployment.money_key);
+    net::MessageLogic::SetPurchaseConfirmation(deployment.payment_server, deployment.payment_key);
     eng::DataDir::Set(options.dataDir.empty() ? eng::DataDir::Default()
                                               : std::filesystem::path(options.dataDir));
     AddResourceRoots();

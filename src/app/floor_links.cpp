@@ -1,8 +1,12 @@
 #include "app/floor_links.h"
 
 #include "engine/ui/root.h"
+#include "hall_features/pay/ios_pay.h"
 #include "net/controller_services.h"
 #include "net/message_logic.h"
+#include "ui/dialogs/ui_frm_girl_tips.h"
+#include "ui/dialogs/ui_frm_tips.h"
+#include "ui/lobby/ui_manage.h"
 #include "ui/ui_forms.h"
 #include "web/account.h"
 #include "web/regest.h"
@@ -10,8 +14,7 @@
 
 namespace {
 
-// The controller's saved accounts are the web floor's file; the controller keeps a copy of the
-// few fields it signs in with.
+// The controller's saved accounts are the web floor's file; the list is the controller's own.
 class SavedAccounts final : public net::AccountStore {
   public:
     std::optional<net::Credentials> FromExternal(int gameid) override {
@@ -25,28 +28,17 @@ class SavedAccounts final : public net::AccountStore {
                                                       net::AccountListInfo& list) override {
         std::string userid, pwd, nick;
         std::int32_t sp = 0, gameid = 0;
-        if (!mj::web::Account::GetUserInfoFromPubpath_Local(path, mj::web::Account::AccountList, userid, pwd,
-                                                            nick, sp, gameid))
+        if (!mj::web::Account::GetUserInfoFromPubpath_Local(path, list, userid, pwd, nick, sp, gameid))
             return std::nullopt;
-        Mirror(list);
         return net::Credentials{userid, pwd, nick, sp};
     }
 
-    void SaveAccountList(const std::string& path, net::AccountListInfo& list, const net::Credentials&,
-                         std::optional<net::AccountInfo>& current) override {
-        (void)mj::web::Account::SaveAccountList(path, mj::web::Account::AccountList,
-                                                &net::MessageLogic::MyGameInfo);
-        Mirror(list);
-        if (const mj::web::AccountInfo* a = mj::web::Account::CurAccount())
-            current = net::AccountInfo{a->userid, a->pwd, a->nick, a->sp};
+    void SaveAccountList(const std::string& path, net::AccountListInfo& list,
+                         const mj::MyInifo& login) override {
+        (void)mj::web::Account::SaveAccountList(path, list, &login);
     }
 
-  private:
-    static void Mirror(net::AccountListInfo& list) {
-        list.accounts.clear();
-        for (const auto& a : mj::web::Account::AccountList.AccountList)
-            list.accounts.push_back({a.userid, a.pwd, a.nick, a.sp});
-    }
+    net::AccountInfo* Current() override { return mj::web::Account::CurAccount(); }
 };
 
 }  // namespace
@@ -61,6 +53,19 @@ void LinkFloors() {
             uname, pwd,
             [done](mj::web::Reg_Type, int result, const std::string& userid, const std::string& password,
                    int sp, const std::string& desc) { done(result, userid, password, sp, desc); });
+    };
+    // What the host's calls on the controller show, and where a store purchase goes.
+    net::ControllerServices::showTip = [](const std::string& text, float seconds) {
+        if (!mj::UIManage::Exists()) return;
+        if (auto* t = mj::UIManage::Self().GetFrm<mj::UIFrmTips>()) t->Show(text, seconds);
+    };
+    net::ControllerServices::showMessage = [](const std::string& text) {
+        if (!mj::UIManage::Exists()) return;
+        if (auto* girl = mj::UIManage::Self().GetFrm<mj::UIFrmGirlTips>())
+            girl->Show(2, text, mj::UIFrmGirlTips::kOk);
+    };
+    net::ControllerServices::queuePurchaseConfirmation = [](const std::string& address) {
+        mj::IosPay::AddPayInfo(address);
     };
     // The controller turns the back key into its own event once a frame.
     if (auto* ui = eng::UIRoot::Get()) (void)ui->onBack.Subscribe([] { net::MessageLogic::NoteBackKey(); });

@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <thread>
 
 #include "app/client.h"
 #include "engine/core/loop.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     CLI::App app{"欢乐三人麻将: the client"};
     ClientOptions options;
     AddClientOptions(app, options);
@@ -36,4 +39,18 @@ int main(int argc, char** argv) {
     }
     Client::Stop();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing should escape the frame loop; if something does, say what before leaving.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mahjong: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "mahjong: an unknown failure\n");
+    }
+    return 1;
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "data/catalogue.h"
 #include "data/desk.h"
+#include "data/game_config.h"
 #include "data/room.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
@@ -33,6 +35,7 @@
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
 
@@ -364,8 +367,15 @@ class WireForHud final : public TableWire {
         if (HallHooks::payOne) HallHooks::payOne(3, Room::GetRoomTypeByRoomIndex(roomType));
     }
     void ShowBuyItem(int itemid, int coinType) override {
-        eng::Log::Info("table: the shop for item {} (coin kind {})", itemid, coinType);
-        if (auto* m = Manager()) m->ShowShop();
+        // The buy box for that entry; one the catalogue does not sell opens nothing.
+        const ShopItem* entry =
+            coinType < 0 ? ShopConfig::GetShopItemByID(itemid)
+                         : ShopConfig::GetShopItemByCointype(GameConfig::ShopList(), coinType, itemid);
+        if (!entry) {
+            eng::Log::Info("table: the shop sells no item {} (coin kind {})", itemid, coinType);
+            return;
+        }
+        if (HallFeatures::installed) HallFeatures::installed->ShowBuyItem(*entry);
     }
     void ShowWaiting() override {
         if (auto* b = uiGameBegin::Self()) b->ShowReady();

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/record.h"
+
+namespace mj {
+struct MyInifo;
+}
+
 namespace net {
 
 // One set of sign-in credentials.
@@ -24,16 +30,29 @@ struct Credentials {
     std::int32_t sp = 0;
 };
 
-// A saved account, newest first in its list.
+// One account saved on this device (the saved-accounts file's entry, fields in the file's order).
 struct AccountInfo {
     std::string userid;
-    std::string pwd;
+    std::string pwd;  // the salted password form; a value of another length is a typed password
     std::string nick;
+    std::string head;
+    std::int32_t coin = 0;  // never filled
     std::int32_t sp = 0;
+    std::int32_t uid = 0;  // the key of the list
+    std::int32_t gameid = 0;
+    std::int32_t lasttime = 0;  // seconds since 1970 at the save
 };
+MJ_RECORD(AccountInfo, userid, pwd, nick, head, coin, sp, uid, gameid, lasttime)
+
+// The saved accounts, newest first.
 struct AccountListInfo {
-    std::vector<AccountInfo> accounts;
+    std::vector<AccountInfo> AccountList;
+    std::int32_t AccountVer = 0;
+
+    // The first entry with that uid; null when none. Valid until the list changes.
+    [[nodiscard]] AccountInfo* GetAccountInfoByUid(std::int32_t uid);
 };
+MJ_RECORD(AccountListInfo, AccountList, AccountVer)
 
 // The lobby's forms that the sign-in shows.
 class LobbyForms {
@@ -48,29 +67,39 @@ class LobbyForms {
     virtual void HideAll() = 0;
 };
 
-// The reward managers the hall messages call.
+// The reward managers the hall messages call, and the share and rating managers that the host
+// answers.
 class RewardManagers {
   public:
     virtual ~RewardManagers() = default;
     // Offers the free-coin advert when the switch is on and a view is left.
     virtual void ShowDibaoCoin() = 0;
+    // The host's answer to a share: "0" done, anything else failed.
+    virtual void ShareCallback(const std::string& code) = 0;
+    // The host's answer to the request to rate the game: "1" done.
+    virtual void PraiseBack(const std::string& msg) = 0;
 };
 
-// The saved-accounts file and the host's account hand-over.
+// The saved-accounts file and the host's account hand-over. The list is the controller's own
+// (MessageLogic::AccountList); the store reads it from the file and writes it back.
 class AccountStore {
   public:
     virtual ~AccountStore() = default;
     // Credentials the host hands over for this game; none when it has none.
     [[nodiscard]] virtual std::optional<Credentials> FromExternal(int gameid) = 0;
-    // The first saved account of the file at path; also replaces list with the file's list.
+    // The first saved account of the file at path; list is replaced with the file's list then.
     [[nodiscard]] virtual std::optional<Credentials> FromSavedAccounts(const std::string& path,
                                                                        AccountListInfo& list) = 0;
-    // Puts the signed-in account first in the list and writes the file; current becomes it.
-    virtual void SaveAccountList(const std::string& path, AccountListInfo& list, const Credentials& login,
-                                 std::optional<AccountInfo>& current) = 0;
+    // Records the signed-in player (login) first in list and writes the file.
+    virtual void SaveAccountList(const std::string& path, AccountListInfo& list,
+                                 const mj::MyInifo& login) = 0;
+    // The account of the running login: an entry of the list (or, for a login that the list does
+    // not keep, the store's own record of it); null before the first save. Valid until the list
+    // changes.
+    [[nodiscard]] virtual AccountInfo* Current() = 0;
 };
 
-// The phone host's calls around the sign-in.
+// The phone host's calls around the sign-in, and the host's answers that its bridge takes.
 class HostBridge {
   public:
     virtual ~HostBridge() = default;
@@ -83,6 +112,15 @@ class HostBridge {
     virtual void ThirdSetAccount(const std::string& account) = 0;
     // Hides the host's own start picture.
     virtual void RemoveSplash() = 0;
+
+    // The host's answers, each one text as the host passed it.
+    virtual void LoginWxCallback(const std::string& code) = 0;
+    virtual void ThirdLoginCallback(const std::string& code) = 0;
+    virtual void ThirdGetRoleInfo(const std::string& code) = 0;
+    virtual void ThirdGetAccount(const std::string& type) = 0;
+    virtual void ThirdPayT2G(const std::string& msg) = 0;
+    virtual void PlayAdCallback(const std::string& key) = 0;
+    virtual void PrivilegeCb(const std::string& msg) = 0;
 };
 
 // Registration of a new account, reported once with (result 0 success, user id, password, sp,
@@ -101,6 +139,12 @@ struct ControllerServices {
     static inline Registrar registrar;
     // Releases loaded resources that nothing references any more.
     static inline std::function<void()> releaseUnusedResources;
+    // Shows a text in the tip box for some seconds.
+    static inline std::function<void(const std::string& text, float seconds)> showTip;
+    // Shows a message with one OK button.
+    static inline std::function<void(const std::string& text)> showMessage;
+    // Queues a purchase confirmation address until the payment server settles it.
+    static inline std::function<void(const std::string& address)> queuePurchaseConfirmation;
 };
 
 }  // namespace net

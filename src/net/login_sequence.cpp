@@ -93,7 +93,7 @@ bool MessageLogic::GetUserInfo_FromExternal(std::string& userid, std::string& pw
 bool MessageLogic::GetAccountInfo_Local(std::string& userid, std::string& pwd, std::string& nick, int& sp) {
     if (AccountStore* store = ControllerServices::accounts) {
         std::optional<Credentials> c = store->FromExternal(mj::GameConfig::GameId());
-        AccountListInfo list;
+        AccountListInfo list;  // a look only: the controller's list stays as it is
         if (!c) c = store->FromSavedAccounts(mj::GameConfig::AccountDataPath(), list);
         if (c) {
             userid = c->userid, pwd = c->pwd, nick = c->nick, sp = c->sp;
@@ -558,12 +558,19 @@ void MessageLogic::OnLoginGame(int ret, mj::Player& p) {
         m_LoginState = LoginState::kFailed;
         return;
     }
-    const Credentials login{MyGameInfo.userid, MyGameInfo.pwd, MyGameInfo.nick, MyGameInfo.sp};
     if (AccountStore* store = ControllerServices::accounts) {
-        store->SaveAccountList(mj::GameConfig::AccountDataPath(), AccountList, login, CurAccount);
+        store->SaveAccountList(mj::GameConfig::AccountDataPath(), AccountList, MyGameInfo);
     } else {
         // Without the saved-accounts file the running login is still the account to sign in again.
-        CurAccount = AccountInfo{login.userid, login.pwd, login.nick, login.sp};
+        auto& v = AccountList.AccountList;
+        std::erase_if(v, [](const AccountInfo& a) { return a.uid == MyGameInfo.uid; });
+        v.insert(v.begin(), AccountInfo{.userid = MyGameInfo.userid,
+                                        .pwd = MyGameInfo.pwd,
+                                        .nick = MyGameInfo.nick,
+                                        .head = MyGameInfo.head,
+                                        .sp = MyGameInfo.sp,
+                                        .uid = MyGameInfo.uid});
+        ownCurrentUid_ = MyGameInfo.uid;
     }
     m_LoginState = LoginState::kInGame;
     p.LoginState = 2;

@@ -42,6 +42,7 @@ void MessageLogic::Awake() {
     clientSocket::ConnectTimeOut = kConnectTimeOutMs;
     // The saved login keeps a typed password only as the protocol's salted hash.
     mj::GameSDK::PasswordHash = [](std::string_view pwd) { return MessageData::PwdMd5(pwd); };
+    RegisterHostMethods();
 }
 
 void MessageLogic::Start() {
@@ -132,6 +133,17 @@ void MessageLogic::Update() {
 
 void MessageLogic::OnApplicationQuit() {
     CloseSocket();
+}
+
+AccountInfo* AccountListInfo::GetAccountInfoByUid(std::int32_t uid) {
+    for (auto& a : AccountList)
+        if (a.uid == uid) return &a;
+    return nullptr;
+}
+
+AccountInfo* MessageLogic::CurAccount() {
+    if (AccountStore* store = ControllerServices::accounts) return store->Current();
+    return ownCurrentUid_ ? AccountList.GetAccountInfoByUid(*ownCurrentUid_) : nullptr;
 }
 
 // ---- timers ----
@@ -278,8 +290,8 @@ void MessageLogic::OnSuanFenOver() {
 
 void MessageLogic::ResetForTest() {
     MyGameInfo = {};
-    CurAccount.reset();
     AccountList = {};
+    ownCurrentUid_.reset();
     SpMyHeadURL.clear();
     MinSaveMoney = 1000000;
     m_LoginState = LoginState::kIdle;

@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@
 #include "net/connection_manager.h"
 #include "net/controller_services.h"
 #include "net/frame.h"
+
+namespace eng {
+class HttpRequest;
+}
 
 namespace net {
 
@@ -110,8 +115,11 @@ class MessageLogic : public eng::Component {
 
     // ---- static state ----
     static inline mj::MyInifo MyGameInfo;
-    static inline std::optional<AccountInfo> CurAccount;
+    // The saved accounts, newest first: the saved-accounts store reads and writes this list.
     static inline AccountListInfo AccountList;
+    // The account of the running login, the list's own entry (the store's record for a login the
+    // list does not keep); null before the first game-server login. Valid until the list changes.
+    [[nodiscard]] static AccountInfo* CurAccount();
     static inline std::string SpMyHeadURL;
     static inline std::int32_t MinSaveMoney = 1000000;
     static inline int m_LoginState = LoginState::kIdle;
@@ -367,11 +375,75 @@ class MessageLogic : public eng::Component {
     static int DecodeMsg_2_77(MessageData& msg);
     static int DecodeMsg_2_80(MessageData& msg);
 
+    // ---- the host's calls by name, and the controller's small services ----
+    // The scene object the host addresses; RegisterHostMethods makes each method below that takes
+    // one text callable on it (the controller calls it at its creation).
+    static constexpr const char* kHostObject = "MessageLogic";
+    static void RegisterHostMethods();
+    // Handed on to the host bridge, the share and rating managers or the sign-in; each does
+    // nothing while its service is not installed.
+    static void LoginWxCallback(const std::string& code);
+    static void LoginWxCallbackError(const std::string& errCodeStr);
+    static void ShareCallback(const std::string& code);
+    static void ThirdLoginCallback(const std::string& code);
+    static void ThirdGetRoleInfo(const std::string& code);
+    static void ThirdGetAccount(const std::string& type);
+    static void ThirdSetAccount(const std::string& msg);
+    static void ThirdPayT2G(const std::string& msg);
+    static void ThirdMarketPraiseT2G(const std::string& msg);
+    static void ThirdReLoginT2G(const std::string& msg);
+    static void PlayAdCallback(const std::string& key);
+    static void PrivilegeCb(const std::string& msg);
+    // A store purchase report "amount_order[_ctype]": a failed purchase shows its message, a
+    // finished one is queued for confirmation with the payment server.
+    static void StartIPhonePayCallBack(const std::string& info);
+    static constexpr const char* kWxRefused = "微信用户拒绝授权";
+    static constexpr const char* kWxCancelled = "微信用户取消";
+    static constexpr const char* kWxFailed = "微信登录失败";
+    static constexpr float kWxTipSeconds = 3.0f;
+    static constexpr int kDefaultCoinType = 2;
+    // Where purchase confirmations go and the key that signs them (deployment settings; the key
+    // is never logged, shown or sent).
+    static void SetPurchaseConfirmation(std::string address, std::string key);
+
+    // Opens the top-up page for money of cointype in the system browser: 1 when nobody is signed
+    // in (nothing opened), else -1, also where the platform has no such page.
+    static int chongzhi(int money) { return chongzhi(money, kDefaultCoinType); }
+    static int chongzhi(int money, int cointype);
+    // The top-up page's address (with its check value) for the signed-in player.
+    [[nodiscard]] static std::string InputMoneyUrl(int money, int cointype);
+    // Calls url until it answers with a text, at most three times; the caller runs the task.
+    static eng::Task inputbackcall(std::string url);
+    static constexpr int kInputBackTries = 3;
+    // Download listener: (0, the caller's object, the finished request: its error text tells a
+    // failure).
+    using Event_WWW_LoadFinish =
+        std::function<void(int ret, const std::any& obj, const eng::HttpRequest& www)>;
+    // Downloads url from a mirror drawn at random on the controller's instance; with no mirror
+    // (or no instance) nothing is requested and evt is never called.
+    static void WWWLoadRes(const std::string& url, std::any savedate, Event_WWW_LoadFinish evt);
+    static eng::Task Download(std::string url, std::any savedate, Event_WWW_LoadFinish evt);
+    // The mirror a draw r of 0..99 picks among n; the lower indexes are drawn more often when n
+    // does not divide 100.
+    [[nodiscard]] static std::size_t MirrorIndex(int r, std::size_t n) {
+        return static_cast<std::size_t>(r) % n;
+    }
+    static constexpr int kMirrorDraws = 100;
+    // A trial player has a user id below this.
+    static constexpr std::int32_t kFirstRealUid = 100001;
+    [[nodiscard]] static bool IsTryPlayer();
+    // The room request in its six-value form; 0 whatever the send gave.
+    static int applyEnterRoom(std::uint8_t opt, int roomIndex, int roomID, std::uint8_t ismatch);
+    static void GetIapManager(int /*uid*/, int /*usp*/, int /*money*/, int /*gameid*/) {}
+
     // Puts every static back to its start value and drops the instance, for tests.
     static void ResetForTest();
 
   private:
     static inline MessageLogic* instance_ = nullptr;
+    static inline std::string purchaseAddress_, purchaseKey_;
+    // Without a saved-accounts store: the uid of the list entry of the running login.
+    static inline std::optional<std::int32_t> ownCurrentUid_;
     static inline bool backKeyDown_ = false;
     struct RepeatingTimer {
         bool running = false;

@@ -1,5 +1,6 @@
 #include "platform/controller_bridge.h"
 
+#include "net/message_logic.h"
 #include "platform/host/host_methods.h"
 #include "platform/plugins.h"
 
@@ -8,6 +9,7 @@ namespace mj {
 void ControllerBridge::Install() {
     static ControllerBridge bridge;
     net::ControllerServices::host = &bridge;
+    net::MessageLogic::RegisterHostMethods();
 }
 
 int ControllerBridge::LoginSp() {
@@ -27,6 +29,28 @@ void ControllerBridge::ThirdSetAccount(const std::string& account) {
 }
 void ControllerBridge::RemoveSplash() {
     HostMethods::RemoveSplash();
+}
+
+void ControllerBridge::LoginWxCallback(const std::string& code) {
+    Plugins::LoginWxCallback(code);
+}
+void ControllerBridge::ThirdLoginCallback(const std::string& code) {
+    Plugins::ThirdLoginCallback(code);
+}
+void ControllerBridge::ThirdGetRoleInfo(const std::string& code) {
+    Plugins::ThirdGetRoleInfo(code);
+}
+void ControllerBridge::ThirdGetAccount(const std::string& type) {
+    Plugins::ThirdGetAccount(type);
+}
+void ControllerBridge::ThirdPayT2G(const std::string& msg) {
+    Plugins::ThirdPayT2G(msg);
+}
+void ControllerBridge::PlayAdCallback(const std::string& key) {
+    Plugins::PlayAdCallback(key);
+}
+void ControllerBridge::PrivilegeCb(const std::string& msg) {
+    Plugins::PrivilegeCb(msg);
 }
 
 }  // namespace mj

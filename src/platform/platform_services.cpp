@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "net/message_logic.h"
 
 namespace mj {
 
@@ -20,6 +21,8 @@ eng::Component* PlatformServices::TaskOwner() {
     if (auto& hook = Get().taskOwner) {
         if (eng::Component* owner = hook()) return owner;
     }
+    // The controller lives for the whole run: its object outlives every scene load.
+    if (net::MessageLogic* controller = net::MessageLogic::getInstance()) return controller;
     static eng::Ref<TaskHolder> holder;
     if (!holder) {
         eng::Node* node = eng::Node::Create("PlatformTasks");

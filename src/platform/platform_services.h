@@ -44,8 +44,8 @@ struct PlatformServices {
 
     // The services in use; empty hooks until the client sets them.
     [[nodiscard]] static PlatformServices& Get();
-    // The object that runs tasks that outlive a scene: the taskOwner hook's, else a persistent
-    // object of this floor, made on first use.
+    // The object that runs tasks that outlive a scene: the taskOwner hook's, else the controller's,
+    // else a persistent object of this floor, made on first use.
     [[nodiscard]] static eng::Component* TaskOwner();
 };
 

@@ -44,18 +44,6 @@ bool ChannelAccountMode() {
 
 }  // namespace
 
-void Plugins::RegisterHostCallbacks(const std::string& object) {
-    using H = eng::HostCalls;
-    H::Register(object, "LoginWxCallback", [](const std::string& t) { LoginWxCallback(t); });
-    H::Register(object, "ThirdLoginCallback", [](const std::string& t) { ThirdLoginCallback(t); });
-    H::Register(object, "ThirdGetRoleInfo", [](const std::string& t) { ThirdGetRoleInfo(t); });
-    H::Register(object, "ThirdGetAccount", [](const std::string& t) { ThirdGetAccount(t); });
-    H::Register(object, "ThirdSetAccount", [](const std::string& t) { ThirdSetAccount(t); });
-    H::Register(object, "ThirdPayT2G", [](const std::string& t) { ThirdPayT2G(t); });
-    H::Register(object, "PlayAdCallback", [](const std::string& t) { PlayAdCallback(t); });
-    H::Register(object, "PrivilegeCb", [](const std::string& t) { PrivilegeCb(t); });
-}
-
 std::string Plugins::FormatNick(std::string_view nick) {
     return GameSDK::FormatNick(nick);
 }

@@ -79,11 +79,6 @@ class Plugins {
     // The host's channel-account code, from its answer until the login ends.
     static inline std::string ThirdAccount;
 
-    // Makes the controller's host methods that belong here callable by the host: on object,
-    // LoginWxCallback, ThirdLoginCallback, ThirdGetRoleInfo, ThirdGetAccount, ThirdSetAccount,
-    // ThirdPayT2G, PlayAdCallback and PrivilegeCb. The controller calls this at its creation.
-    static void RegisterHostCallbacks(const std::string& object);
-
     [[nodiscard]] static std::string FormatNick(std::string_view nick);
 
     // Flow A, the WeChat login.

@@ -7,6 +7,7 @@
 #include "data/player.h"
 #include "engine/core/log.h"
 #include "engine/io/data_dir.h"
+#include "net/message_logic.h"
 #include "web/web_link.h"
 
 namespace mj::web {
@@ -19,11 +20,7 @@ void HashTypedPassword(AccountInfo& a) {
 }
 }  // namespace
 
-AccountInfo* AccountListInfo::GetAccountInfoByUid(std::int32_t uid) {
-    for (auto& a : AccountList)
-        if (a.uid == uid) return &a;
-    return nullptr;
-}
+AccountListInfo& Account::AccountList = net::MessageLogic::AccountList;
 
 AccountInfo* Account::CurAccount() {
     if (unlisted_) return &*unlisted_;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/record.h"
+#include "net/controller_services.h"
 
 namespace mj {
 struct MyInifo;
@@ -22,32 +22,14 @@ struct MyInifo;
 
 namespace mj::web {
 
-struct AccountInfo {
-    std::string userid;
-    std::string pwd;  // the salted password form; a value of another length is a typed password
-    std::string nick;
-    std::string head;
-    std::int32_t coin = 0;
-    std::int32_t sp = 0;
-    std::int32_t uid = 0;
-    std::int32_t gameid = 0;
-    std::int32_t lasttime = 0;
-};
-MJ_RECORD(AccountInfo, userid, pwd, nick, head, coin, sp, uid, gameid, lasttime)
-
-struct AccountListInfo {
-    std::vector<AccountInfo> AccountList;
-    std::int32_t AccountVer = 0;
-
-    // The first entry with that uid; null when none. Valid until the list changes.
-    [[nodiscard]] AccountInfo* GetAccountInfoByUid(std::int32_t uid);
-};
-MJ_RECORD(AccountListInfo, AccountList, AccountVer)
+// The controller's records of a saved account and of the list.
+using AccountInfo = net::AccountInfo;
+using AccountListInfo = net::AccountListInfo;
 
 class Account {
   public:
-    // The saved accounts of the run (the controller's list).
-    static inline AccountListInfo AccountList;
+    // The saved accounts of the run: the controller's own list.
+    static AccountListInfo& AccountList;
 
     // The account of the running login: the list's own entry (or, during a channel login that
     // does not join the list, the account made at the save); null before the first save.

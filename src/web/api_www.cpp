@@ -19,10 +19,11 @@ struct ApiWWWCallbackRet {
 };
 MJ_RECORD(ApiWWWCallbackRet, status, msg)
 
-// Values that stay out of the log: credentials, check values and a player's contact details.
+// Values that stay out of the log: credentials, check values, a player's contact details and the
+// device's identifier (with a channel's code it signs the device's account in).
 bool Private(const std::string& name) {
-    static constexpr const char* kPrivate[] = {"chk",      "req_code",    "req_tel",
-                                               "req_name", "req_address", "custom"};
+    static constexpr const char* kPrivate[] = {"chk",         "req_code", "req_tel", "req_name",
+                                               "req_address", "custom",   "req_imei"};
     return std::any_of(std::begin(kPrivate), std::end(kPrivate), [&](const char* p) { return name == p; });
 }
 

@@ -152,7 +152,8 @@ void GameWWW::GetPrize(std::int32_t uid, const std::string& pwdmd5, std::int32_t
                 }
             }
         }
-        if (callback && !r.arr8.empty()) callback(r.retint(), r.msg, type.value_or(0), value.value_or(0));
+        // Every reply is reported, an empty value too, so that the caller's busy tip comes down.
+        if (callback) callback(r.retint(), r.msg, type.value_or(0), value.value_or(0));
     });
 }
 

@@ -181,4 +181,21 @@ void Pictures::UpLoadFile(const std::string& url, std::int32_t uid, const std::s
     });
 }
 
+void Pictures::IEUpLoadFile(const std::string& url, const eng::HttpFields& form,
+                            UploadResultCallback callback) {
+    WebRequest::Post(url, form, [callback](const eng::HttpRequest& www) {
+        eng::Log::Info("GameWWW.IEUpLoadFile: {}", www.body());
+        std::string fault;
+        auto reply =
+            www.error() ? std::nullopt : eng::FromJson<Json_UploadFile_Type>(Trim(www.body()), &fault);
+        if (!reply) {
+            eng::Log::Error("GameWWW.IEUpLoadFile: {}", www.error().value_or(fault));
+            if (callback) callback(kLocalFailure, "");
+            return;
+        }
+        eng::Log::Info("GameWWW.IEUpLoadFile: name={}", reply->name);
+        if (callback) callback(reply->ret, reply->name);
+    });
+}
+
 }  // namespace mj::web

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "engine/io/http.h"
 #include "engine/io/image.h"
 #include "engine/io/record.h"
 
@@ -62,6 +63,11 @@ class Pictures {
     // Uploads a sound file (one try, 6 s).
     static void UpLoadFile(const std::string& url, std::int32_t uid, const std::string& pwdmd5,
                            const std::string& data, UploadResultCallback callback);
+
+    // Posts a ready upload form to url and reports (the reply's ret, its name), or (1000, empty)
+    // when the transfer failed or the reply does not read.
+    static void IEUpLoadFile(const std::string& url, const eng::HttpFields& form,
+                             UploadResultCallback callback);
 
     // Head addresses being fetched.
     static inline std::set<std::string> MapHeadUrl;

@@ -77,7 +77,7 @@ void Hand::AtThisStep(double seconds, std::function<void()> fn) {
 }
 
 double Hand::BotDelay() {
-    std::uniform_real_distribution<double> pause(0.7, 1.6);
+    std::uniform_real_distribution<double> pause(rules_.botLeast, std::max(rules_.botLeast, rules_.botMost));
     return pause(house_.Random());
 }
 
@@ -448,6 +448,7 @@ void Hand::Win(int winner, int from, Tile tile, bool robbed) {
     f.oneSuit = suits.size() == 1 && !suits.count(SuitOf(kRedDragon));
     phase_ = Phase::Over;
     ++step_;
+    won_ = f;
     All(kOper, BodyWriter()
                    .U8(static_cast<std::uint8_t>(winner))
                    .U8(kHu)
@@ -669,14 +670,27 @@ nlohmann::json Hand::Describe() const {
     for (const auto& st : seats_) {
         nlohmann::json melds = nlohmann::json::array();
         for (const auto& m : st.melds) melds.push_back({{"oper", m.oper}, {"tile", m.tile}});
-        seats.push_back(
-            {{"hand", TilesOf(st.hand)}, {"melds", melds}, {"shown", st.shown}, {"piao", st.piaoOpt}});
+        seats.push_back({{"hand", TilesOf(st.hand)},
+                         {"melds", melds},
+                         {"shown", st.shown},
+                         {"shownTiles", st.shownTiles},
+                         {"hidden", st.hidden},
+                         {"piao", st.piaoOpt},
+                         {"doubled", st.doubled}});
     }
+    nlohmann::json won;
+    if (won_.winner >= 0)
+        won = {{"winner", won_.winner},
+               {"from", won_.from},
+               {"selfDrawn", won_.selfDrawn},
+               {"robbedKong", won_.robbedKong},
+               {"shown", won_.shown}};
     return {{"phase", kPhases[static_cast<int>(phase_)]},
             {"dealer", rules_.dealer},
             {"current", current_},
             {"wall", wall_.Left()},
-            {"seats", seats}};
+            {"seats", seats},
+            {"won", won}};
 }
 
 }  // namespace standin::dealer

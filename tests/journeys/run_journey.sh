@@ -16,9 +16,21 @@
 #                      within 5 s
 #   # width PATH LO HI the visible node whose path ends in PATH is LO to HI pixels wide
 #   # restart          the client quits and starts again on the same data folder
+#   # kill             the client is killed at once (no chance to save anything) and started
+#                      again on the same data folder
+#   # platform N       the client restarts acting as platform N (8 iPhone, 11 Android)
+#   # absent WHAT      no visible node has that name or text, nor a path containing it
+#   # user NAME        later "# account" and "# same" lines look at the account NAME instead
+#   # secrets [WORD...]  once the journey has passed, the client's whole log (every start) must hold
+#                      none of these words, nor the stand-in account's password, nor the salted
+#                      hash of any of them, nor the deployment's keys, nor any 32-digit hex text
+#                      (the form of every hash and check value the client makes)
+#   # channel KEY VALUE  the phone host gives VALUE for its channel setting KEY; read before the
+#                      client first starts, wherever the line stands
 #   $password          in a command, the stand-in's local account's password
 set -uo pipefail
-standin=$1 drive=$2 script=$3 address=$4 work=$5
+standin=$1 drive=$2 script=$(realpath "$3") address=$4 work=$5
+[ -r "$script" ] || { echo "no journey script $3"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 dir="$work/house"
@@ -44,6 +56,27 @@ if ! grep -q '^ready' "$work/standin.log"; then
 fi
 password=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["password"])' "$dir/account.json")
 admin="http://$address:4080/admin"
+
+# The script's channel settings go into the host's before the client reads them.
+channel=$(sed -n 's/^[[:space:]]*# channel //p' "$script")
+if [ -n "$channel" ]; then
+  CHANNEL="$channel" python3 - "$dir/settings.json" <<'PY' || { echo "the channel settings could not be set"; exit 1; }
+import json, os, sys
+path = sys.argv[1]
+settings = json.load(open(path))
+entries = settings["host"]["channel"]
+for line in os.environ["CHANNEL"].splitlines():
+    key, _, value = line.strip().partition(" ")
+    for e in entries:
+        if e["key"] == key:
+            e["value"] = value
+            break
+    else:
+        entries.append({"key": key, "value": value})
+    print("> channel %s %s" % (key, value))
+json.dump(settings, open(path, "w"), ensure_ascii=False, indent=2)
+PY
+fi
 
 # Shots the script takes land in the journey's own folder.
 cd "$work" || exit 1
@@ -130,6 +163,15 @@ for node in json.load(sys.stdin)["nodes"]:
       [ -n "$width" ] && [ "$width" -ge "$lo" ] && [ "$width" -le "$hi" ] ||
         fail "$n" "$path is ${width:-not shown} wide, not $lo to $hi"
       continue ;;
+    "# channel "*) continue ;;
+    "# secrets" | "# secrets "*)
+      check_secrets=1
+      secrets="${trimmed#\# secrets}"
+      continue ;;
+    "# user "*)
+      user="${trimmed#\# user }"
+      echo "> user $user"
+      continue ;;
     "# restart")
       echo "> restart"
       # The end of its input makes the driver quit, as a player closing the game.
@@ -137,9 +179,60 @@ for node in json.load(sys.stdin)["nodes"]:
       wait "$drive_pid" 2>/dev/null
       start_client
       continue ;;
+    "# kill")
+      echo "> kill"
+      # As the system ending a phone game: no quit steps, nothing saved on the way out.
+      kill -KILL "$drive_pid" 2>/dev/null
+      wait "$drive_pid" 2>/dev/null
+      start_client
+      continue ;;
+    "# platform "*)
+      platform="${trimmed#\# platform }"
+      echo "> platform $platform"
+      eval "exec ${DRIVE[1]}>&-"
+      wait "$drive_pid" 2>/dev/null
+      python3 -c 'import json,sys; p=sys.argv[1]; s=json.load(open(p)); s["platform"]=int(sys.argv[2]); json.dump(s, open(p,"w"), indent=2)' \
+        "$dir/settings.json" "$platform" || fail "$n" "the settings could not be changed"
+      start_client
+      continue ;;
+    "# absent "*)
+      what="${trimmed#\# absent }"
+      send "tree"
+      found=$(printf '%s' "$reply" | python3 -c '
+import json, sys
+w = sys.argv[1]
+for node in json.load(sys.stdin)["nodes"]:
+    name = node["path"].rsplit("/", 1)[-1]
+    if name == w or w in node["path"] or node.get("text") == w: print(node["path"]); break' "$what")
+      echo "  ${found:-$what is not shown}"
+      [ -z "$found" ] || fail "$n" "$what is shown: $found"
+      continue ;;
     "#"*) continue ;;
     *) command="$trimmed" ;;
   esac
   send "${command//\$password/$password}"
 done <"$script"
+if [ -n "${check_secrets:-}" ]; then
+  echo "> secrets"
+  eval "exec ${DRIVE[1]}>&-"
+  wait "$drive_pid" 2>/dev/null
+  drive_pid=
+  python3 - "$work/client.log" "$dir/settings.json" "$password" $secrets <<'PY' || fail "$n" "the client's log holds a secret"
+import hashlib, json, re, sys
+log = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+settings = json.load(open(sys.argv[2]))
+words = sys.argv[3:]
+secrets = {w: w for w in words}
+for w in words:
+    secrets["the salted hash of " + w] = hashlib.md5((w + settings["salt"]).encode()).hexdigest()
+for key in ("salt", "money_key", "payment_key"):
+    secrets["the " + key] = settings[key]
+found = [name for name, value in secrets.items() if value and value.lower() in log.lower()]
+found += ["a hex hash: " + m for m in re.findall(r"(?<![0-9A-Fa-f])[0-9A-Fa-f]{32}(?![0-9A-Fa-f])", log)]
+for f in found:
+    print("  the log holds " + f.replace(sys.argv[3], "<password>"))
+print("  %d lines, %d secrets looked for, %d found" % (log.count("\n"), len(secrets), len(found)))
+sys.exit(1 if found else 0)
+PY
+fi
 echo "journey passed: $(basename "$script")"

@@ -24,6 +24,7 @@
 #include "engine/io/settings.h"
 #include "engine/temp_folder.h"
 #include "net/protocol_keys.h"
+#include "platform/controller_bridge.h"
 #include "platform/host/host.h"
 #include "platform/host/standin_host.h"
 #include "platform/platform_services.h"
@@ -49,7 +50,7 @@ class PlatformFixture : public ::testing::Test {
         s.doPay = [this](const std::string& c) { payOrders.push_back(c); };
         s.adGetBonus = [this](const std::string& k) { bonuses.push_back(k); };
         s.privilegeGranted = [this] { ++privileges; };
-        Plugins::RegisterHostCallbacks("MessageLogic");
+        ControllerBridge::Install();
     }
 
     void TearDown() override {

@@ -288,6 +288,20 @@ TEST_F(StandinTest, ConfigurationSyncServesTheFolder) {
     EXPECT_EQ(Http(address_, kHttpPort, "GET", "/config/file?fid=../settings.json").first, 404);
 }
 
+TEST_F(StandinTest, DealerTimeKnobsRefuseWhatCannotBeATime) {
+    Start();
+    const json set = Admin("POST", "/admin/knobs", {{"bot_seconds", {2, 3}}, {"turn_seconds", 600}});
+    EXPECT_EQ(set["bot_seconds"], json({2.0, 3.0}));
+    EXPECT_EQ(set["turn_seconds"], 600.0);
+    for (const char* bad : {R"({"bot_seconds": [3, 2]})", R"({"bot_seconds": [-1, 2]})",
+                            R"({"bot_seconds": [1]})", R"({"turn_seconds": -5})"}) {
+        const auto [status, text] = Http(address_, kHttpPort, "POST", "/admin/knobs", bad);
+        EXPECT_EQ(status, 400) << bad;
+    }
+    EXPECT_EQ(Admin("GET", "/admin/state")["knobs"]["bot_seconds"], json({2.0, 3.0}))
+        << "a refusal changes nothing";
+}
+
 TEST_F(StandinTest, DropKnobCutsTheConnection) {
     Start();
     auto game = SignIn(user_, password_);

@@ -238,6 +238,15 @@ TEST_F(TableTest, FixedWallEndsInASelfDrawnWin) {
     View hu{result->body};
     EXPECT_EQ(hu.u8(), 0);
     EXPECT_EQ(hu.i32(), 50);
+
+    // The admin view keeps the hand once it is over, with who won and how.
+    const json desk = Admin("GET", "/admin/state")["game"]["desks"].at(0);
+    EXPECT_TRUE(desk["hand"].is_null());
+    const json& won = desk["last"]["won"];
+    EXPECT_EQ(won["winner"], 0);
+    EXPECT_EQ(won["selfDrawn"], true);
+    EXPECT_EQ(won["robbedKong"], false);
+    EXPECT_EQ(desk["last"]["seats"].at(0)["hand"].size(), 14u);
 }
 
 TEST_F(TableTest, ShortWallEndsInADrawnGame) {

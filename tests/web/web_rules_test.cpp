@@ -12,6 +12,7 @@
 #include "engine/core/loop.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/http.h"
+#include "engine/io/image.h"
 #include "engine/io/md5.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
@@ -56,11 +57,16 @@ class WebRules : public ::testing::Test {
         HallURL urls;
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
         urls.URL_TaskInfo = base + "/reply";
+        urls.URL_PrizeInfo = base + "/reply";
         urls.REG_UPDATE_URL = base + "/reply";
         urls.URL_AUTOREGEST_INFO = base + "/reply";
         urls.REG_URL = base + "/reply";
         urls.URL_API = base + "/api";
         GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+        server_.Get("/pic", [](const httplib::Request&, httplib::Response& res) {
+            eng::Image img{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200)};
+            res.set_content(img.EncodePng().value_or(""), "image/png");
+        });
         server_.Post("/reply", [this](const httplib::Request& req, httplib::Response& res) {
             ++posts_;
             lastForm_ = req.params;
@@ -108,6 +114,7 @@ TEST_F(WebRules, SavingPutsTheLoginFirstHashesTypedPasswordsAndKeepsTheFileOwner
     EXPECT_EQ(list.AccountList[2].uid, 9);
     EXPECT_EQ(list.AccountList[0].pwd, eng::Md5Hex(std::string("typed!") + kSalt));
     EXPECT_EQ(Account::CurAccount(), &list.AccountList[0]);
+    EXPECT_EQ(&list, &net::MessageLogic::AccountList) << "the web floor writes the controller's own list";
     EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
 
@@ -191,12 +198,57 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
     }
     EXPECT_EQ(Desk::Me().Task.GetTaskState(12), 0) << "the task table is empty, so nothing was set";
 
+    // A prize reply with an empty value is reported too, as a failure.
+    for (const Case c : {Case{R"({"result":"0","arr7":"1","arr8":""})", 1000}, Case{"", 1000}}) {
+        reply_ = c.reply;
+        std::optional<int> got;
+        GameWWW::GetPrize(1, std::string(32, 'd'), 0, 1, 1,
+                          [&](int r, const std::string&, int, int) { got = r; });
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); })) << c.reply;
+        EXPECT_EQ(*got, c.result) << c.reply;
+    }
+
+    // A ready upload form: the reply's own code and name, or a local failure.
+    for (const auto& [reply, result, name] :
+         {std::tuple{R"({"ret":3,"name":"v1"})", 3, "v1"}, std::tuple{"oops", 1000, ""}}) {
+        reply_ = reply;
+        std::optional<std::pair<int, std::string>> up;
+        Pictures::IEUpLoadFile(GameConfig::Urls().URL_TaskInfo, {{"uid", "1"}},
+                               [&](int r, const std::string& n) { up.emplace(r, n); });
+        ASSERT_TRUE(RunUntil([&] { return up.has_value(); })) << reply;
+        EXPECT_EQ(*up, std::pair(result, std::string(name))) << reply;
+    }
+
     reply_ = R"({"result":"0","arr1":"1"})";  // an edit reply without arr8
     std::optional<int> edited;
     Regest::EditUinfo(EditType::kNick, 1, 0, "pw", "nick",
                       [&](int r, int, int, const std::string&, const std::string&) { edited = r; });
     ASSERT_TRUE(RunUntil([&] { return edited.has_value(); }));
     EXPECT_EQ(*edited, 0);
+}
+
+TEST_F(WebRules, AFailedTransferOrCacheWriteStillReportsOnce) {
+    HallURL urls = *GameConfig::hallURL;
+    urls.REG_UPDATE_URL = "http://127.0.0.1:1/closed";
+    GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+    std::optional<int> edited;
+    Regest::EditUinfo(EditType::kNick, 1, 0, "pw", "nick",
+                      [&](int r, int, int, const std::string&, const std::string&) { edited = r; });
+    ASSERT_TRUE(RunUntil([&] { return edited.has_value(); }));
+    EXPECT_EQ(*edited, kLocalFailure);
+
+    // A folder where the cached file would go: the write fails, the picture still arrives.
+    fs::create_directories(dir_ / "img" / "blocked.png" / "inside");
+    std::optional<int> got;
+    Picture shown;
+    EXPECT_EQ(Pictures::GetTexture("img/blocked.png", "http://127.0.0.1:" + std::to_string(port_) + "/pic",
+                                   [&](int r, Picture p) { got = r, shown = p; }),
+              nullptr);
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 16);
+    EXPECT_TRUE(fs::is_directory(dir_ / "img" / "blocked.png"));
 }
 
 TEST_F(WebRules, RegistrationRefusesAPasswordThatLooksLikeAHashAndSendsNothing) {

@@ -72,8 +72,9 @@ GALLERY_ENTRY(UIFrmLoginSel) {
 }
 
 GALLERY_ENTRY(UIFrmLoginAccount) {
-    net::MessageLogic::AccountList.accounts = {{"qiaoyun88", "0123456789abcdef0123456789abcdef", "巧云", 0},
-                                               {"laozhang", "0123456789abcdef0123456789abcdef", "张师傅", 0}};
+    net::MessageLogic::AccountList.AccountList = {
+        {.userid = "qiaoyun88", .pwd = "0123456789abcdef0123456789abcdef", .nick = "巧云"},
+        {.userid = "laozhang", .pwd = "0123456789abcdef0123456789abcdef", .nick = "张师傅"}};
     auto& m = Fresh(true);
     m.GetFrm<mj::UIFrmLoginAccount>()->Show();
     m.GetFrm<mj::UIFrmBG>()->LogoSlide();

@@ -166,7 +166,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::vector<float>& samp
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->data_ = std::make_unique<Data>();
     clip->data_->samples = std::move(out);
-    if (clip->data_->samples.empty()) clip->data_->samples.resize(static_cast<std::size_t>(4 * d.channels));
+    if (clip->data_->samples.empty()) clip->data_->samples.resize(4 * static_cast<std::size_t>(d.channels));
     clip->data_->chunk =
         Mix_QuickLoad_RAW(clip->data_->samples.data(), static_cast<Uint32>(clip->data_->samples.size()));
     if (!clip->data_->chunk) return nullptr;

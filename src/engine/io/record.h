@@ -267,7 +267,9 @@ bool Read(const Tree& t, T& out, Reading& r) {
             out.reset();
             return true;
         }
-        out.emplace();
+        // Assigned rather than emplaced: a nested record's default constructor may not yet be
+        // known to be usable where the optional is declared.
+        out = typename T::value_type{};
         return Read(t, *out, r);
     } else {
         if (t.kind == Tree::Kind::Null) return true;  // null keeps the default

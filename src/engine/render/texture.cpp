@@ -105,9 +105,11 @@ void Texture::Update(int x, int y, int w, int h, const std::uint8_t* pixels) {
     const int bpp = BytesPerPixel(format_);
     if (!pixels_.empty()) {
         for (int row = 0; row < h; ++row) {
-            std::memcpy(&pixels_[static_cast<std::size_t>(((y + row) * width_ + x) * bpp)],
-                        pixels + static_cast<std::ptrdiff_t>(row) * w * bpp,
-                        static_cast<std::size_t>(w * bpp));
+            const auto at = (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(x)) *
+                            static_cast<std::size_t>(bpp);
+            std::memcpy(&pixels_[at], pixels + static_cast<std::ptrdiff_t>(row) * w * bpp,
+                        static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp));
         }
         dirty_ = true;
         return;

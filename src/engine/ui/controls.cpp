@@ -467,9 +467,7 @@ glm::vec2 UIScrollView::ConstrainOffset() const {
     const UIRectF b = Bounds();
     glm::vec2 off{0.0f};
     // Content smaller than the view sits at the top left; larger content may not leave a gap.
-    if (b.width() <= view.width()) {
-        off.x = view.xMin - b.xMin;
-    } else if (b.xMin > view.xMin) {
+    if (b.width() <= view.width() || b.xMin > view.xMin) {
         off.x = view.xMin - b.xMin;
     } else if (b.xMax < view.xMax) {
         off.x = view.xMax - b.xMax;

@@ -347,7 +347,9 @@ void UITypes::Add(Entry e) {
 
 void UITypes::AddMethodImpl(std::string_view type, std::string name, Method m) {
     for (auto& t : Types()) {
-        if (t.name == type) t.methods.emplace_back(std::move(name), std::move(m));
+        if (t.name != type) continue;
+        t.methods.emplace_back(std::move(name), std::move(m));
+        return;  // names are unique; the moved-from values must not reach another entry
     }
 }
 

@@ -115,8 +115,9 @@ class UITypes {
         e.type = std::type_index(typeid(T));
         e.create = [](Node& n) -> Component* { return n.AddComponent<T>(); };
         if (fields) e.read = [fields](Component& c, FieldReader& f) { fields(static_cast<T&>(c), f); };
-        for (const auto& [mname, m] : methods) {
-            e.methods.emplace_back(std::string(mname), [m](Component& c) { (static_cast<T&>(c).*m)(); });
+        for (const auto& [mname, method] : methods) {
+            e.methods.emplace_back(std::string(mname),
+                                   [m = method](Component& c) { (static_cast<T&>(c).*m)(); });
         }
         Add(std::move(e));
         return true;

@@ -51,8 +51,10 @@ void UIWidget::SetPivot(Pivot p) {
 }
 
 glm::vec2 UIWidget::pivotOffset() const {
+    // The nine pivots run left to right, top to bottom.
     const int i = static_cast<int>(pivot_);
-    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+    const int column = i % 3, row = i / 3;
+    return {static_cast<float>(column) * 0.5f, 1.0f - static_cast<float>(row) * 0.5f};
 }
 
 void UIWidget::SetDepth(int d) {

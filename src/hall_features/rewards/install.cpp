@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/core/host_calls.h"
 #include "hall_features/ads/ad_manager.h"
 #include "hall_features/ads/ui_frm_ad_daily_gift_bag.h"
 #include "hall_features/fortune/caishen.h"
@@ -22,12 +21,13 @@ namespace mj {
 
 namespace {
 
-// The object the host addresses its answers to.
-constexpr const char* kControllerObject = "MessageLogic";
-
 class Rewards final : public net::RewardManagers {
   public:
     void ShowDibaoCoin() override { AdManager::Self().ShowDibaoCoin(); }
+    void ShareCallback(const std::string& code) override { ShareManager::Self().ShareCallback(code); }
+    void PraiseBack(const std::string& msg) override {
+        if (auto* praise = MarketPraise::Self()) praise->PraiseBackT2G(msg);
+    }
 };
 
 }  // namespace
@@ -56,12 +56,6 @@ void InstallRewards() {
     p.adGetBonus = [](const std::string& key) { AdManager::Self().GetBonus(key); };
     p.privilegeInit = [] { PrivilegeManager::Self().Init(); };
     p.privilegeGranted = [] { PrivilegeManager::Self().Cb(); };
-
-    eng::HostCalls::Register(kControllerObject, "ShareCallback",
-                             [](const std::string& code) { ShareManager::Self().ShareCallback(code); });
-    eng::HostCalls::Register(kControllerObject, "ThirdMarketPraiseT2G", [](const std::string& text) {
-        if (auto* praise = MarketPraise::Self()) praise->PraiseBackT2G(text);
-    });
 
     MarketPraise::Create();
     (void)BaoXiangManager::Self();  // follows room entries from now on

@@ -347,13 +347,15 @@ void UIManage::frm_OnOperRet(int val) {
     if (val != 0) return;
     MessageLogic::OnClearGameInfo();
     MessageLogic::m_LoginState = net::LoginState::kIdle;
-    if (!MessageLogic::CurAccount) {
+    const net::AccountInfo* current = MessageLogic::CurAccount();
+    if (!current) {
         eng::Log::Error("UIManage.frm_OnOperRet: CurAccount is null");
         OfferLoginAgain();
         return;
     }
-    eng::Log::Info("UIManage.frm_OnOperRet: signing in again as {}", MessageLogic::CurAccount->userid);
-    (void)MessageLogic::Login_server(MessageLogic::CurAccount->userid, MessageLogic::CurAccount->pwd);
+    eng::Log::Info("UIManage.frm_OnOperRet: signing in again with the current account");
+    const net::AccountInfo again = *current;  // the login may change the list it points into
+    (void)MessageLogic::Login_server(again.userid, again.pwd);
 }
 
 void UIManage::ShowLogin() {

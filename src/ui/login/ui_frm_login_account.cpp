@@ -38,7 +38,7 @@ void RegisterForm_UIFrmLoginAccount() {
 namespace {
 
 const std::vector<net::AccountInfo>& Saved() {
-    return net::MessageLogic::AccountList.accounts;
+    return net::MessageLogic::AccountList.AccountList;
 }
 
 void SetTouchable(const eng::Ref<eng::UIInput>& input, bool on) {

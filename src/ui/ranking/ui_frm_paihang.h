@@ -31,11 +31,13 @@ struct RankStore {
 
     [[nodiscard]] std::string Nick() const;
 
-    static inline std::vector<RankStore> CoinRankList, LaidouRankList, LevelRankList, CharmRankList;
+    static std::vector<RankStore> CoinRankList, LaidouRankList, LevelRankList, CharmRankList;
     // The board's list; null for a number outside 0..3.
     [[nodiscard]] static std::vector<RankStore>* FindList(int board);
     static void ClearList(int board);
 };
+inline std::vector<RankStore> RankStore::CoinRankList, RankStore::LaidouRankList, RankStore::LevelRankList,
+    RankStore::CharmRankList;
 
 // What a board file says, for the form to store: the entries in board order, or none when the
 // file is not a board file. A userRank or userData that is not a decimal integer ends the reading:

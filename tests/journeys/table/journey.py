@@ -6,6 +6,18 @@ JSON object posted to the stand-in's /admin/knobs before the client starts; othe
 with "#" are comments. "@PASSWORD@" stands for the local account's password. The journey fails
 when any command fails.
 
+Live lines need the client's replies as the script goes, so a script that holds any of them is fed
+one command at a time (run_live):
+  #admin PATH JSON   posts JSON to the stand-in's /admin/PATH; "$user" is the local account's name
+  #tile VALUE [S]    touches a tile of that value in the local player's hand once one is shown
+                     there (within S game seconds, 10 by default)
+  #same WHAT EXPR    the digits that node WHAT shows come to equal EXPR, in Python, of the
+                     stand-in's record of the local account `a`, within 5 game seconds
+  #account EXPR      EXPR holds for the stand-in's record of the local account `a`
+  #hand EXPR         EXPR comes to hold, within 30 game seconds, for the dealer's hand `h` at the
+                     local player's desk (the running one, else the one played last), with `me`
+                     the local player's seat
+
 Soak mode (--soak): signs in, enters a room and plays --hands hands with random legal taps, seeded.
 At every turn of the local player it checks that the tiles the client shows in its own hand equal
 the dealer's record of that hand, and it fails when a hand stops moving.
@@ -19,6 +31,7 @@ import shutil
 import subprocess
 import sys
 import time
+import urllib.parse
 import urllib.request
 
 READY_SECONDS = 20
@@ -62,6 +75,9 @@ def drive_command(args):
 
 
 def run_script(args):
+    with open(args.script) as f:
+        if any(raw.startswith(LIVE) for raw in f):
+            return run_live(args)
     lines, knobs = [], []
     with open(args.script) as f:
         for raw in f:
@@ -82,6 +98,149 @@ def run_script(args):
         failed = failed or not ok
         print(("   " if ok else "!! ") + command.replace(pw, "@PASSWORD@") + ("" if ok else "  -> " + reply))
     return 1 if failed or proc.returncode != 0 else 0
+
+
+LIVE = ("#admin ", "#tile ", "#same ", "#account ", "#hand ")
+TILE_SECONDS = 10
+SAME_TRIES = 10
+HAND_TRIES = 150
+HAND_STEP = "0.2"
+
+
+def local_user(args):
+    with open(os.path.join(args.dir, "account.json")) as f:
+        return json.load(f)["user"]
+
+
+def account(args):
+    return admin(args, "GET", "/admin/account?user=" + urllib.parse.quote(local_user(args)))
+
+
+def local_hand(args):
+    """The dealer's hand at the local player's desk (the running one, else the one before) and
+    the local seat, or (None, None)."""
+    game = admin(args, "GET", "/admin/state")["game"]
+    me = next((o for o in game["online"] if o["desk"]), None)
+    desk = next((x for x in game["desks"] if me and x["id"] == me["desk"]), None)
+    hand = desk and (desk["hand"] or desk.get("last"))
+    return (hand, me["seat"]) if hand else (None, None)
+
+
+def holds(expr, names):
+    """Whether the Python expression is true; one that cannot be evaluated is not."""
+    try:
+        return bool(eval(expr, names))
+    except (KeyError, IndexError, TypeError, ValueError):
+        return False
+
+
+def run_live(args):
+    """The script one line at a time, live lines answered from the client's and the stand-in's
+    replies. Every line and its outcome is printed; the first failure ends the journey."""
+    with open(args.script) as f:
+        lines = [l.strip() for l in f
+                 if l.strip() and (not l.lstrip().startswith("#") or l.startswith(LIVE + ("#knobs ",)))]
+    pw, user = password(args), local_user(args)
+    d = None
+    last_hand = [None, None]
+
+    def fail(line, why):
+        print("!! " + line + "  -> " + why)
+        if d and d.proc.poll() is None:
+            d("shot", os.path.join(args.dir, "failed.png"))
+        return 1
+
+    line = ""
+    try:
+        for line in lines:
+            word, _, rest = line.partition(" ")
+            if word == "#knobs":
+                admin(args, "POST", "/admin/knobs", json.loads(rest))
+            elif word == "#admin":
+                path, _, body = rest.partition(" ")
+                admin(args, "POST", "/admin/" + path, json.loads(body.replace("$user", user)))
+            elif word == "#account":
+                a = account(args)
+                if not holds(rest, {"a": a}):
+                    return fail(line, "the stand-in's account holds " + json.dumps(a, ensure_ascii=False))
+            elif word == "#hand":
+                # The dealer may be a moment behind what the client shows, or the other way round.
+                for attempt in range(HAND_TRIES):
+                    h, me = local_hand(args)
+                    if h is not None:
+                        last_hand[:] = [h, me]
+                    h, me = last_hand
+                    if h is not None and holds(rest, {"h": h, "me": me}):
+                        break
+                    if d is None or attempt == HAND_TRIES - 1:
+                        return fail(line, "the dealer's hand is " + json.dumps(h, ensure_ascii=False))
+                    d("wait", HAND_STEP)
+            else:
+                if d is None:
+                    d = Drive(args)
+                if word == "#tile":
+                    parts = rest.split()
+                    value, seconds = int(parts[0]), float(parts[1]) if len(parts) > 1 else TILE_SECONDS
+                    found = None
+                    for _ in range(int(seconds / 0.2) + 1):
+                        found = next((n for n in own_tiles(d.nodes()) if n["tile"] == value), None)
+                        if found:
+                            break
+                        d("wait", "0.2")
+                    if not found:
+                        return fail(line, "no tile %d in the local hand" % value)
+                    r = found["rect"]
+                    d("touch", str(r[0] + r[2] // 2), str(r[1] + r[3] // 2))
+                elif word == "#same":
+                    what, _, expr = rest.partition(" ")
+                    shown = held = None
+                    for _ in range(SAME_TRIES):
+                        reply = d("until", what, "10")
+                        if not reply.get("ok"):
+                            return fail(line, json.dumps(reply, ensure_ascii=False))
+                        shown = "".join(c for c in reply["node"].get("text", "") if c.isdigit())
+                        held = str(eval(expr, {"a": account(args)}))
+                        if shown and shown == held:
+                            break
+                        d("wait", "0.5")
+                    if not shown or shown != held:
+                        return fail(line, "%s shows %s, the stand-in holds %s" % (what, shown, held))
+                else:
+                    reply = d(*json_words(line.replace("@PASSWORD@", pw)))
+                    if not reply.get("ok"):
+                        return fail(line, json.dumps(reply, ensure_ascii=False))
+            # A hand's record is gone once the next one starts or the desk is left: keep the last.
+            h, me = local_hand(args)
+            if h is not None:
+                last_hand[:] = [h, me]
+            print("   " + line.replace(pw, "@PASSWORD@"))
+    except (RuntimeError, OSError) as e:  # the client has gone
+        return fail(line, str(e))
+    finally:
+        if d and d.proc.poll() is None:
+            d.close()
+    return 0
+
+
+def json_words(line):
+    """A command line as its words; a word in double quotes is a JSON string."""
+    words, i = [], 0
+    while i < len(line):
+        if line[i].isspace():
+            i += 1
+        elif line[i] == '"':
+            j = i + 1
+            while j < len(line) and line[j] != '"':
+                j += 2 if line[j] == "\\" else 1
+            words.append(json.loads(line[i:j + 1]))
+            i = j + 1
+        else:
+            j = i
+            while j < len(line) and not line[j].isspace():
+                j += 1
+            words.append(line[i:j])
+            i = j
+    return words
 
 
 class Drive:
