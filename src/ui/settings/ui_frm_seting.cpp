@@ -1,5 +1,7 @@
 #include "ui/settings/ui_frm_seting.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "data/config_store.h"
@@ -246,7 +248,12 @@ void UIFrmRiskTips::Show() {
         scor->node()->SetLocalPosition({ScorPos.x, ScorPos.y, 0.0f});
         scor->clipOffset = ScorClipOffset;
     }
-    if (contentText) contentText->node()->SetLocalPosition(ScorTextPos);
+    if (contentText) {
+        // A short warning sits in the middle of its box instead of hanging from the top.
+        glm::vec3 p = ScorTextPos;
+        if (scor) p.y = std::min(p.y, scor->clipRegion.y + contentText->height() * 0.5f);
+        contentText->node()->SetLocalPosition(p);
+    }
 }
 
 void UIFrmRiskTips::btnOk() {
@@ -255,10 +262,21 @@ void UIFrmRiskTips::btnOk() {
 
 // ---- account removal ----
 
+void UIFrmAccountRemove::Init() {
+    UIFrmBase::Init();
+    if (panelContent) {
+        ContentPos = panelContent->node()->localPosition();
+        ContentClipOffset = panelContent->clipOffset;
+    }
+}
+
 void UIFrmAccountRemove::Show() {
     UIFrmBase::Show();
     if (agreeToggle) agreeToggle->Set(false, false);
-    if (panelContent) panelContent->clipOffset = {0.0f, -37.1f};
+    if (panelContent) {
+        panelContent->node()->SetLocalPosition(ContentPos);
+        panelContent->clipOffset = ContentClipOffset;
+    }
 }
 
 void UIFrmAccountRemove::btnCloseOnClick() {
