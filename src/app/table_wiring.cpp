@@ -35,6 +35,7 @@
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/hall/ui_frm_laba.h"
 #include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
