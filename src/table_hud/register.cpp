@@ -16,6 +16,7 @@ void RegisterStartScreen();
 void RegisterAfterHandPanel();
 void RegisterTableChat();
 void RegisterScreenEdge();
+void RegisterLoudspeakerLine();
 
 void RegisterTableHudTypes() {
     art::RegisterTileTemplateType();
@@ -31,6 +32,7 @@ void RegisterTableHudTypes() {
     RegisterAfterHandPanel();
     RegisterTableChat();
     RegisterScreenEdge();
+    RegisterLoudspeakerLine();
 }
 
 }  // namespace mj

@@ -5,8 +5,10 @@
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
+#include "table_hud/chat/table_chat.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
+#include "table_hud/frame/loudspeaker_line.h"
 #include "table_hud/frame/start_screen.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/operation_bar/offer_layout.h"
@@ -147,6 +149,22 @@ TEST_F(TableControlsTest, ANewCountdownReplacesTheOldOneWithoutItsAction) {
     EXPECT_EQ(wire_.piao, (std::vector<std::pair<int, int>>{{3, 1}}));  // no piao by default
 }
 
+TEST_F(TableControlsTest, TheServersWordOnTheOwnPiaoClosesThePanelAndOnlyItsCountdown) {
+    piao_->ShowPiao(true, 3);
+    countdown_->ShowOper(Countdown::Piao, 5);
+    piao_->ChoiceMade();
+    EXPECT_FALSE(piao_->node()->activeSelf());
+    EXPECT_FALSE(countdown_->flgAni);
+    Run(5.1f);
+    EXPECT_TRUE(wire_.piao.empty());  // nothing sent for him a second time
+
+    // Announced late, once the hand's own countdown runs, it leaves that one alone.
+    countdown_->ShowOper(Countdown::Discard, 12);
+    piao_->ChoiceMade();
+    EXPECT_TRUE(countdown_->flgAni);
+    EXPECT_EQ(countdown_->currOperType, Countdown::Discard);
+}
+
 TEST_F(TableControlsTest, AddedTimeLengthensOnlyARunningCountdown) {
     countdown_->ShowOperAddTime(5);
     EXPECT_FALSE(countdown_->flgAni);
@@ -227,6 +245,74 @@ TEST_F(TableControlsTest, TheDoubleStakeIsTimedOnlyWhileItsChoiceIsOpen) {
     EXPECT_EQ(countdown_->currOperType, Countdown::Piao);
     begin->HideJiabei();
     EXPECT_EQ(flow_.piaoSteps, 2);
+}
+
+TEST_F(TableControlsTest, AChatBubbleHidesAfterItsLastMessageEvenIfTheTableWasHiddenMeanwhile) {
+    eng::Node* hud = eng::Node::Create("hud");
+    auto* box = eng::Node::Create("box", hud)->AddComponent<uichatboxItem>();
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    };
+    frames(0.1f);
+    box->ShowTxt("a");
+    frames(2.0f);
+    box->ShowTxt("b");  // refreshes the running countdown rather than starting another
+    frames(4.0f);
+    EXPECT_TRUE(box->node()->activeSelf());
+    frames(1.6f);
+    EXPECT_FALSE(box->node()->activeSelf());
+
+    // The table is hidden while a bubble shows: the bubble still goes once the table is back.
+    box->ShowTxt("c");
+    frames(1.0f);
+    hud->SetActive(false);
+    frames(10.0f);
+    hud->SetActive(true);
+    box->ShowTxt("d");
+    frames(5.6f);
+    EXPECT_FALSE(box->node()->activeSelf());
+}
+
+TEST_F(TableControlsTest, BroadcastsScrollAlongTheTableLineOneAfterAnother) {
+    eng::Node* n = eng::Node::Create("laba");
+    auto* txt = eng::Node::Create("txt", n)->AddComponent<eng::UILabel>();
+    auto* back = eng::Node::Create("bg", n)->AddComponent<eng::UISprite>();
+    auto* line = n->AddComponent<uiGameLaba>();
+    line->txtmsg = eng::Ref<eng::UILabel>(txt);
+    line->backimg = eng::Ref<eng::UISprite>(back);
+    line->Awake();
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    };
+    EXPECT_FALSE(back->node()->activeSelf());
+
+    line->AddMessage("one");
+    line->AddMessage("two");
+    EXPECT_EQ(txt->text(), "one");
+    EXPECT_TRUE(back->node()->activeSelf());
+    EXPECT_EQ(txt->node()->localPosition().x, uiGameLaba::kStartX);
+    // The text crosses the line and its margins at 50 units a second, then the next one comes.
+    const float width = txt->printedSize().x;
+    const float crossing = (width + 2 * uiGameLaba::kStartX) * uiGameLaba::kSecondsPerUnit;
+    frames(crossing / 2);
+    EXPECT_EQ(txt->text(), "one");
+    EXPECT_LT(txt->node()->localPosition().x, uiGameLaba::kStartX);
+    frames(crossing / 2 + 0.1f);
+    EXPECT_EQ(txt->text(), "two");
+    frames(crossing + 0.5f);
+    EXPECT_EQ(line->state, uiGameLaba::kIdle);
+    EXPECT_EQ(txt->text(), "");
+    EXPECT_FALSE(back->node()->activeSelf());
+
+    // Hidden mid-scroll, the line is quiet; what was queued scrolls once it shows again.
+    line->AddMessage("three");
+    line->AddMessage("four");
+    n->SetActive(false);
+    EXPECT_EQ(line->state, uiGameLaba::kIdle);
+    n->SetActive(true);
+    EXPECT_EQ(txt->text(), "four");
 }
 
 }  // namespace
