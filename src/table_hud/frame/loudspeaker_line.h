@@ -18,7 +18,7 @@ namespace mj {
 
 class uiGameLaba : public eng::Component, public HudSelf<uiGameLaba> {
   public:
-    static constexpr float kStartX = 240.0f;         // where a text enters, right of the line
+    static constexpr float kStartX = 210.0f;         // where a text enters, right of the line
     static constexpr float kSecondsPerUnit = 0.02f;  // 50 units a second
     enum State { kIdle = 0, kStarting = 1, kScrolling = 2 };
 
