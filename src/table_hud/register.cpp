@@ -17,6 +17,7 @@ void RegisterAfterHandPanel();
 void RegisterTableChat();
 void RegisterScreenEdge();
 void RegisterLoudspeakerLine();
+void RegisterPatternStrip();
 
 void RegisterTableHudTypes() {
     art::RegisterTileTemplateType();
@@ -33,6 +34,7 @@ void RegisterTableHudTypes() {
     RegisterTableChat();
     RegisterScreenEdge();
     RegisterLoudspeakerLine();
+    RegisterPatternStrip();
 }
 
 }  // namespace mj

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
@@ -9,6 +11,7 @@
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
 #include "table_hud/frame/loudspeaker_line.h"
+#include "table_hud/frame/pattern_strip.h"
 #include "table_hud/frame/start_screen.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/operation_bar/offer_layout.h"
@@ -313,6 +316,40 @@ TEST_F(TableControlsTest, BroadcastsScrollAlongTheTableLineOneAfterAnother) {
     EXPECT_EQ(line->state, uiGameLaba::kIdle);
     n->SetActive(true);
     EXPECT_EQ(txt->text(), "four");
+}
+
+TEST(PatternStrip, MeldsComeFirstAndTheConcealedPartLastAfterAGap) {
+    eng::SceneManager::Reset();
+    eng::Node* n = eng::Node::Create("strip");
+    for (int i = 0; i < UIpaixing::kTiles; ++i)
+        eng::Node::Create("t" + std::to_string(i), n)->AddComponent<Majiang>();
+    auto* strip = n->AddComponent<UIpaixing>();
+    const auto x = [&](int i) {
+        return strip->maJiang[static_cast<std::size_t>(i)]->node()->localPosition();
+    };
+
+    // A pung laid flat, its gap, then the gap before the pair.
+    strip->setPaiVal({{5, 2}, {12, 3, 7}});
+    ASSERT_EQ(strip->maJiang.size(), static_cast<std::size_t>(UIpaixing::kTiles));
+    const float want[] = {0, 31, 62, 123, 154};
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(x(i).x, want[i]) << i;
+    EXPECT_EQ(strip->maJiang[0]->PaiVal(), 12);
+    EXPECT_EQ(strip->maJiang[3]->PaiVal(), 5);
+    const glm::quat flat = eng::Node::EulerToQuat({45, -180, -180});
+    EXPECT_NEAR(std::abs(glm::dot(strip->maJiang[0]->node()->localRotation(), flat)), 1.0f, 1e-4f);
+    EXPECT_TRUE(strip->maJiang[4]->Visible());
+    EXPECT_FALSE(strip->maJiang[5]->Visible());
+    EXPECT_EQ(strip->paiVal().size(), 2u);
+
+    // A concealed kong's fourth tile sits on its second; a wild kong leaves no gap after it.
+    strip->setPaiVal({{7, 1}, {33, 1, 12}, {21, 3, 10}});
+    EXPECT_FLOAT_EQ(x(3).x, 31);
+    EXPECT_FLOAT_EQ(x(3).y, 15);
+    EXPECT_FLOAT_EQ(x(3).z, -16);
+    EXPECT_FLOAT_EQ(x(4).x, 93 + 15);  // the wild kong's tile after the kong's gap
+    EXPECT_FLOAT_EQ(x(5).x, 93 + 15 + 31 + 15);
+    EXPECT_FALSE(strip->maJiang[6]->Visible());
+    eng::SceneManager::Reset();
 }
 
 }  // namespace
