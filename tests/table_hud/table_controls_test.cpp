@@ -314,8 +314,10 @@ TEST_F(TableControlsTest, BroadcastsScrollAlongTheTableLineOneAfterAnother) {
     line->AddMessage("four");
     n->SetActive(false);
     EXPECT_EQ(line->state, uiGameLaba::kIdle);
+    line->AddMessage("while away");  // the hall showed it; the table does not keep it
     n->SetActive(true);
     EXPECT_EQ(txt->text(), "four");
+    EXPECT_TRUE(line->allmsg.empty());
 }
 
 TEST(PatternStrip, MeldsComeFirstAndTheConcealedPartLastAfterAGap) {

@@ -37,6 +37,9 @@ void uiGameLaba::OnEnable() {
 }
 
 void uiGameLaba::AddMessage(const std::string& msg) {
+    // While the table is hidden the hall's own ticker shows the text; kept, it would scroll long
+    // after it was news.
+    if (!node()->activeInHierarchy()) return;
     allmsg.push_back(msg);
     ShowMessage();
 }

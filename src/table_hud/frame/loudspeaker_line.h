@@ -27,7 +27,7 @@ class uiGameLaba : public eng::Component, public HudSelf<uiGameLaba> {
     std::deque<std::string> allmsg;
     int state = kIdle;
 
-    // Queues a text and starts it when the line is free.
+    // Queues a text and starts it when the line is free; nothing while the line is hidden.
     void AddMessage(const std::string& msg);
     // The running text has left the line: the next one, or the line goes quiet.
     void onfinish();
