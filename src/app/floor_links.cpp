@@ -1,11 +1,15 @@
 #include "app/floor_links.h"
 
 #include "engine/ui/root.h"
+#include "hall_features/ads/ad_manager.h"
 #include "hall_features/pay/ios_pay.h"
+#include "hall_features/share/share_manager.h"
 #include "net/controller_services.h"
 #include "net/message_logic.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
+#include "ui/hall/lobby_link.h"
+#include "ui/hall/ui_frm_system.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/ui_forms.h"
 #include "web/account.h"
@@ -41,11 +45,28 @@ class SavedAccounts final : public net::AccountStore {
     net::AccountInfo* Current() override { return mj::web::Account::CurAccount(); }
 };
 
+// The menu bar's advert buttons and the ticket exchange's rating step reach the reward features.
+void LinkMenuBar() {
+    mj::HallHooks::dailyGiftShown = [] { return mj::AdManager::Self().isShowDailyGiftBag(); };
+    mj::HallHooks::freeCoin = [] { mj::AdManager::Self().ShowFreeCoin(); };
+    mj::HallHooks::dailyGift = [] { mj::AdManager::Self().ShowDailyGiftBag(); };
+    mj::HallHooks::praiseStep = [](int step) {
+        if (auto* praise = mj::MarketPraise::Self()) praise->CheckStep(step);
+    };
+    // The daily-gift button follows every new ad configuration while the bar is up. The manager
+    // lives for the process, and so does this handler.
+    (void)mj::AdManager::Self().GetConfEvent.Subscribe([] {
+        if (mj::UIManage::Exists() && mj::UIManage::Self().GetFrmState<mj::UIFrmSystem>() == 1)
+            mj::UIManage::Self().GetFrm<mj::UIFrmSystem>()->GetConfEventCb();
+    });
+}
+
 }  // namespace
 
 void LinkFloors() {
     static SavedAccounts accounts;
     mj::RegisterUIForms();
+    LinkMenuBar();
     net::ControllerServices::accounts = &accounts;
     net::ControllerServices::registrar = [](const std::string& uname, const std::string& pwd,
                                             net::RegistrationResult done) {

@@ -158,6 +158,21 @@ TEST_F(HallTest, QuickStartPicksTheHighestRoomThePlayerMayEnter) {
     EXPECT_FALSE(tip->Visible());
 }
 
+TEST_F(HallTest, TheAdvertAndTicketButtonsReachTheirFeatures) {
+    auto* bar = m_->GetFrm<UIFrmSystem>();
+    // With no reward features in the build the buttons do nothing, and open no missing form.
+    bar->sm_free_coin_click();
+    bar->sm_daily_gift_click();
+    std::vector<std::string> calls;
+    HallHooks::freeCoin = [&] { calls.emplace_back("free coins"); };
+    HallHooks::dailyGift = [&] { calls.emplace_back("daily gift"); };
+    HallHooks::praiseStep = [&](int step) { calls.push_back("rating step " + std::to_string(step)); };
+    bar->sm_free_coin_click();
+    bar->sm_daily_gift_click();
+    bar->sm_ticket_exchange_click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"free coins", "daily gift", "rating step 1"}));
+}
+
 TEST_F(HallTest, ATapBeforeTheRoomsArriveOrPastTheListDoesNothing) {
     m_->GetFrm<UIFrmSystem>()->sm_quick_start();
     EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1);

@@ -64,6 +64,11 @@ namespace mj {
 struct HallHooks {
     // Whether the daily gift-pack offer may be shown now.
     static inline std::function<bool()> dailyGiftShown;
+    // The free-coin advert and the daily gift-pack advert offered from the menu bar.
+    static inline std::function<void()> freeCoin;
+    static inline std::function<void()> dailyGift;
+    // A step of the store-rating journey (1: the player opened the ticket exchange).
+    static inline std::function<void(int step)> praiseStep;
     // The one-item recharge for a room, in a display mode (0 refused entry, 3 quick recharge).
     static inline std::function<void(int mode, const RoomType* room)> payOne;
     // The gift pack offered on exit: true when it was shown; answer(1) buys, answer(0) declines.
@@ -77,6 +82,9 @@ struct HallHooks {
     // Clears every hook, for tests.
     static void Reset() {
         dailyGiftShown = {};
+        freeCoin = {};
+        dailyGift = {};
+        praiseStep = {};
         payOne = {};
         exitOffer = {};
         buyExitOffer = {};

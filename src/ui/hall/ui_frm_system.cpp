@@ -140,6 +140,8 @@ void UIFrmSystem::sm_chongzhi_click() {
     lobby::ShowForm("UiFrmPay");
 }
 void UIFrmSystem::sm_ticket_exchange_click() {
+    constexpr int kPraiseTicketStep = 1;
+    if (HallHooks::praiseStep) HallHooks::praiseStep(kPraiseTicketStep);
     lobby::ShowForm("UIFrmTicketExchange");
 }
 void UIFrmSystem::sm_PaiHang_click() {
@@ -155,10 +157,10 @@ void UIFrmSystem::sm_more_click() {
     if (GameConfig::PlatformCode == Platform::kAndroid) HostMethods::MoreGame();
 }
 void UIFrmSystem::sm_free_coin_click() {
-    lobby::ShowForm("UIFrmFreeCoin");
+    if (HallHooks::freeCoin) HallHooks::freeCoin();
 }
 void UIFrmSystem::sm_daily_gift_click() {
-    lobby::ShowForm("UIFrmDailyGiftBag");
+    if (HallHooks::dailyGift) HallHooks::dailyGift();
 }
 void UIFrmSystem::sm_kefu_click() {
     lobby::ShowForm("UIFrmKefu");
