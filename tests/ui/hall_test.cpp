@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "data/config_store.h"
 #include "data/desk.h"
@@ -14,7 +15,9 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
@@ -204,6 +207,25 @@ TEST_F(HallTest, ARoomCardOverTheMaximumClosesOnlyWithItsBox) {
     box->sm_ok_click();
     EXPECT_FALSE(card->Visible());
     EXPECT_EQ(card->currIdex, -1);
+}
+
+TEST_F(HallTest, ARoomCardShowsThePictureKeptForItsRoomKind) {
+    Room::RoomList = {MakeRoom(1, 50, 0, 0), MakeRoom(3, 1000, 0, 0)};
+    EXPECT_EQ(UIFrmRoomInfo::PictureName(3), "advertisement/fang3.png");
+    eng::Image picture;
+    picture.width = picture.height = 2;
+    picture.pixels.assign(2 * 2 * eng::Image::kChannels, 200);
+    std::filesystem::create_directories(dataDir_ / "advertisement");
+    std::ofstream(dataDir_ / "advertisement" / "fang3.png", std::ios::binary) << *picture.EncodePng();
+
+    auto* card = m_->GetFrm<UIFrmRoomInfo>();
+    card->Show(1);  // room kind 3: its picture is on the device
+    ASSERT_TRUE(card->imgAds_web->node()->activeSelf());
+    EXPECT_EQ(card->imgAds_web->texture()->width(), 2);
+    card->sm_close_click();
+    card->Show(0);  // room kind 1 has none: the built-in picture alone
+    EXPECT_FALSE(card->imgAds_web->node()->activeSelf());
+    EXPECT_TRUE(card->imgAds->node()->activeSelf());
 }
 
 TEST_F(HallTest, AFailedEntryWithABlankServerTextStillShowsTheBoxAndLeaves) {
