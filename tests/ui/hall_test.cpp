@@ -28,6 +28,7 @@
 #include "ui/hall/ui_frm_laba.h"
 #include "ui/hall/ui_frm_system.h"
 #include "ui/lobby/ui_manage.h"
+#include "ui/profile/edit_forms.h"
 #include "ui/profile/ui_frm_playerinfo.h"
 #include "ui/ranking/ui_frm_paihang.h"
 #include "ui/rooms/private_rooms.h"
@@ -390,6 +391,37 @@ TEST_F(HallTest, FeedbackNeverSendsABlankText) {
     fb->sm_OK_click();
     EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "反馈内容不能为空");
     EXPECT_TRUE(fb->Visible());
+}
+
+TEST_F(HallTest, AProfileEditWaitsUnderTheBusyTip) {
+    auto* nick = m_->GetFrm<UIFrmEditNick>();
+    nick->Show();
+    nick->txtNick->SetValue("  ");
+    nick->sm_OK_click();  // a blank nick is not sent
+    EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1);
+    ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
+    nick->txtNick->SetValue(" 小明 ");
+    nick->sm_OK_click();
+    EXPECT_FALSE(nick->Visible());
+    auto* tip = m_->GetFrm<UIFrmTips>();
+    ASSERT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->txtVal, ConstString::Texts().strEditUser);
+    tip->Hide();
+
+    // A user name the login server would never take is not sent: the account would be locked out.
+    auto* user = m_->GetFrm<UIFrmEditUser>();
+    for (const char* name : {"ab", "小明同学", "a b c"}) {
+        user->Show();
+        user->txtUname->SetValue(name);
+        user->sm_ok_click();
+        EXPECT_TRUE(user->Visible()) << name;
+        EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1) << name;
+    }
+    user->txtUname->SetValue("xiaoming_01");
+    user->sm_ok_click();
+    EXPECT_FALSE(user->Visible());
+    EXPECT_TRUE(tip->Visible());
+    net::ProtocolKeys::Reset();
 }
 
 TEST(ProfileTest, WinRateAndStars) {

@@ -36,8 +36,9 @@ void Confirm(const std::string& text, std::function<void()> yes, std::function<v
 // The busy tip; seconds <= 0 keeps it until HideBusyTip.
 void BusyTip(const std::string& text, float seconds = -1.0f);
 void HideBusyTip();
-// Sends a profile edit (1 user name, 2 nick, 3 head number, 6 signature, 7 password, 8 sex); on
-// success the player record and an open profile card are refreshed, on failure a box says why.
+// Sends a profile edit (1 user name, 2 nick, 3 head number, 6 signature, 7 password, 8 sex) under
+// the busy tip; on success the player record, the tasks it completes and an open profile card or
+// task list follow, on failure a box says why.
 void ChangeUserInfo(int editType, const std::string& value);
 // The privacy policy (1) or the user licence (2).
 void ShowPolicy(int type);
