@@ -453,7 +453,8 @@ void UIManage::OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins) {
     const AchieveType* level = AchieveConfig::GetAchieveType(*record);
     if (!level) return;
     m_PrizeList.push_back({level->strName, web::Pictures::GetCoinTexture(level->PrizeType),
-                           std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType)});
+                           std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType),
+                           "items/coin_" + std::to_string(level->PrizeType)});
 }
 
 void UIManage::OnGameState(int state) {
