@@ -92,10 +92,12 @@ void UIManage::WirePlatform() {
 }
 
 void UIManage::OnDestroy() {
-    if (self_ != this) return;
+    // A manager whose destruction comes after a newer one took over still holds its own
+    // subscriptions: they must go with it, or the events would reach a freed manager.
     Unsubscribe();
     if (net::ControllerServices::lobby == this) net::ControllerServices::lobby = nullptr;
     if (web::WebLink::Lobby == this) web::WebLink::Lobby = nullptr;
+    if (self_ != this) return;
     eng::HostCalls::Unregister("UIManage");
     HallHooks::exitOffer = {};
     HallHooks::buyExitOffer = {};
@@ -105,7 +107,10 @@ void UIManage::OnDestroy() {
 }
 
 void UIManage::ResetForTests() {
-    if (self_) self_->node()->Destroy();
+    if (self_) {
+        self_->Unsubscribe();
+        self_->node()->Destroy();
+    }
     self_ = nullptr;
     net::ControllerServices::lobby = nullptr;
     web::WebLink::Lobby = nullptr;
