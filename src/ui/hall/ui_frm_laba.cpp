@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "data/catalogue.h"
 #include "data/desk.h"
 #include "data/game_sdk.h"
 #include "data/text_tables.h"
@@ -13,6 +14,7 @@
 #include "net/message_logic.h"
 #include "ui/hall/hall_layout.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/ui_manage.h"
 
 namespace mj {
@@ -199,7 +201,13 @@ void UIfrmSendLaba::btnSendLaba() {
     if (!p) return;
     ItemSrc* item = p->Bag.FindItem(kLoudspeakerItem);
     if (!item || item->Count <= 0) {
-        lobby::ShowForm("UIFrmShop");
+        // No loudspeaker left: the buy box of the shop's loudspeaker, else the shop itself.
+        const ShopItem* offer = ShopConfig::GetShopItemByID(kLoudspeakerShopItem);
+        if (offer && HallFeatures::installed) {
+            HallFeatures::installed->ShowBuyItem(*offer);
+        } else {
+            lobby::ShowForm("UIFrmShop");
+        }
         return;
     }
     std::string text = inputLaba->value();
