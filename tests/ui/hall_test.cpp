@@ -288,6 +288,17 @@ TEST_F(HallTest, TheKeypadAcceptsFourToNineDigits) {
     EXPECT_EQ(done.back(), "/0");
     EXPECT_TRUE(keypad->inputStr.empty());
     EXPECT_FALSE(UIFrmFindDesk::CheckDeskPwdRet("1234567890"));
+
+    // The private-room form's find button opens the same keypad, titled and checked for desks.
+    m_->GetFrm<UIFrmCharteredRoom>()->btnFindOnClick();
+    ASSERT_TRUE(keypad->Visible());
+    EXPECT_EQ(keypad->lbTitle->text(), ConstString::Texts().strShuRuBaoFang);
+    keypad->sm_1_click();
+    keypad->sm_2_click();
+    keypad->sm_3_click();
+    EXPECT_FALSE(keypad->checkRet(keypad->inputStr));
+    keypad->sm_4_click();
+    EXPECT_TRUE(keypad->checkRet(keypad->inputStr));
 }
 
 // ---- leaderboards ----

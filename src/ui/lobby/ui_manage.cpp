@@ -21,6 +21,7 @@
 #include "ui/lobby/table_link.h"
 #include "ui/login/ui_frm_login_sel.h"
 #include "ui/profile/ui_frm_playerinfo.h"
+#include "ui/rooms/private_rooms.h"
 #include "ui/rooms/ui_frm_room.h"
 #include "ui/ui_forms.h"
 
@@ -325,6 +326,25 @@ void UIManage::ShowUIFrmCharteredRoom() {
 }
 void UIManage::ShowMyBag() {
     ShowForm("UIFrmBagItem");
+}
+
+void UIManage::ShowInputNum(const std::string& title, const std::string& val, const std::string& des,
+                            std::function<std::string(const std::string&)> checkIn,
+                            std::function<bool(const std::string&)> checkret,
+                            std::function<void(const std::string&, std::uint8_t)> callback) {
+    if (auto* keypad = GetFrm<UIFrmInputNum>())
+        keypad->Show(title, val, des, std::move(checkIn), std::move(checkret), std::move(callback));
+}
+void UIManage::ShowInputPwd(const std::string& title, const std::string& val, const std::string& des,
+                            std::function<std::string(const std::string&)> checkIn,
+                            std::function<bool(const std::string&)> checkret,
+                            std::function<void(const std::string&, std::uint8_t)> callback) {
+    if (auto* input = GetFrm<UIFrmInputPwd>())
+        input->Show(title, val, des, std::move(checkIn), std::move(checkret), std::move(callback));
+}
+void UIManage::ShowFrmFindDesk() {
+    ShowInputNum(ConstString::Texts().strShuRuBaoFang, "", "", {}, &UIFrmFindDesk::CheckDeskPwdRet,
+                 &UIFrmFindDesk::InputNumFinish);
 }
 
 void UIManage::ShowAllSuccesTips(const std::string& val, int stoptime) {
