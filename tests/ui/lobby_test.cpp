@@ -14,6 +14,7 @@
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/form/one_shot.h"
+#include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
 
@@ -129,6 +130,31 @@ TEST_F(LobbyTest, RefusedLoginsLeaveABoxAndALoginForm) {
         EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
         EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
     }
+}
+
+// A table that is loaded and hidden, as after a first game.
+struct HiddenTable final : TableLink {
+    bool shown = false;
+    void Show() override { shown = true; }
+    void Hide() override { shown = false; }
+    void ShowFrame(bool on) override { shown = on; }
+    void G_Init(bool) override {}
+    void ShowReady() override {}
+    void G_CameraAni() override {}
+};
+
+TEST_F(LobbyTest, AReconnectShowsTheLoadedTableAndTakesTheHallsWindowsAway) {
+    HiddenTable table;
+    TableLink::installed = &table;
+    m_->ShowRoom();
+    m_->ShowUIFrmCharteredRoom();
+    ASSERT_EQ(m_->GetFrmStateByName("UIFrmCharteredRoom"), 1);
+    net::MessageLogic::event_DecodeMsg_2_99.Raise();
+    EXPECT_TRUE(table.shown);
+    EXPECT_EQ(m_->CurrScene(), UIManage::kSceneTable);
+    for (const char* name : {"UIFrmCharteredRoom", "UIFrmSystem", "UIFrmLaba", "UIFrmRoom"})
+        EXPECT_EQ(m_->GetFrmStateByName(name), 0) << name;
+    TableLink::installed = nullptr;
 }
 
 TEST_F(LobbyTest, TheSavedAccountListShowsTheFourNewestWithTheirHeads) {

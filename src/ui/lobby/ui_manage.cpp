@@ -163,6 +163,14 @@ void UIManage::ShowForm(const char* name) {
 }
 
 void UIManage::HideHall() {
+    // The hall's windows go with it (first, since the profile brings the bar back as it closes).
+    std::vector<eng::Ref<UIFrmBase>> windows;
+    for (auto& [name, form] : dicFrmArr_) {
+        if (form && form->Visible() && form->uilayer == UILayer::Game) windows.push_back(form);
+    }
+    for (auto& w : windows) {
+        if (auto* f = w.get()) f->Hide();
+    }
     for (const char* name : {kSystem, kRoom}) {
         if (GetFrmStateByName(name) == 1) GetFrmByName(name)->Hide();
     }
