@@ -8,6 +8,11 @@ if(MJ_SANITIZE)
   target_compile_options(mj_flags INTERFACE -fsanitize=${MJ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(mj_flags INTERFACE -fsanitize=${MJ_SANITIZE})
 endif()
+if(MJ_FUZZ)
+  # clang 14 cannot assemble coroutines that carry both the function-type check and the fuzzer's
+  # coverage tables; the function-type check is the one that goes.
+  target_compile_options(mj_flags INTERFACE -fno-sanitize=function)
+endif()
 
 # mj_floor(NAME DIR [DEPS ...]): one floor of the house as a static library made of every
 # source below src/DIR, except those below a folder that an earlier call made a floor of its own

@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
@@ -42,7 +43,8 @@ std::vector<RoomDef> BuiltInRooms() {
         r.descRefused = "您的金币不足，请先充值或领取救济金";
         return r;
     };
-    return {room(1, "新手场", 50, 1000, 100000, false), room(2, "初级场", 200, 10000, 0, false),
+    // The private-room form offers the first rooms of the list: the first of them opens desks.
+    return {room(1, "新手场", 50, 1000, 100000, true), room(2, "初级场", 200, 10000, 0, false),
             room(3, "中级场", 1000, 50000, 0, false), room(4, "高级场", 5000, 200000, 0, false),
             room(5, "好友房", 100, 1000, 0, true)};
 }
@@ -50,6 +52,17 @@ std::vector<RoomDef> BuiltInRooms() {
 std::vector<ItemDef> BuiltInItems() {
     return {{1, "喇叭", 1}, {3, "加倍卡", 1}, {4, "禁言卡", 2},    {5, "鲜花", 2},
             {6, "鸡蛋", 2}, {20, "跑车", 3},  {1000, "话费券", 1}, {1001, "实物券", 1}};
+}
+
+// The client's built-in VIP table: from a VIP value (hundredths of a yuan), the level and its
+// daily prize.
+std::vector<VipDef> BuiltInVips() {
+    return {{600, 1, {{10000, 20000}, {1, 2}}},
+            {3000, 2, {{10000, 50000}, {1, 5}, {3, 2}}},
+            {10000, 3, {{10000, 100000}, {1, 10}, {3, 5}}},
+            {50000, 4, {{10000, 300000}, {1, 20}, {20, 7}}},
+            {200000, 5, {{10000, 800000}, {1, 50}, {20, 30}}},
+            {1000000, 6, {{10000, 2000000}, {1, 100}, {20, 90}}}};
 }
 
 std::vector<ShopPage> BuiltInShop() {
@@ -148,7 +161,29 @@ Catalogue Catalogue::Load(const fs::path& configDir) {
             c.tasks.push_back(d);
         }
     }
+    if (auto doc = ReadRecord(configDir / "game/vipinfo")) {
+        for (auto v : doc->child("VipConfig").child("VipInfo").children("Vip")) {
+            VipDef d;
+            d.minVal = Int(v, "MinVal", 0);
+            d.level = static_cast<std::int32_t>(Int(v, "VipLevel", 0));
+            for (auto p : v.child("Prize").children("PrizeItem"))
+                d.prizes.emplace_back(static_cast<std::int32_t>(Int(p, "PrizeType", 0)),
+                                      Int(p, "PrizeVal", 0));
+            c.vips.push_back(std::move(d));
+        }
+        std::sort(c.vips.begin(), c.vips.end(),
+                  [](const VipDef& a, const VipDef& b) { return a.minVal < b.minVal; });
+    } else {
+        c.vips = BuiltInVips();
+    }
     return c;
+}
+
+const VipDef* Catalogue::Vip(std::int64_t value) const {
+    const VipDef* reached = nullptr;
+    for (auto& v : vips)
+        if (value >= v.minVal) reached = &v;
+    return reached;
 }
 
 const RoomDef* Catalogue::Room(std::int32_t index) const {

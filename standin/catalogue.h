@@ -76,12 +76,21 @@ struct MatchDef {
     std::array<std::int32_t, 7> fee{};
 };
 
+// One VIP level: the VIP value (hundredths of a yuan) from which it holds and its daily prize, as
+// (id, amount): ids from 10000 are coin kinds (id - 10000), others bag items.
+struct VipDef {
+    std::int64_t minVal = 0;
+    std::int32_t level = 0;
+    std::vector<std::pair<std::int32_t, std::int64_t>> prizes;
+};
+
 struct Catalogue {
     std::vector<RoomDef> rooms;
     std::vector<ItemDef> items;
     std::vector<ShopPage> shop;
     std::vector<TaskDef> tasks;
     std::vector<MatchDef> matches;
+    std::vector<VipDef> vips;  // by ascending MinVal
     std::array<std::int64_t, 8> startCoins{};
     std::int64_t reliefAmount = 2000;
     std::int64_t reliefBelow = 1000;  // coins of kind 0 under which a player counts as poor
@@ -96,6 +105,8 @@ struct Catalogue {
     // The entry on the first page of that coin kind, as the client prices it.
     [[nodiscard]] const ShopEntry* ShopItem(std::int32_t coinKind, std::int32_t entry) const;
     [[nodiscard]] const MatchDef* Match(int type, std::int32_t index) const;
+    // The highest level a VIP value reaches; none below the first.
+    [[nodiscard]] const VipDef* Vip(std::int64_t value) const;
 };
 
 }  // namespace standin

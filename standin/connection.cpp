@@ -106,7 +106,8 @@ void Connection::Pump() {
     asio::async_write(socket_, asio::buffer(queue_.front().bytes),
                       [self = shared_from_this()](asio::error_code ec, std::size_t) {
                           self->writing_ = false;
-                          if (ec) {
+                          // A connection cut while the write was finishing has emptied its queue.
+                          if (ec || !self->open_) {
                               self->Finish();
                               return;
                           }

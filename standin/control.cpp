@@ -28,6 +28,14 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                     return "drop_server must be login, game or any";
             } else if (key == "switches") {
                 switches = v.get<std::string>();
+            } else if (key == "hold_store") {
+                holdStore = v.get<bool>();
+            } else if (key == "shop_first") {
+                shopFirst = v.get<int>();
+            } else if (key == "web_down") {
+                webDown = v.get<std::vector<std::string>>();
+            } else if (key == "login_prize") {
+                loginPrize = v.get<bool>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -50,7 +58,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
             } else if (key == "deal_seed") {
                 dealSeed = v.is_null() ? std::nullopt : std::optional<std::uint32_t>(v.get<std::uint32_t>());
             } else if (key == "fill_seconds" || key == "piao_seconds" || key == "deal_seconds" ||
-                       key == "claim_seconds" || key == "turn_seconds" || key == "next_seconds") {
+                       key == "claim_seconds" || key == "turn_seconds" || key == "next_seconds" ||
+                       key == "away_seconds") {
                 const double seconds = v.get<double>();
                 if (!(seconds >= 0)) return key + " must not be negative";
                 (key == "fill_seconds"    ? fillSeconds
@@ -58,7 +67,13 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                  : key == "deal_seconds"  ? dealSeconds
                  : key == "claim_seconds" ? claimSeconds
                  : key == "next_seconds"  ? nextSeconds
+                 : key == "away_seconds"  ? awaySeconds
                                           : turnSeconds) = seconds;
+            } else if (key == "bot_seconds") {
+                const auto range = v.get<std::vector<double>>();
+                if (range.size() != 2 || !(range[0] >= 0) || !(range[1] >= range[0]))
+                    return "bot_seconds must be [least, most] with 0 <= least <= most";
+                botSeconds = {range[0], range[1]};
             } else if (key == "piao_max") {
                 piaoMax = std::clamp(v.get<int>(), 0, 3);
             } else {
@@ -82,6 +97,10 @@ nlohmann::json Control::ToJson() const {
         {"drop_server", dropServer},
         {"take_over_delay", takeOverDelay},
         {"switches", switches},
+        {"hold_store", holdStore},
+        {"shop_first", shopFirst},
+        {"web_down", webDown},
+        {"login_prize", loginPrize},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},
@@ -95,6 +114,8 @@ nlohmann::json Control::ToJson() const {
         {"claim_seconds", claimSeconds},
         {"turn_seconds", turnSeconds},
         {"next_seconds", nextSeconds},
+        {"bot_seconds", botSeconds},
+        {"away_seconds", awaySeconds},
         {"piao_max", piaoMax}};
 }
 

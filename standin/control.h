@@ -3,6 +3,7 @@
 // hold replies back, or cut a connection after a number of frames. Set from the command line at
 // start and changed at run time through the admin endpoint. I/O thread only.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,18 @@ struct Control {
     // Fields 1 to 11 of the configuration server's control line (the feature switches), joined
     // by '|'; field 0, the version file's address, is the stand-in's own.
     std::string switches = "1|1|3|1001,1002,1003|1||1|1||1|1";
+    // The pay server answers every iPhone purchase confirmation with "3" (keep it and ask again)
+    // while this is set, as a store whose receipt has not settled yet; nothing is credited.
+    bool holdStore = false;
+    // The ShopID of the shop page the configuration server puts first, which is the page the
+    // client's shop shows (0: the file's own order).
+    int shopFirst = 0;
+    // Web addresses, by name ("URL_PayConfig", "URL_API", ...), whose requests are answered 503 as
+    // by a server that is down.
+    std::vector<std::string> webDown;
+    // Web server: the login prize reply carries the week's login coins and the gift-pack offers
+    // (off: an empty prize, so that a sign-in leads straight to the hall).
+    bool loginPrize = false;
 
     // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
     // seed from the next hand on. Times are game seconds.
@@ -50,6 +63,9 @@ struct Control {
     double dealSeconds = 15;   // the deal animation
     double claimSeconds = 12;  // an answer to a discard
     double turnSeconds = 25;   // a discard, after which the seat is played for
+    // A scripted opponent's pause before each choice: at random between the two.
+    std::array<double, 2> botSeconds{0.7, 1.6};
+    double awaySeconds = 0.5;  // the turn of a player whose connection is gone, before it is played
     int piaoMax = 3;
 
     // Applies the members present in j; unknown members are an error, reported by name.

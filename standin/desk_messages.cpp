@@ -71,9 +71,9 @@ void GameServer::SendDesk(const Desk& d) {
     BodyWriter w;
     w.I32(d.id).I32(d.stake).I32(1).I32(d.owner).Zeros(2);
     std::vector<std::pair<const Account*, std::uint8_t>> seated;
-    for (std::uint8_t seat = 0; seat < d.seats.size(); ++seat)
+    for (std::size_t seat = 0; seat < d.seats.size(); ++seat)
         if (const Account* a = d.seats[seat] ? SeatAccount(d.seats[seat]) : nullptr)
-            seated.emplace_back(a, seat);
+            seated.emplace_back(a, static_cast<std::uint8_t>(seat));
     w.U8(static_cast<std::uint8_t>(seated.size()));
     // Everyone at the desk is shown as seated and waiting, between hands and during them.
     for (auto [a, seat] : seated) WritePlayerRecord(w, *a, seat, kSeated);
@@ -208,12 +208,16 @@ void GameServer::PlayerDetails(Session& s, BodyReader& r) {
         Send(s, msg::kDesk, 7, BodyWriter().U8(0));
         return;
     }
-    const Session* holder = Online(uid);
+    SendDetails(s, type, *a);
+}
+
+void GameServer::SendDetails(Session& s, std::uint8_t type, const Account& a) {
+    const Session* holder = Online(a.uid);
     BodyWriter w;
-    w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a->uid);
-    WriteCoinBlock(w, *a, house_.Goods().reliefAmount);
-    w.I32(a->head).U8(a->sex).I16(a->headVersion).I32(a->vip).I32(0).Slot(a->signature, 120);
-    for (auto* list : {&a->items, &a->gifts}) {
+    w.U8(kOk).U8(type).U8(holder ? holder->seat : 0).I32(0).I32(0).I32(a.uid);
+    WriteCoinBlock(w, a, house_.Goods().reliefAmount);
+    w.I32(a.head).U8(a.sex).I16(a.headVersion).I32(a.vip).I32(0).Slot(a.signature, 120);
+    for (auto* list : {&a.items, &a.gifts}) {
         std::int16_t n = 0;
         for (auto& [id, count] : *list) n += count > 0;
         w.I16(n);
@@ -221,6 +225,29 @@ void GameServer::PlayerDetails(Session& s, BodyReader& r) {
             if (count > 0) w.I32(id).I32(count);
     }
     Send(s, msg::kDesk, 7, w);
+}
+
+bool GameServer::Say(std::int32_t uid, int seat, const std::string& text) {
+    constexpr std::uint8_t kTableChat = 3, kPhrase = 3;
+    const Session* s = Online(uid);
+    const Desk* d = s ? FindDesk(s->desk) : nullptr;
+    if (!d || seat < 0 || seat >= static_cast<int>(d->seats.size())) return false;
+    const std::int32_t speaker = d->seats[static_cast<std::size_t>(seat)];
+    const Account* a = speaker ? SeatAccount(speaker) : nullptr;
+    if (!a) return false;
+    // As a client writes it: the nick in the chat colour, then the phrase.
+    const std::string line = "[5aaec9]" + a->nick + ":[-]" + text;
+    std::uint16_t units = 1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) != 0x80) units = static_cast<std::uint16_t>(units + (c >= 0xF0 ? 2 : 1));
+    }
+    BodyWriter w;
+    w.U8(kTableChat).U8(kPhrase).U8(0).U8(0).Zeros(3).I32(a->head).I32(a->uid).Zeros(4);
+    w.U16(units).U16(0).U8(static_cast<std::uint8_t>(seat)).Text(line);
+    for (auto at : d->seats)
+        if (Session* p = at ? Online(at) : nullptr; p && p->desk == d->id) Send(*p, msg::kDesk, 10, w);
+    return true;
 }
 
 void GameServer::Chat(Session& s, BodyReader& r) {

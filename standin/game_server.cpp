@@ -242,13 +242,27 @@ void GameServer::SignOut(std::int32_t uid) {
     fmt::print(stderr, "game: uid {} signed out by a login elsewhere\n", uid);
 }
 
+bool GameServer::Cut(std::int32_t uid) {
+    Session* s = Online(uid);
+    if (!s) return false;
+    fmt::print(stderr, "game: the connection of uid {} is cut\n", uid);
+    // Dropping it closes the session, which lets go of the connection: hold on to it meanwhile.
+    const std::shared_ptr<Connection> conn = s->conn;
+    conn->Drop();
+    return true;
+}
+
 void GameServer::CoinsChanged(std::int32_t uid) {
     if (Session* s = Online(uid)) SendCoins(*s, *s->account, 0, 0, 0);
 }
 
 void GameServer::Recharged(std::int32_t uid, std::uint8_t coinKind, std::int64_t amount) {
     constexpr std::int32_t kRecharge = 3;  // the reason the client shows the credited form for
-    if (Session* s = Online(uid)) SendCoins(*s, *s->account, kRecharge, coinKind, amount);
+    if (Session* s = Online(uid)) {
+        SendCoins(*s, *s->account, kRecharge, coinKind, amount);
+        // A recharge raises the VIP value too: the player's details follow, as after asking.
+        SendDetails(*s, 0, *s->account);
+    }
 }
 
 nlohmann::json GameServer::Describe() const {
@@ -263,7 +277,8 @@ nlohmann::json GameServer::Describe() const {
                          {"password", d.password},
                          {"seats", d.seats},
                          {"dealer", d.dealer},
-                         {"hand", d.hand ? d.hand->Describe() : nlohmann::json()}});
+                         {"hand", d.hand ? d.hand->Describe() : nlohmann::json()},
+                         {"last", d.last ? d.last->Describe() : nlohmann::json()}});
     return {{"online", online}, {"desks", desks}};
 }
 

@@ -46,6 +46,11 @@ class GameServer {
     [[nodiscard]] bool IsSignedIn(std::int32_t uid) const;
     // Signs the account's session out (2/2) and closes it after the linger.
     void SignOut(std::int32_t uid);
+    // Cuts the account's game connection at once, as a lost network would; false when it has none.
+    bool Cut(std::int32_t uid);
+    // Whoever sits at the seat of the account's desk says a quick phrase to the desk (a scripted
+    // opponent answering, say); false when the account sits at no desk or the seat is empty.
+    bool Say(std::int32_t uid, int seat, const std::string& text);
     [[nodiscard]] nlohmann::json Describe() const;
     // Tells the account's session, if any, its new balances (3/5).
     void CoinsChanged(std::int32_t uid);
@@ -66,6 +71,7 @@ class GameServer {
         bool filling = false;  // opponents are about to sit down
         std::shared_ptr<TableSeats> link;
         std::shared_ptr<dealer::Hand> hand;  // the hand being played, if any
+        std::shared_ptr<dealer::Hand> last;  // the hand played before, kept for the admin view
         [[nodiscard]] int Seated() const;
     };
 
@@ -132,7 +138,8 @@ class GameServer {
     void DeskState(Session& s, BodyReader& r);      // 3/3
     void CoinRefresh(Session& s, BodyReader& r);    // 3/5
     void PlayerDetails(Session& s, BodyReader& r);  // 3/7
-    void Chat(Session& s, BodyReader& r);           // 3/10
+    void SendDetails(Session& s, std::uint8_t type, const Account& a);
+    void Chat(Session& s, BodyReader& r);  // 3/10
     // seat: the account's seat when it sits at the receiver's desk without a session of its own.
     void SendCoins(Session& to, const Account& a, std::int32_t changeType, std::uint8_t coinKind,
                    std::int64_t amount, int seat = -1);

@@ -124,7 +124,8 @@ void GameServer::UseItem(Session& s, BodyReader& r) {
         Account* receiver = house_.Accounts().FindUid(target);
         if (receiver) {
             receiver->gifts[item] += num;
-            receiver->coins[kCharm] = std::max<std::int64_t>(0, receiver->coins[kCharm] + gift.charm * num);
+            receiver->coins[kCharm] =
+                std::max<std::int64_t>(0, receiver->coins[kCharm] + std::int64_t{gift.charm} * num);
         }
         BodyWriter w;
         w.I32(item).I32(num).I32(item).I32(a.uid).I32(target).U8(kCharm).I32(gift.charm * num).I32(0);

@@ -15,7 +15,7 @@ constexpr std::uint8_t kRefused = 2;
 constexpr std::uint8_t kEnter = 1, kLeave = 2;
 // Relief money answer states.
 constexpr std::uint8_t kReliefGiven = 0, kReliefNotPoor = 1, kReliefUsedUp = 2;
-constexpr std::int64_t kChinaOffset = 8 * 3600;
+constexpr std::int64_t kChinaOffset = std::int64_t{8} * 3600;
 
 // Why a room refuses a player, or nothing.
 std::optional<std::string> RoomRefusal(const RoomDef& room, const Account& a) {

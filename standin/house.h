@@ -29,6 +29,9 @@ inline constexpr std::uint16_t kLoginPort = 4002;  // fixed: the client knows no
 struct Options {
     std::filesystem::path dir;
     std::filesystem::path configDir;
+    // The client's own shop file, which the shop_first knob reorders when the configuration
+    // folder has no shop of its own (empty: none).
+    std::filesystem::path clientShop;
     std::string address = "127.0.0.1";
     std::optional<std::uint32_t> seed;
     double speed = 1.0;

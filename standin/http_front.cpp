@@ -4,10 +4,13 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 
 #include "game_server.h"
 #include "house.h"
@@ -29,6 +32,7 @@ constexpr const char* kJson = "application/json";
 constexpr const char* kHallUrlPath = "game/hallurl_w";
 // The local version file is the client's own; it is never listed.
 constexpr const char* kVersionFilePath = "game/gameconfigver_w";
+constexpr const char* kShopPath = "game/shop";
 
 struct UrlField {
     const char* name;
@@ -117,6 +121,25 @@ ServedFile Serve(std::string text) {
     return {std::move(text), v};
 }
 
+// The shop file with the page of that ShopID moved to the front, the page the client's shop
+// shows; the file as it is when it has no such page. The moved file carries no version marker, so
+// its version follows its content and a client fetches it anew.
+std::string ShopPageFirst(const std::string& text, int shopId) {
+    std::string record = text;
+    if (const auto at = record.rfind("<root"); at != std::string::npos && at > 0) record.resize(at);
+    pugi::xml_document doc;
+    if (!doc.load_string(record.c_str())) return text;
+    pugi::xml_node list = doc.child("ShopConfig").child("List");
+    for (pugi::xml_node page : list.children("ShopType")) {
+        if (page.child("ShopID").text().as_int() != shopId) continue;
+        if (page != list.first_child()) list.prepend_move(page);
+        std::ostringstream out;
+        doc.save(out, "  ");
+        return out.str();
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> MarkerVersion(const std::string& text) {
@@ -129,7 +152,8 @@ std::optional<std::int32_t> MarkerVersion(const std::string& text) {
     return ver.as_int();
 }
 
-std::map<std::string, ServedFile> ConfigFiles(const fs::path& folder, const std::string& hallurl) {
+std::map<std::string, ServedFile> ConfigFiles(const fs::path& folder, const std::string& hallurl,
+                                              int shopFirst, const fs::path& clientShop) {
     std::map<std::string, ServedFile> files;
     std::error_code ec;
     if (fs::is_directory(folder, ec)) {
@@ -142,14 +166,30 @@ std::map<std::string, ServedFile> ConfigFiles(const fs::path& folder, const std:
             if (rel.empty() || rel[0] == '.' || it->path().has_extension() || rel == kVersionFilePath ||
                 rel == kHallUrlPath)
                 continue;
-            files[rel] = Serve(ReadAll(it->path()));
+            std::string text = ReadAll(it->path());
+            if (rel == kShopPath && shopFirst != 0) text = ShopPageFirst(text, shopFirst);
+            files[rel] = Serve(std::move(text));
         }
     }
+    std::error_code exists;
+    if (shopFirst != 0 && !files.contains(kShopPath) && !clientShop.empty() && fs::exists(clientShop, exists))
+        files[kShopPath] = Serve(ShopPageFirst(ReadAll(clientShop), shopFirst));
     files[kHallUrlPath] = Serve(hallurl);
     return files;
 }
 
 HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<httplib::Server>()) {
+    // A web address the web_down knob names answers as a server that is down.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const bool down = house_.OnIo([&] {
+            for (const auto& name : house_.Knobs().webDown)
+                if (req.path.starts_with("/web/" + name + "/")) return true;
+            return false;
+        });
+        if (!down) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 503;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     ConfigRoutes();
     AdminRoutes();
     web_ = AddWebRoutes(*server_, house_);
@@ -172,6 +212,14 @@ void HttpFront::Listen(const std::string& address, std::uint16_t port) {
         throw std::system_error(std::make_error_code(std::errc::address_in_use),
                                 fmt::format("cannot serve HTTP on {}:{}", address, port));
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // Until the thread is inside its accept loop a stop would be lost and the join would wait for
+    // ever, so the front counts as listening only once the server says it runs.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > limit)
+            throw std::runtime_error(fmt::format("HTTP on {}:{} did not start", address, port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::string HttpFront::HallUrl() const {
@@ -215,7 +263,9 @@ void HttpFront::ConfigRoutes() {
         res.set_content(house_.HttpBase() + "/config/version|" + switches, kText);
     });
     server_->Get("/config/version", [this](const httplib::Request&, httplib::Response& res) {
-        const auto files = ConfigFiles(house_.Opts().configDir, HallUrl());
+        const auto files =
+            ConfigFiles(house_.Opts().configDir, HallUrl(),
+                        house_.OnIo([this] { return house_.Knobs().shopFirst; }), house_.Opts().clientShop);
         std::int64_t total = 0;
         std::string list;
         for (auto& [path, f] : files) {
@@ -231,7 +281,9 @@ void HttpFront::ConfigRoutes() {
     });
     // One file by its id. Only listed files are served; the id never becomes a path.
     server_->Get("/config/file", [this](const httplib::Request& req, httplib::Response& res) {
-        const auto files = ConfigFiles(house_.Opts().configDir, HallUrl());
+        const auto files =
+            ConfigFiles(house_.Opts().configDir, HallUrl(),
+                        house_.OnIo([this] { return house_.Knobs().shopFirst; }), house_.Opts().clientShop);
         auto it = files.find(req.get_param_value("fid"));
         if (it == files.end()) {
             res.status = 404;
@@ -312,6 +364,31 @@ void HttpFront::AdminRoutes() {
         });
         if (!done) return reply(res, 404, {{"error", "no such account"}});
         reply(res, 200, *done);
+    });
+    // {"user"}: cuts that account's game connection now, as a lost network would.
+    server_->Post("/admin/cut", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("user") || !j["user"].is_string())
+            return reply(res, 400, {{"error", "user is required"}});
+        const bool cut = house_.OnIo([&] {
+            const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+            return a && house_.Game().Cut(a->uid);
+        });
+        if (!cut) return reply(res, 404, {{"error", "that account has no game connection"}});
+        reply(res, 200, {{"cut", true}});
+    });
+    // {"user", "seat", "text"}: whoever sits at that seat of the account's desk says the text.
+    server_->Post("/admin/say", [this, reply](const httplib::Request& req, httplib::Response& res) {
+        const json j = json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("seat") ||
+            !j["seat"].is_number_integer() || !j.contains("text") || !j["text"].is_string())
+            return reply(res, 400, {{"error", "user, seat and text are required"}});
+        const bool said = house_.OnIo([&] {
+            const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+            return a && house_.Game().Say(a->uid, j["seat"].get<int>(), j["text"].get<std::string>());
+        });
+        if (!said) return reply(res, 404, {{"error", "no one sits there"}});
+        reply(res, 200, {{"said", true}});
     });
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
     server_->Post("/admin/coins", [this, reply](const httplib::Request& req, httplib::Response& res) {

@@ -28,9 +28,11 @@ struct ServedFile {
 
 // The files a client can fetch, by store path ("game/shop"). Read afresh from the folder on each
 // call, so files dropped into the folder are offered without a restart. hallurl is the generated
-// address file, which always joins the list.
+// address file, which always joins the list. shopFirst, when not 0, is the ShopID of the shop page
+// served first; the shop is then clientShop when the folder has none of its own.
 [[nodiscard]] std::map<std::string, ServedFile> ConfigFiles(const std::filesystem::path& folder,
-                                                            const std::string& hallurl);
+                                                            const std::string& hallurl, int shopFirst = 0,
+                                                            const std::filesystem::path& clientShop = {});
 
 // The version a file declares in its trailing marker, if it has one.
 [[nodiscard]] std::optional<std::int32_t> MarkerVersion(const std::string& text);

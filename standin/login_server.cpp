@@ -14,7 +14,7 @@ namespace standin {
 
 namespace {
 constexpr std::uint16_t kLoginMain = 1, kLogin = 1, kTakeOver = 2;
-constexpr std::int64_t kChinaOffset = 8 * 3600;
+constexpr std::int64_t kChinaOffset = std::int64_t{8} * 3600;
 }  // namespace
 
 LoginServer::LoginServer(House& house) : house_(house), acceptor_(house.Io()) {}
@@ -105,7 +105,9 @@ void LoginServer::Login(Client& c, const Frame& f) {
     w.I32(house_.WireAddress()).I32(house_.WireAddress()).I32(house_.Opts().gamePort).I32(now);
     w.U8(0);  // flags: show the money input and the award panels
     w.I32(a->loginDays).U8(static_cast<std::uint8_t>(sp)).I32(0).U8(0);
-    w.I32(a->vip).U8(0).U8(0).I32(0).I16(a->headVersion).Slot(a->signature, 120);
+    // One VIP prize a day, from the first VIP level on.
+    const bool vipPrize = house_.Goods().Vip(a->vip) != nullptr && a->vipPrizeDay != today;
+    w.I32(a->vip).U8(vipPrize ? 1 : 0).U8(0).I32(0).I16(a->headVersion).Slot(a->signature, 120);
     c.conn->Send(kLoginMain, kLogin, w.Take());
     fmt::print(stderr, "login: uid {} accepted\n", a->uid);
 }

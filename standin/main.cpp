@@ -4,16 +4,24 @@
 #include <CLI/CLI.hpp>
 #include <asio.hpp>
 #include <csignal>
+#include <cstdio>
+#include <exception>
 
 #include "house.h"
 
 #ifndef STANDIN_CONFIG_DIR
 #define STANDIN_CONFIG_DIR "standin/config"
 #endif
+#ifndef STANDIN_CLIENT_SHOP
+#define STANDIN_CLIENT_SHOP ""
+#endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     standin::Options o;
     o.configDir = STANDIN_CONFIG_DIR;
+    o.clientShop = STANDIN_CLIENT_SHOP;
     std::uint32_t seed = 0;
     int refuse = 0;
 
@@ -47,4 +55,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "standin: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "standin: an unknown failure\n");
+    }
+    return 1;
 }

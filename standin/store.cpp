@@ -49,12 +49,14 @@ json ToJson(const Account& a) {
             {"vip", a.vip},
             {"items", IntMap(a.items)},
             {"gifts", IntMap(a.gifts)},
+            {"recharges", IntMap(a.recharges)},
             {"tasks", tasks},
             {"achievements", a.achievements},
             {"relief_day", a.reliefDay},
             {"login_days", a.loginDays},
             {"last_login_day", a.lastLoginDay},
             {"task_day", a.taskDay},
+            {"vip_prize_day", a.vipPrizeDay},
             {"last_login_time", a.lastLoginTime},
             {"car", a.car},
             {"car_until", a.carUntil},
@@ -81,6 +83,7 @@ Account FromJson(const json& j) {
     a.playerType = j.value("player_type", 0);
     a.vip = j.value("vip", 0);
     if (auto it = j.find("items"); it != j.end()) a.items = ReadIntMap(*it);
+    if (auto it = j.find("recharges"); it != j.end()) a.recharges = ReadIntMap(*it);
     if (auto it = j.find("gifts"); it != j.end()) a.gifts = ReadIntMap(*it);
     if (auto it = j.find("tasks"); it != j.end() && it->is_object())
         for (auto& [k, v] : it->items()) a.tasks[std::stoi(k)] = {v.value("state", 0), v.value("count", 0)};
@@ -90,6 +93,7 @@ Account FromJson(const json& j) {
     a.loginDays = j.value("login_days", 0);
     a.lastLoginDay = j.value("last_login_day", std::int64_t{-1});
     a.taskDay = j.value("task_day", std::int64_t{-1});
+    a.vipPrizeDay = j.value("vip_prize_day", std::int64_t{-1});
     a.lastLoginTime = j.value("last_login_time", 0);
     a.car = j.value("car", std::int16_t{0});
     a.carUntil = j.value("car_until", 0);

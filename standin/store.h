@@ -40,14 +40,16 @@ struct Account {
     std::int32_t chatLevel = 1;
     std::int32_t playerType = 0;
     std::int32_t vip = 0;
-    std::map<std::int32_t, std::int32_t> items;  // owned: item id to count (timed items: end time)
-    std::map<std::int32_t, std::int32_t> gifts;  // received
+    std::map<std::int32_t, std::int32_t> items;      // owned: item id to count (timed items: end time)
+    std::map<std::int32_t, std::int32_t> gifts;      // received
+    std::map<std::int32_t, std::int32_t> recharges;  // credited recharges: price in yuan to times
     std::map<std::int32_t, TaskProgress> tasks;
     std::array<std::int64_t, kAchievements> achievements{};
     std::int64_t reliefDay = -1;  // day number of the last relief money
     std::int32_t loginDays = 0;
     std::int64_t lastLoginDay = -1;
-    std::int64_t taskDay = -1;  // day the daily tasks were last started afresh
+    std::int64_t taskDay = -1;      // day the daily tasks were last started afresh
+    std::int64_t vipPrizeDay = -1;  // day number of the last VIP prize claimed
     std::int32_t lastLoginTime = 0;
     std::int16_t car = 0;
     std::int32_t carUntil = 0;

@@ -170,6 +170,9 @@ void GameServer::StartHand(Desk& d) {
     rules.dealSeconds = knobs.dealSeconds;
     rules.claimSeconds = knobs.claimSeconds;
     rules.turnSeconds = knobs.turnSeconds;
+    rules.botLeast = knobs.botSeconds[0];
+    rules.botMost = knobs.botSeconds[1];
+    rules.awaySeconds = knobs.awaySeconds;
     if (knobs.deal) {
         if (knobs.deal->dealer) rules.dealer = *knobs.deal->dealer;
         rules.head = knobs.deal->tiles;
@@ -253,7 +256,7 @@ void GameServer::SettleCoins(Desk& d, const std::array<std::int64_t, 3>& change,
 void GameServer::HandFinished(std::int32_t deskId, int nextDealer) {
     Desk* d = FindDesk(deskId);
     if (!d) return;
-    d->hand.reset();
+    d->last = std::move(d->hand);
     d->dealer = nextDealer;
     // Players who left during the hand give up their seats now.
     for (std::size_t seat = 0; seat < d->seats.size(); ++seat) {
@@ -284,11 +287,11 @@ void GameServer::StepAway(Session& s) {
 bool GameServer::Rejoin(Session& s) {
     for (auto& [id, d] : desks_) {
         if (!d.hand || d.hand->Over()) continue;
-        for (std::uint8_t seat = 0; seat < d.seats.size(); ++seat) {
+        for (std::size_t seat = 0; seat < d.seats.size(); ++seat) {
             if (d.seats[seat] != s.uid) continue;
             s.room = d.room;
             s.desk = d.id;
-            s.seat = seat;
+            s.seat = static_cast<std::uint8_t>(seat);
             s.state = kSeated;
             return true;
         }

@@ -38,7 +38,7 @@ constexpr const char* kBadCheck = "2";    // check value or password form wrong
 constexpr const char* kBadRequest = "3";  // a field is missing or malformed
 
 // A head picture larger than this is refused.
-constexpr std::size_t kMaxPictureBytes = 512 * 1024;
+constexpr std::size_t kMaxPictureBytes = std::size_t{512} * 1024;
 constexpr std::size_t kMaxNickBytes = 31;
 constexpr std::size_t kMaxUserBytes = 31;
 
@@ -364,16 +364,12 @@ class WebRoutes {
             const auto type = Number(Field(req, "arr7"));
             if (type == 3) {
                 const std::int64_t day = Number(Field(req, "arr8")).value_or(1);
-                json prizes = json::array();
-                for (int d = 1; d <= 7; ++d)
-                    prizes.push_back({{"type", "10000"},
-                                      {"val", std::to_string(500 * d)},
-                                      {"prizeid", std::to_string(d)},
-                                      {"des", fmt::format("第{}天", d)},
-                                      {"s", d < day ? "1" : "0"},
-                                      {"t", d == day ? "1" : "0"}});
-                reply["arr10"] = prizes;
-            } else if (type != 1 && type != 2) {
+                if (house_.OnIo([this] { return house_.Knobs().loginPrize; }))
+                    reply.update(rewards_.LoginPrize(e.accountUid, day));
+            } else if (type == 1) {
+                if (auto why = VipPrize(e.accountUid, Number(Field(req, "arr8")).value_or(0)))
+                    reply["result"] = kRefused, reply["msg"] = *why;
+            } else if (type != 2) {
                 reply["result"] = kBadRequest;
                 reply["msg"] = "没有这种奖励";
             }
@@ -560,8 +556,11 @@ class WebRoutes {
             }
             const auto uid = Number(Field(req, "uid"));
             const auto mach = Number(Field(req, "mach"));
+            std::map<std::int32_t, std::int32_t> bought;
             const bool known = uid && house_.OnIo([&] {
-                return house_.Accounts().FindUid(static_cast<std::int32_t>(*uid)) != nullptr;
+                const Account* a = house_.Accounts().FindUid(static_cast<std::int32_t>(*uid));
+                if (a) bought = a->recharges;
+                return a != nullptr;
             });
             if (!known || !mach ||
                 std::find(std::begin(kPlatforms), std::end(kPlatforms), *mach) == std::end(kPlatforms)) {
@@ -573,10 +572,43 @@ class WebRoutes {
                 xml += fmt::format(
                     "    <money rmb=\"{}\" ld=\"{}\" pic=\"{}\" vip=\"0\" giftbag=\"\" st=\"\" />\n", o.rmb,
                     o.ld, o.pic);
-            xml +=
-                "    <label val=\"充值即到账\" val2=\"1元=100钻石\" bl=\"1000\" />\n    <imp_p />\n  "
-                "</list>\n</root>\n";
+            // This player's purchase history: how often each amount was credited.
+            xml += "    <label val=\"充值即到账\" val2=\"1元=100钻石\" bl=\"1000\" />\n    <imp_p>\n";
+            for (auto [rmb, times] : bought)
+                xml += fmt::format("      <val money=\"{}\" num=\"{}\" />\n", rmb, times);
+            xml += "    </imp_p>\n  </list>\n</root>\n";
             res.set_content(xml, kXml);
+        });
+    }
+
+    // The day's prize of the player's VIP level, once a day; the reason when there is none. The
+    // level the client asks for must be the player's own.
+    std::optional<std::string> VipPrize(std::int32_t uid, std::int64_t level) {
+        constexpr std::int64_t kChinaOffset = 8 * 3600, kCoinIds = 10000;
+        constexpr int kTimedItem = 3;
+        return house_.OnIo([&]() -> std::optional<std::string> {
+            Account* a = house_.Accounts().FindUid(uid);
+            const VipDef* vip = a ? house_.Goods().Vip(a->vip) : nullptr;
+            if (!vip || vip->level != level) return "您还不是这个级别的贵族";
+            const std::int64_t today = (house_.Now() + kChinaOffset) / 86400;
+            if (a->vipPrizeDay == today) return "今天的贵族礼包已经领过了";
+            a->vipPrizeDay = today;
+            for (auto [id, amount] : vip->prizes) {
+                const ItemDef* def = id < kCoinIds ? house_.Goods().Item(id) : nullptr;
+                if (id >= kCoinIds) {
+                    if (id - kCoinIds < kCoinKinds)
+                        a->coins[static_cast<std::size_t>(id - kCoinIds)] += amount;
+                } else if (def && def->type == kTimedItem) {  // the bag keeps the end time; given in days
+                    auto& until = a->items[id];
+                    until = static_cast<std::int32_t>(std::max<std::int64_t>(until, house_.Now()) +
+                                                      amount * 86400);
+                } else {
+                    a->items[id] = static_cast<std::int32_t>(a->items[id] + amount);
+                }
+            }
+            house_.SaveAccounts();
+            house_.Game().CoinsChanged(a->uid);
+            return std::nullopt;
         });
     }
 
@@ -590,6 +622,7 @@ class WebRoutes {
             if (!a) return false;
             a->coins[kDiamonds] += diamonds;
             a->vip += static_cast<std::int32_t>(rmb * 100);
+            ++a->recharges[static_cast<std::int32_t>(rmb)];
             house_.SaveAccounts();
             house_.Game().Recharged(uid, kDiamonds, diamonds);
             return true;
@@ -599,6 +632,12 @@ class WebRoutes {
     void Payments() {
         // The channel's report of a paid order (the stand-in host posts it after its pay screen).
         server_.Post("/pay/notify", [this](const httplib::Request& req, httplib::Response& res) {
+            // A gift pack carries its id instead of an order.
+            if (const auto pack = Number(Field(req, "pack"))) {
+                const auto uid = Number(Field(req, "uid")), rmb = Number(Field(req, "rmb"));
+                const bool ok = uid && rmb && rewards_.PackPaid(static_cast<std::int32_t>(*uid), *pack, *rmb);
+                return res.set_content(ok ? "ok" : "refused", kText);
+            }
             std::optional<Order> order;
             {
                 std::lock_guard lock(ordersMutex_);
@@ -612,15 +651,19 @@ class WebRoutes {
             res.set_content(ok ? "ok" : "refused", kText);
         });
         // An iPhone store purchase confirmed by the client: answers {"ret": "1"} once credited,
-        // "1" again for one already credited, and "4" for a confirmation whose key is wrong.
+        // "1" again for one already credited, "3" (ask again) while the store is held, and "4"
+        // for a confirmation whose key is wrong.
         server_.Get("/pay", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string uid = Field(req, "uid"), money = Field(req, "money"),
                               orderid = Field(req, "orderid"), gameid = Field(req, "gameid");
             const bool signedOk =
                 Field(req, "key") == Md5Hex(uid + money + orderid + gameid + house_.Deploy().paymentKey);
             const auto u = Number(uid), m = Number(money);
+            const bool held = house_.OnIo([this] { return house_.Knobs().holdStore; });
             std::string ret = "4";
-            if (signedOk && u && m && OfferOf(*m)) {
+            if (signedOk && held) {
+                ret = "3";
+            } else if (signedOk && u && m && OfferOf(*m)) {
                 bool fresh = false;
                 {
                     std::lock_guard lock(ordersMutex_);

@@ -59,6 +59,35 @@ const TicketPrize kTicketPrizes[] = {
     {303, 3, 5, 4, 10, "自动麻将桌", "四口机自动麻将桌，可折叠，包邮到家。"},
 };
 
+// The login week: the coins of day d (1 to 7).
+constexpr int kLoginDays = 7;
+constexpr int kLoginCoinsPerDay = 500;
+
+// The gift packs offered at login and on leaving, bought through the host's payment.
+struct Pack {
+    int id;
+    int rmb;
+    const char* title;
+    const char* line1;
+    const char* line2;
+    const char* button;
+    std::vector<Prize> contents;
+};
+const Pack kLoginPack{9001,
+                      6,
+                      "新手礼包",
+                      "6元即得以下豪礼",
+                      "每个账号限购一次",
+                      "6元购买",
+                      {{kCoinBase, 30000}, {kCoinBase + 1, 20}, {kTicketPhone, 5}}};
+const Pack kExitPack{9002,
+                     3,
+                     "留步礼包",
+                     "别走！3元超值礼包",
+                     "限时特惠，仅此一次",
+                     "3元购买",
+                     {{kCoinBase, 12000}, {kCoinBase + 1, 5}}};
+
 json Ok(json data) {
     return {{"status", 0}, {"msg", "ok"}, {"data", std::move(data)}};
 }
@@ -83,6 +112,8 @@ struct RewardServices::State {
         int praiseStep = 1;
         int worships = 0;
         bool welcomed = false;
+        std::int64_t loginPrizeDay = 0;  // the last login day whose coins were granted
+        std::map<int, bool> packsBought;
         std::map<int, int> taken;  // ticket prize to count
         std::string tel, name, address;
     };
@@ -197,8 +228,9 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
         if (task == "getReward") {
             if (p.stage == 0) return No("今日宝箱已领完");
             if (games - p.baseline < kStageNeeds[p.stage - 1]) return No("还没有达到开启条件");
+            // The prize of each stage is fixed, so that a script knows what a box gives.
             const auto& list = kPrizeLists[static_cast<std::size_t>(p.list)];
-            const Prize won = list[house_.OnIo([&] { return house_.Random()() % list.size(); })];
+            const Prize won = list[static_cast<std::size_t>(p.stage - 1) % list.size()];
             guard.unlock();
             Grant(house_, uid, {won});
             guard.lock();
@@ -217,23 +249,25 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
     }
 
     if (com == "Ad") {
-        // The order matters to the client: free coins first, then the gift bag, then its parts.
+        // Written out in a chosen order that no sorting gives: the gift bag before free coins,
+        // and the bag's parts as they are to be shown. The client keeps the order it receives.
         auto list = [&] {
             ordered l = ordered::object();
-            l["1"] = {{"count", 3},
-                      {"ucount", me.adsWatched[1]},
-                      {"bonus", {{"10000", 500}}},
-                      {"display", 1},
-                      {"rmb", 0}};
             ordered bag = ordered::object();
             bag["10000"] = 1000;
             bag["10001"] = 2;
             bag["1"] = 1;
             l["2"] = {{"count", 1}, {"ucount", me.adsWatched[2]}, {"bonus", bag}, {"display", 1}, {"rmb", 6}};
+            l["1"] = {{"count", 3},
+                      {"ucount", me.adsWatched[1]},
+                      {"bonus", {{"10000", 500}}},
+                      {"display", 1},
+                      {"rmb", 0}};
             return l;
         };
+        // A text, so that the answer goes out as written instead of re-sorted.
         auto reply = [](ordered data) {
-            return json::parse(ordered{{"status", 0}, {"msg", "ok"}, {"data", std::move(data)}}.dump());
+            return json(ordered{{"status", 0}, {"msg", "ok"}, {"data", std::move(data)}}.dump());
         };
         if (task == "getConf") return reply({{"list", list()}, {"insert", {{"rate", 10000}, {"cd", 30}}}});
         const int type = std::atoi(field("req_type").c_str());
@@ -383,6 +417,75 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
     return std::nullopt;
 }
 
+namespace {
+
+json PackOffer(const Pack& p) {
+    json tools = json::array();
+    for (const Prize& pr : p.contents) {
+        const bool coin = pr.item >= kCoinBase && pr.item < kCoinBase + kCoinKinds;
+        const std::string name = pr.item == kCoinBase       ? "金币"
+                                 : pr.item == kCoinBase + 1 ? "钻石"
+                                 : pr.item == kTicketPhone  ? "话费券"
+                                                            : "道具";
+        tools.push_back({{"type", coin ? "0" : "1"},
+                         {"prizeid", std::to_string(coin ? pr.item - kCoinBase : pr.item)},
+                         {"s", fmt::format("{}x{}", name, pr.val)},
+                         {"val", std::to_string(pr.val)},
+                         {"des", ""},
+                         {"t", ""}});
+    }
+    // The pay way 1 is the channel's own payment; the id doubles as the purchase's coin type.
+    return {{"id", std::to_string(p.id)},
+            {"m", std::to_string(p.rmb)},
+            {"t", "1"},
+            {"s1", p.line1},
+            {"s2", p.line2},
+            {"s3", p.title},
+            {"s4", ""},
+            {"s5", ""},
+            {"s6", p.button},
+            {"title", p.title},
+            {"tools", tools}};
+}
+
+}  // namespace
+
+json RewardServices::LoginPrize(std::int32_t uid, std::int64_t day) {
+    std::unique_lock guard(state_->lock);
+    State::Player& me = state_->players[uid];
+    const std::int64_t today = std::clamp<std::int64_t>(day, 1, kLoginDays);
+    json week = json::array();
+    for (int d = 1; d <= kLoginDays; ++d)
+        week.push_back({{"type", "0"},
+                        {"prizeid", "0"},
+                        {"s", fmt::format("第{}天 {}", d, kLoginCoinsPerDay * d)},
+                        {"val", std::to_string(kLoginCoinsPerDay * d)},
+                        {"des", fmt::format("第{}天", d)},
+                        {"t", d == today ? "1" : "0"}});
+    json out = {{"arr10", week}};
+    if (me.loginPrizeDay != day) {
+        me.loginPrizeDay = day;
+        guard.unlock();
+        Grant(house_, uid, {{kCoinBase, kLoginCoinsPerDay * static_cast<int>(today)}});
+        guard.lock();
+    }
+    if (!me.packsBought[kLoginPack.id]) out["arr11"] = PackOffer(kLoginPack);
+    if (!me.packsBought[kExitPack.id]) out["arr12"] = PackOffer(kExitPack);
+    return out;
+}
+
+bool RewardServices::PackPaid(std::int32_t uid, std::int64_t pack, std::int64_t rmb) {
+    std::unique_lock guard(state_->lock);
+    const Pack* p = pack == kLoginPack.id ? &kLoginPack : pack == kExitPack.id ? &kExitPack : nullptr;
+    if (!p || p->rmb != rmb) return false;
+    State::Player& me = state_->players[uid];
+    if (me.packsBought[p->id]) return false;
+    me.packsBought[p->id] = true;
+    guard.unlock();
+    Grant(house_, uid, p->contents);
+    return true;
+}
+
 json RewardServices::Worship(std::int32_t uid) {
     std::unique_lock guard(state_->lock);
     State::Player& me = state_->players[uid];
@@ -401,9 +504,11 @@ json RewardServices::Worship(std::int32_t uid) {
         return true;
     });
     if (!paid) return {{"ret", 2}, {"value", 0}, {"type", "0"}, {"result", "1"}, {"msg", "金币不足"}};
+    // The day's worships answer in a fixed turn, so that a script meets a reward, a blessing
+    // without coins and a bigger reward before the day's limit.
+    static constexpr int kRewards[] = {800, 0, 2000};
+    const int won = kRewards[static_cast<std::size_t>(me.worships) % std::size(kRewards)];
     ++me.worships;
-    static constexpr int kRewards[] = {0, 300, 800, 2000};
-    const int won = kRewards[house_.OnIo([&] { return house_.Random()() % std::size(kRewards); })];
     if (won == 0)
         return {{"ret", 1},
                 {"value", 0},

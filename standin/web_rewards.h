@@ -32,6 +32,13 @@ class RewardServices {
                                                         const Field& field, std::int32_t uid);
     // The worship for an account whose envelope was checked.
     [[nodiscard]] nlohmann::json Worship(std::int32_t uid);
+    // The login prize of the account's login day: the day's coins are granted the first time a
+    // day asks (arr10 lists the week, arr11 the pack offered at login, arr12 the one offered on
+    // leaving). The members to add to the prize reply.
+    [[nodiscard]] nlohmann::json LoginPrize(std::int32_t uid, std::int64_t day);
+    // A gift pack paid through the phone host: its contents, once per pack and account; false
+    // for an unknown pack, a wrong amount or one already bought.
+    [[nodiscard]] bool PackPaid(std::int32_t uid, std::int64_t pack, std::int64_t rmb);
 
     // Prizes, prices and limits the client is told about.
     static constexpr int kWorshipCost = 500;

@@ -4,7 +4,6 @@
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "engine/ui/root.h"
-#include "hall_features/ads/ad_manager.h"
 #include "hall_features/pay/ios_pay.h"
 #include "hall_features/share/share_manager.h"
 #include "net/controller_services.h"
@@ -12,7 +11,6 @@
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/hall/lobby_link.h"
-#include "ui/hall/ui_frm_system.h"
 #include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/lobby_hooks.h"
 #include "ui/lobby/ui_manage.h"
@@ -50,20 +48,12 @@ class SavedAccounts final : public net::AccountStore {
     net::AccountInfo* Current() override { return mj::web::Account::CurAccount(); }
 };
 
-// The menu bar's advert buttons and the ticket exchange's rating step reach the reward features.
+// The ticket exchange's step of the store-rating journey (the reward features install the menu
+// bar's advert buttons).
 void LinkMenuBar() {
-    mj::HallHooks::dailyGiftShown = [] { return mj::AdManager::Self().isShowDailyGiftBag(); };
-    mj::HallHooks::freeCoin = [] { mj::AdManager::Self().ShowFreeCoin(); };
-    mj::HallHooks::dailyGift = [] { mj::AdManager::Self().ShowDailyGiftBag(); };
     mj::HallHooks::praiseStep = [](int step) {
         if (auto* praise = mj::MarketPraise::Self()) praise->CheckStep(step);
     };
-    // The daily-gift button follows every new ad configuration while the bar is up. The manager
-    // lives for the process, and so does this handler.
-    (void)mj::AdManager::Self().GetConfEvent.Subscribe([] {
-        if (mj::UIManage::Exists() && mj::UIManage::Self().GetFrmState<mj::UIFrmSystem>() == 1)
-            mj::UIManage::Self().GetFrm<mj::UIFrmSystem>()->GetConfEventCb();
-    });
 }
 
 // The lobby's calls into the shop, payment and reward screens that no one else answers.

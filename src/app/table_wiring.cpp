@@ -4,7 +4,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "data/catalogue.h"
 #include "data/desk.h"
+#include "data/game_config.h"
 #include "data/room.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
@@ -28,11 +30,13 @@
 #include "table_hud/results/hu_result.h"
 #include "table_hud/results/score_sheet.h"
 #include "table_hud/results/settlement_result.h"
+#include "table_hud/seats/player_card.h"
 #include "table_hud/seats/seat_panels.h"
 #include "table_hud/table_link.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
 
@@ -364,8 +368,17 @@ class WireForHud final : public TableWire {
         if (HallHooks::payOne) HallHooks::payOne(3, Room::GetRoomTypeByRoomIndex(roomType));
     }
     void ShowBuyItem(int itemid, int coinType) override {
-        eng::Log::Info("table: the shop for item {} (coin kind {})", itemid, coinType);
-        if (auto* m = Manager()) m->ShowShop();
+        // The buy box for that item: on the page of the coin kind asked for, else wherever the
+        // catalogue sells it; an item it sells nowhere opens nothing.
+        const ShopItem* item =
+            coinType >= 0 ? ShopConfig::GetShopItemByCointype(GameConfig::ShopList(), coinType, itemid)
+                          : nullptr;
+        if (!item) item = ShopConfig::GetShopItemByID(itemid);
+        if (!item) {
+            eng::Log::Info("table: the shop sells no item {} (coin kind {})", itemid, coinType);
+            return;
+        }
+        if (HallFeatures::installed) HallFeatures::installed->ShowBuyItem(*item);
     }
     void ShowWaiting() override {
         if (auto* b = uiGameBegin::Self()) b->ShowReady();
@@ -439,6 +452,14 @@ void TableWiring::Awake() {
     TableLinks::Set(TableLinks::Flow(), &Wire());
     net::GameMsg::hud = &Rules();
     TableLink::installed = &Link();
+    // Table chat and a player's details reach the HUD's panels while they exist.
+    chatSub_ = net::MessageLogic::event_Chat.Subscribe(
+        [](int type, int type2, int index, int form, const std::string& text) {
+            if (auto* c = UIFrmGameChat::Self()) c->AddChat(type, type2, index, form, text);
+        });
+    detailsSub_ = net::MessageLogic::event_DecodeMsg_3_7.Subscribe([](int ret, Player& p) {
+        if (auto* card = uiUserfrm::Self()) card->OnDetails(ret, p);
+    });
     TableSound::play = [](std::string_view name) {
         if (auto* s = SoundHelper::Self()) s->PlaySound(name);
     };
@@ -463,6 +484,8 @@ void TableWiring::Awake() {
 }
 
 void TableWiring::OnDestroy() {
+    net::MessageLogic::event_Chat.Unsubscribe(chatSub_);
+    net::MessageLogic::event_DecodeMsg_3_7.Unsubscribe(detailsSub_);
     if (TableLink::installed == &Link()) TableLink::installed = nullptr;
     if (net::GameMsg::hud == &Rules()) net::GameMsg::hud = nullptr;
     if (TableLinks::Wire() == &Wire()) TableLinks::Set(TableLinks::Flow(), nullptr);

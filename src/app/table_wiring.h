@@ -8,7 +8,8 @@
 // - TableWire (the HUD's requests, sounds and lobby forms),
 // - net::ITableHud (the table protocol's hu names and settlement texts),
 // - TableLink (the form manager's view of the table when it switches scenes),
-// - the table's sound hooks.
+// - the table's sound hooks,
+// - the table chat and player details the controller reports, for the HUD's chat and card.
 //
 // It also builds the HUD: every HUD template, under the in-game frame uiGameMain, so that the frame
 // shows and hides the whole HUD with the table.
@@ -18,6 +19,7 @@
 // Main thread only.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/node.h"
 
 namespace mj {
@@ -36,6 +38,7 @@ class TableWiring : public eng::Component {
 
   private:
     eng::NodeRef hud_;
+    eng::SubscriptionId chatSub_ = 0, detailsSub_ = 0;
 };
 
 // Adds the wiring to a freshly built table scene (its root node).

@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "data/game_config.h"
+#include "engine/io/deployment.h"
 #include "engine/ui/templates.h"
 #include "hall_features/bag/ui_frm_bag_item.h"
 #include "hall_features/pay/ios_pay.h"

@@ -118,8 +118,12 @@ clientSocket::clientSocket(std::string address, int port, int index, int ringSiz
       impl_(std::make_unique<Impl>(IoPool::Context())) {}
 
 clientSocket::~clientSocket() {
-    std::lock_guard guard(impl_->lock);
-    impl_->CloseLocked();
+    // A failure to lock or close while going away has no one left to tell.
+    try {
+        std::lock_guard guard(impl_->lock);
+        impl_->CloseLocked();
+    } catch (...) {
+    }
 }
 
 std::string clientSocket::GetIPv6(std::string_view mHost, std::string_view /*mPort*/) {

@@ -136,6 +136,10 @@ void MessageLogic::StartIPhonePayCallBack(const std::string& info) {
         return;
     }
     if (parts[1].size() < kMinOrderIdChars) return;
+    if (purchaseAddress_.empty() || purchaseKey_.empty()) {
+        eng::Log::Error("a purchase was reported before the confirmation address was set");
+        return;
+    }
     const std::string uid = std::to_string(MyGameInfo.uid);
     const std::string gameid = std::to_string(mj::GameConfig::GameId());
     const std::string key = eng::Md5Hex(uid + parts[0] + parts[1] + gameid + purchaseKey_);

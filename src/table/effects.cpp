@@ -1,5 +1,6 @@
 #include "table/effects.h"
 
+#include "engine/core/clock.h"
 #include "engine/core/node.h"
 #include "table/res_helper.h"
 
@@ -35,11 +36,25 @@ eng::Node* EffectHelper::GetEffect(int idx) {
     return made;
 }
 
-void EffectHelper::HideLater(eng::Node* n, float time) {
-    StartTask([](eng::NodeRef ref, float t) -> eng::Task {
+void EffectHelper::Present(eng::Node* n, float time) {
+    const std::uint64_t frame = eng::Clock::Frame();
+    std::erase_if(shown_, [&](const Shown& s) {
+        if (s.frame == frame && s.node != n) return false;
+        if (s.node->activeSelf()) s.node->SetActive(false);
+        return true;
+    });
+    const std::uint64_t serial = ++serial_;
+    shown_.push_back({n, serial, frame});
+    n->SetActive(true);
+    StartTask([](EffectHelper* self, eng::Node* node, std::uint64_t mine, float t) -> eng::Task {
         co_await eng::Seconds(t);
-        if (auto n = ref.lock()) n->SetActive(false);
-    }(n->ref(), time));
+        // Hidden early and shown again since: that showing has a timer of its own.
+        std::erase_if(self->shown_, [&](const Shown& s) {
+            if (s.node != node || s.serial != mine) return false;
+            node->SetActive(false);
+            return true;
+        });
+    }(this, n, serial, time));
 }
 
 void EffectHelper::ShowOperEffect(std::uint8_t playerIndex, int oper) {
@@ -50,19 +65,21 @@ void EffectHelper::ShowOperEffect(std::uint8_t playerIndex, int oper) {
     e->SetParent(KeyPoint[playerIndex]);
     e->SetLocalPosition(glm::vec3(0.0f));
     e->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    e->SetActive(true);
-    HideLater(e, kOperSeconds);
+    Present(e, kOperSeconds);
 }
 
 void EffectHelper::ShowEffect(int eff, eng::Node* trans, float time) {
-    if (time <= 0 || !trans) return;
+    if (trans) ShowEffect(eff, trans->position(), time);
+}
+
+void EffectHelper::ShowEffect(int eff, const glm::vec3& at, float time) {
+    if (time <= 0) return;
     eng::Node* e = GetEffect(eff);
     if (!e) return;
     e->SetParent(node());
-    e->SetPosition(trans->position());
+    e->SetPosition(at);
     e->SetRotation(facing ? facing->rotation() : glm::quat(1, 0, 0, 0));
-    e->SetActive(true);
-    HideLater(e, time);
+    Present(e, time);
 }
 
 void EffectHelper::ShowCurrDachu(eng::Node* trans) {

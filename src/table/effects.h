@@ -4,10 +4,15 @@
 // hidden again, which returns them to the pool; nothing is destroyed before the table. The
 // last-discard marker is one object moved from tile to tile.
 //
+// A moment supersedes the one before: effects shown in an earlier frame are hidden when a new one
+// appears, so that a claim's brush character never lies over the last claim's. Effects shown in the
+// same frame (the three seats' side bets, a win and the tile it was won on) stay together.
+//
 // The first instance is Self until it is destroyed. Main thread only.
 
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,6 +42,8 @@ class EffectHelper : public eng::Component {
     void ShowOperEffect(std::uint8_t playerIndex, int oper);
     // Effect eff at the world position of trans, hidden after time seconds; nothing for time <= 0.
     void ShowEffect(int eff, eng::Node* trans, float time);
+    // The same at a world position.
+    void ShowEffect(int eff, const glm::vec3& at, float time);
     // The last-discard marker under trans.
     void ShowCurrDachu(eng::Node* trans);
     void HideCurrDachu();
@@ -49,8 +56,16 @@ class EffectHelper : public eng::Component {
     void OnDestroy() override;
 
   private:
-    void HideLater(eng::Node* n, float time);
+    // Shows a pooled effect for time seconds, after hiding what earlier frames showed.
+    void Present(eng::Node* n, float time);
+    struct Shown {
+        eng::Node* node;
+        std::uint64_t serial;  // which showing of the object a hide timer belongs to
+        std::uint64_t frame;
+    };
     std::array<std::vector<eng::Node*>, kEffectKinds> dicAlleff_;  // children of this node
+    std::vector<Shown> shown_;
+    std::uint64_t serial_ = 0;
     eng::Node* dachuEffect_ = nullptr;
 };
 

@@ -315,7 +315,7 @@ eng::Task HandsPai::Sort(int playerIndex) {
         co_return;
     }
     Majiang* drawn = list[0];
-    const int n = VisibleCount(playerIndex);
+    const int n = std::max(1, VisibleCount(playerIndex));  // the drawn tile itself is visible
     const int r = eng::Random::Range(0, 100);
     const int k = (r % n) + cnPaiNum - n;
     list.insert(list.begin() + k, drawn);

@@ -16,6 +16,9 @@ constexpr int kTripletSize = 3;
 constexpr float kLayStep = 0.5f;  // seconds between the show-hand's lay-down steps
 constexpr float kHuMove = 0.5f;   // the won discard flying into the winner's hand
 constexpr float kFangpaoTime = 0.5f, kZimoTime = 5.0f;
+// The self-draw character stands this far over the winning tile, so that it clears the laid-down
+// hand and the table's rim instead of sinking into them.
+constexpr float kZimoLift = 0.75f;
 constexpr float kDaopaiSoundDelay = 0.1f;
 constexpr int kVoiceDiscardWin = 58, kVoiceSelfDrawn = 59;
 constexpr std::uint8_t kCoveredValue = 1;  // another seat's covered tile, face unknown
@@ -95,8 +98,13 @@ void HandsPai::PlayPupaiAnim(int playerIndex, std::vector<std::uint8_t> seepai, 
 }
 
 void HandsPai::LayDown(int playerIndex, int fromSlot) {
-    LayEach(AllPai[static_cast<std::size_t>(playerIndex)], fromSlot,
-            [](Majiang* m) { m->PlayAni(MjAni::mjDaopai, true); });
+    // Laid on the table, the own tiles leave the hand's camera for the table's: a tile drawn in
+    // the same moment as the hand ended is still on the hand's layer otherwise.
+    const int layer = playerIndex == 0 ? eng::Layers::Get("3d") : -1;
+    LayEach(AllPai[static_cast<std::size_t>(playerIndex)], fromSlot, [layer](Majiang* m) {
+        if (layer >= 0) Majiang::SetLayer(m->node(), layer);
+        m->PlayAni(MjAni::mjDaopai, true);
+    });
 }
 
 eng::Task HandsPai::PupaiTask(int playerIndex, std::vector<std::uint8_t> seepai) {
@@ -185,7 +193,10 @@ void HandsPai::PlayerHuAni(int playerIndex, std::uint8_t pai) {
         if (playerIndex != 0 && IsTileValue(pai)) slot0->SetPaiVal(pai);
         slot0->PlayAni(MjAni::mjDaopai, true);
         TableSound::Play("effHu");
-        if (fx) fx->ShowEffect(static_cast<int>(EffectNameIndex::Zimo), slot0->node(), kZimoTime);
+        if (fx) {
+            fx->ShowEffect(static_cast<int>(EffectNameIndex::Zimo),
+                           slot0->node()->position() + glm::vec3(0, kZimoLift, 0), kZimoTime);
+        }
     }
     TableSound::PlayOper(playerIndex, Op(PaiOper::OPER_HU), voice);
     OpenEvents(false);
@@ -224,7 +235,9 @@ void HandsPai::PlayDaoPaiAnim(int ret) {
         }
     } else if (ret == 2) {
         for (int seat = 0; seat < cnPlayerNum; ++seat) {
-            if (!won[static_cast<std::size_t>(seat)]) LayDown(seat, 1);
+            // From slot 0: a seat that drew the last tile of a drawn game holds it there, and it
+            // lies down with the rest rather than standing alone.
+            if (!won[static_cast<std::size_t>(seat)]) LayDown(seat, 0);
         }
     } else if (ret == 3) {
         for (int seat = 0; seat < cnPlayerNum; ++seat) LayDown(seat, 0);

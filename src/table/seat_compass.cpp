@@ -100,6 +100,17 @@ void CtrDeskSeat::ShowLeft(int num) {
     }
     SetDigit(0, offset[static_cast<std::size_t>(num % 10)]);
     SetDigit(1, offset[static_cast<std::size_t>(num / 10)]);
+    shownLeft_ = num;
+}
+
+std::optional<int> CtrDeskSeat::ShownLeft() const {
+    if (!bShowLeft || shownLeft_ < 0) return std::nullopt;
+    return shownLeft_;
+}
+
+std::optional<std::string> WallCountText::DescribeText() const {
+    const auto left = seat ? seat->ShownLeft() : std::nullopt;
+    return left ? std::optional<std::string>(std::to_string(*left)) : std::nullopt;
 }
 
 void CtrDeskSeat::hideLeft() {

@@ -10,9 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/describe.h"
 
 namespace eng {
 class MeshRenderer;
@@ -61,10 +64,21 @@ class CtrDeskSeat : public eng::Component {
     void hideLeft();
     // The strip offset each digit renderer shows (units, tens).
     [[nodiscard]] std::array<float, 2> DigitOffsets() const { return shownOffset_; }
+    // The wall count the digits show; none while they are hidden.
+    [[nodiscard]] std::optional<int> ShownLeft() const;
 
   private:
     void SetDigit(std::size_t which, float off);
     std::array<float, 2> shownOffset_{};
+    int shownLeft_ = -1;
+};
+
+// Sits on a digit of the compass and tells tools that look at the screen the wall count it shows,
+// as a person reads it off the table. Holds no state of its own; seat outlives it on the table.
+class WallCountText : public eng::Component, public eng::IDescribable {
+  public:
+    CtrDeskSeat* seat = nullptr;
+    [[nodiscard]] std::optional<std::string> DescribeText() const override;
 };
 
 class CtrSaizi : public eng::Component {

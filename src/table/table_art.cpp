@@ -17,6 +17,7 @@
 #include "engine/render/physics.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/templates.h"
 #include "table/res_helper.h"
 #include "table/tile_object.h"
 
@@ -54,7 +55,8 @@ std::shared_ptr<Mesh> FaceQuad(int cell, glm::vec2 size, float x) {
     // Half a texel of the 1152 x 704 sheet inside the cell, so neighbours never bleed in.
     const float hu = 0.5f / 1152.0f, hv = 0.5f / 704.0f;
     const float u0 = static_cast<float>(cell % kSheetColumns) * du + hu, u1 = u0 + du - 2 * hu;
-    const float v0 = static_cast<float>(cell / kSheetColumns) * dv + hv, v1 = v0 + dv - 2 * hv;
+    const int row = cell / kSheetColumns;
+    const float v0 = static_cast<float>(row) * dv + hv, v1 = v0 + dv - 2 * hv;
     const float hy = size.x / 2, hz = size.y / 2;
     const glm::vec3 n{-1, 0, 0};
     m->vertices = {{{x, -hy, -hz}, n, {u0, v1}},
@@ -101,11 +103,11 @@ Node* Part(Node* parent, const char* name, std::shared_ptr<Mesh> mesh, std::shar
     return n;
 }
 
-Node* MakeTile(Node* parent) {
+// Hangs the parts of a tile under holder and gives the tile's node its collider and clip player.
+// The collider keeps its default size; the caller sizes it for its frame.
+void DressTile(Majiang& mj, Node* holder) {
     auto& p = Parts();
-    Node* tile = Node::Create("mjPai", parent);
-    tile->SetLayer(eng::Layers::Get("3d"));
-    Node* pivot = Node::Create("pivot", tile);
+    Node* pivot = Node::Create("pivot", holder);
     Node* rend = Node::Create("rend", pivot);
     rend->SetLocalEuler(kFaceUpEuler);
     const float ivoryT = kTileMesh.x * kIvoryShare;
@@ -122,15 +124,21 @@ Node* MakeTile(Node* parent) {
     Node* face =
         Part(rend, "face", nullptr, ResHelper::Self().GetMjMaterial(MjColor::normal), {}, nullptr, false);
 
+    Node* tile = mj.node();
+    mj.rendTrans = rend;
+    mj.pivot = pivot;
+    mj.rendSelf = face->GetComponent<eng::MeshRenderer>();
+    mj.collSelf = tile->AddComponent<eng::BoxCollider>();
+    mj.aniSelf = tile->AddComponent<eng::Animation>();
+    mj.aniSelf->SetEnabled(false);
+}
+
+Node* MakeTile(Node* parent) {
+    Node* tile = Node::Create("mjPai", parent);
     auto* mj = tile->AddComponent<Majiang>();
-    mj->rendTrans = rend;
-    mj->pivot = pivot;
-    mj->rendSelf = face->GetComponent<eng::MeshRenderer>();
-    mj->collSelf = tile->AddComponent<eng::BoxCollider>();
+    DressTile(*mj, tile);
     // In the row's frame the tile lies along x (width), y (thickness) and z (length).
     mj->collSelf->size = {kTileMesh.y, kTileMesh.x, kTileMesh.z};
-    mj->aniSelf = tile->AddComponent<eng::Animation>();
-    mj->aniSelf->SetEnabled(false);
     tile->SetLayerRecursive(eng::Layers::Get("3d"));
     return tile;
 }
@@ -341,6 +349,26 @@ void RegisterTableArt() {
         arrow->AddComponent<Billboard>();
         return root;
     });
+}
+
+void RegisterTileTemplateType() {
+    static const bool done = eng::UITypes::Register<Majiang>("Majiang", [](Majiang& c, eng::FieldReader& f) {
+        RegisterTableArt();  // the materials and face meshes the tile asks for
+        float width = kHudTileWidth;
+        f("width", width);
+        const float scale = width / kTileMesh.y;
+        Node* tile = c.node();
+        // The tile node stays square to the screen, so that its collider is a plain rectangle there
+        // and every reset of the tile leaves the facing alone: the turn toward the viewer and the
+        // size live on a node of their own between the tile and its parts.
+        Node* stand = Node::Create("stand", tile);
+        stand->SetLocalEuler({90, 0, 0});
+        stand->SetLocalScale(glm::vec3(scale));
+        DressTile(c, stand);
+        stand->SetLayerRecursive(tile->layer());
+        c.collSelf->size = {width, width * kTileMesh.z / kTileMesh.y, 0.0f};
+    });
+    (void)done;
 }
 
 }  // namespace mj::art

@@ -28,6 +28,14 @@ inline constexpr glm::vec3 kTileMesh{0.21f, 0.29f, 0.40f};
 
 // Registers every table object once; later calls do nothing.
 void RegisterTableArt();
+
+// How wide a tile stands in a widget template unless the template says otherwise, in layout units.
+inline constexpr float kHudTileWidth = 44.0f;
+// Registers the template type "Majiang": a node of a widget template that becomes a whole tile
+// standing square to the screen, its face toward the viewer, drawn by the panel above it. Its one
+// field, "width", is the tile's width in layout units; the collider covers the face. Later calls do
+// nothing.
+void RegisterTileTemplateType();
 // The camera that the last-discard marker turns to face.
 void SetBillboardViewer(eng::Node* camera);
 

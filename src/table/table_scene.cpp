@@ -27,9 +27,13 @@ constexpr float kStanding = 0.202f;     // a standing tile's centre above the fe
 constexpr float kHandLine = -3.45f;     // seat frame: where each seat's hand stands
 constexpr float kHandKeyX = 2.0f;       // the hand's key point: its row runs left of it
 constexpr float kMeldKeyX = -2.25f;     // the melds run right from here toward the hand
-constexpr float kOwnMeldLine = -2.98f;  // the local player's melds, clear of his big hand
+constexpr float kOwnMeldLine = -3.08f;  // the local player's melds, clear of his big hand and his wall
 constexpr float kDiscardLine = -1.02f;  // the first discard line, nearest the middle
-constexpr float kWallLine = -2.38f;
+// Past the fourth discard line, so that a full discard row never runs under its seat's wall.
+constexpr float kWallLine = -2.66f;
+// The other seats' flowers, a little smaller, in the strip between their walls and their melds.
+constexpr float kOtherFlowerLine = -3.05f;
+constexpr float kOtherFlowerScale = 0.8f;
 constexpr float kPlayPitch = 50.0f;
 const glm::vec3 kPlayCamera{0, 11.2f, -9.9f};
 
@@ -103,6 +107,7 @@ void BuildCompass(Node* root, Node* controller) {
         d->SetLocalRotation(Rx(90));
         seat->leftNum[static_cast<std::size_t>(i)] =
             Renderer(d, eng::Mesh::Quad({0.2f, 0.3f}), digits, false);
+        if (i == 0) d->AddComponent<WallCountText>()->seat = seat;
     }
     seat->bShowLeft = true;
 }
@@ -214,8 +219,9 @@ void BuildGameScene(eng::Scene&) {
         // of his melds, the only free stretch in front of his big hand.
         Node* flower = Key(
             table, "flower", s,
-            me ? glm::vec3(1.75f, kLying * 0.6f, kOwnMeldLine) : glm::vec3(-1.65f, kLying, -2.95f), Rx(180));
-        if (me) flower->SetLocalScale(glm::vec3(0.6f));
+            me ? glm::vec3(1.75f, kLying * 0.6f, kOwnMeldLine) : glm::vec3(-1.65f, kLying, kOtherFlowerLine),
+            Rx(180));
+        flower->SetLocalScale(glm::vec3(me ? 0.6f : kOtherFlowerScale));
         flowers->keyPoint.push_back(flower);
         wall->keyPoint.push_back(Key(table, "wall", s, {-1.95f, kLying, kWallLine}, glm::quat(1, 0, 0, 0)));
         // Operation effects stand over each seat's discards, turned to the camera.

@@ -154,6 +154,7 @@ void Majiang::PlayAni(MjAni ani, bool freeze) {
 void Majiang::Tween(const glm::vec3& pos, const glm::quat& rot, const glm::vec3& scale, float time,
                     bool world) {
     eng::Node* n = node();
+    if (!n) return;
     eng::Tween::KillAll(n);
     auto apply = [n, world](const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
         if (world) {

@@ -1,10 +1,10 @@
+#include "table/table_art.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/hud_self.h"
 
 namespace mj {
 
 void RegisterCountdown();
-void RegisterHudTile();
 void RegisterOperationBar();
 void RegisterChoices();
 void RegisterFrameForms();
@@ -15,9 +15,10 @@ void RegisterFunctionDrawer();
 void RegisterStartScreen();
 void RegisterAfterHandPanel();
 void RegisterTableChat();
+void RegisterScreenEdge();
 
 void RegisterTableHudTypes() {
-    RegisterHudTile();
+    art::RegisterTileTemplateType();
     RegisterCountdown();
     RegisterOperationBar();
     RegisterChoices();
@@ -29,6 +30,7 @@ void RegisterTableHudTypes() {
     RegisterStartScreen();
     RegisterAfterHandPanel();
     RegisterTableChat();
+    RegisterScreenEdge();
 }
 
 }  // namespace mj

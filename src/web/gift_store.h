@@ -74,7 +74,9 @@ class GiftList {
 class giftstore {
   public:
     ItemSrc itemsrc;
-    static inline std::vector<giftstore> mygiftstore;
+    static std::vector<giftstore> mygiftstore;
 };
+// Defined after the class: a vector of a class cannot be made inside that class.
+inline std::vector<giftstore> giftstore::mygiftstore;
 
 }  // namespace mj::web

@@ -29,7 +29,6 @@ constexpr std::uint8_t kWinKind = 1;
 constexpr std::uint8_t kWaitNothing = 0, kWaitDiscard = 1, kWaitClaim = 2;
 constexpr double kAfterDeal = 1.0;    // the client's deal animation ends, then one more second
 constexpr double kBeforeSheet = 2.0;  // the hu result stays alone on screen this long
-constexpr double kAwayDelay = 0.5;    // an away player's turn is played this quickly
 
 std::vector<std::pair<Tile, int>> Pairs(const Counts& c) {
     std::vector<std::pair<Tile, int>> out;
@@ -37,6 +36,12 @@ std::vector<std::pair<Tile, int>> Pairs(const Counts& c) {
         if (c[static_cast<std::size_t>(v)] > 0)
             out.emplace_back(static_cast<Tile>(v), c[static_cast<std::size_t>(v)]);
     return out;
+}
+
+// A turn names the wall as it was before the turn's draw, and a client shows one less; a turn
+// without a draw names one more than the wall holds, so that it shows the wall as it is.
+int TurnLeft(int wallLeft) {
+    return wallLeft + 1;
 }
 
 // Another seat's draw shows some tile, never the real one.
@@ -77,7 +82,7 @@ void Hand::AtThisStep(double seconds, std::function<void()> fn) {
 }
 
 double Hand::BotDelay() {
-    std::uniform_real_distribution<double> pause(0.7, 1.6);
+    std::uniform_real_distribution<double> pause(rules_.botLeast, std::max(rules_.botLeast, rules_.botMost));
     return pause(house_.Random());
 }
 
@@ -158,7 +163,11 @@ void Hand::DealSeen(int seat) {
 void Hand::FirstTurn() {
     if (phase_ != Phase::Deal) return;
     // The dealer holds fourteen tiles: a turn without a draw.
-    All(kTurn, BodyWriter().U8(static_cast<std::uint8_t>(rules_.dealer)).I32(kDraw).U8(0).I32(wall_.Left()));
+    All(kTurn, BodyWriter()
+                   .U8(static_cast<std::uint8_t>(rules_.dealer))
+                   .I32(kDraw)
+                   .U8(0)
+                   .I32(TurnLeft(wall_.Left())));
     StartTurn(rules_.dealer, 0, kDraw);
 }
 
@@ -372,7 +381,7 @@ void Hand::Pung(int seat, Tile tile) {
     Log(kPungOp, claimFrom_, tile);
     Log(kPungOp, seat, tile, 2);
     All(kOper, BodyWriter().U8(static_cast<std::uint8_t>(seat)).U8(kPungOp).U8(tile).U8(0));
-    All(kTurn, BodyWriter().U8(static_cast<std::uint8_t>(seat)).I32(kDraw).U8(0).I32(wall_.Left()));
+    All(kTurn, BodyWriter().U8(static_cast<std::uint8_t>(seat)).I32(kDraw).U8(0).I32(TurnLeft(wall_.Left())));
     StartTurn(seat, 0, kDraw);
 }
 
@@ -448,6 +457,7 @@ void Hand::Win(int winner, int from, Tile tile, bool robbed) {
     f.oneSuit = suits.size() == 1 && !suits.count(SuitOf(kRedDragon));
     phase_ = Phase::Over;
     ++step_;
+    won_ = f;
     All(kOper, BodyWriter()
                    .U8(static_cast<std::uint8_t>(winner))
                    .U8(kHu)
@@ -600,11 +610,11 @@ void Hand::SeatAway(int seat) {
             DealSeen(seat);
             break;
         case Phase::Turn:
-            if (seat == current_) AtThisStep(kAwayDelay, [this, seat] { AutoTurn(seat); });
+            if (seat == current_) AtThisStep(rules_.awaySeconds, [this, seat] { AutoTurn(seat); });
             break;
         case Phase::Claim:
             if (pending_.count(seat))
-                Later(kAwayDelay, [this, seat, step = step_] {
+                Later(rules_.awaySeconds, [this, seat, step = step_] {
                     if (step_ == step) AutoClaim(seat);
                 });
             break;
@@ -666,17 +676,36 @@ std::vector<BodyWriter> Hand::ShownHands() const {
 nlohmann::json Hand::Describe() const {
     static constexpr const char* kPhases[] = {"piao", "deal", "turn", "claim", "over"};
     nlohmann::json seats = nlohmann::json::array();
-    for (const auto& st : seats_) {
+    for (int s = 0; s < kSeats; ++s) {
+        const auto& st = seats_[static_cast<std::size_t>(s)];
         nlohmann::json melds = nlohmann::json::array();
         for (const auto& m : st.melds) melds.push_back({{"oper", m.oper}, {"tile", m.tile}});
-        seats.push_back(
-            {{"hand", TilesOf(st.hand)}, {"melds", melds}, {"shown", st.shown}, {"piao", st.piaoOpt}});
+        // The seat's discards still on the table, in the order thrown (claimed ones are melds).
+        std::vector<int> discards;
+        for (const auto& e : log_)
+            if (e[0] == kDiscardOp && e[1] == s) discards.push_back(e[2]);
+        seats.push_back({{"hand", TilesOf(st.hand)},
+                         {"melds", melds},
+                         {"discards", discards},
+                         {"shown", st.shown},
+                         {"shownTiles", st.shownTiles},
+                         {"hidden", st.hidden},
+                         {"piao", st.piaoOpt},
+                         {"doubled", st.doubled}});
     }
+    nlohmann::json won;
+    if (won_.winner >= 0)
+        won = {{"winner", won_.winner},
+               {"from", won_.from},
+               {"selfDrawn", won_.selfDrawn},
+               {"robbedKong", won_.robbedKong},
+               {"shown", won_.shown}};
     return {{"phase", kPhases[static_cast<int>(phase_)]},
             {"dealer", rules_.dealer},
             {"current", current_},
             {"wall", wall_.Left()},
-            {"seats", seats}};
+            {"seats", seats},
+            {"won", won}};
 }
 
 }  // namespace standin::dealer

@@ -56,6 +56,9 @@ struct HandRules {
     std::int32_t caifu = 1;  // the wealth multiplier
     int piaoMax = 3;
     double piaoSeconds = 12, dealSeconds = 15, claimSeconds = 12, turnSeconds = 25;
+    // A scripted seat thinks this long, at random between the two, before each choice.
+    double botLeast = 0.7, botMost = 1.6;
+    double awaySeconds = 0.5;     // an away player's turn or answer is played after this
     std::vector<int> head, tail;  // a fixed wall, already checked
     std::optional<int> live;
 };
@@ -159,6 +162,8 @@ class Hand {
     std::set<int> pending_;
     Tile lastDiscard_ = 0;
     int lastDiscarder_ = -1;
+    // The end
+    WinFacts won_;  // winner -1: a drawn game, or not over yet
 };
 
 }  // namespace standin::dealer

@@ -98,6 +98,9 @@ TEST_F(TemplateTest, FaultsAreOneLineNamingTheFile) {
         {R"({"children": [{"include": "UIPrefabs/Broken"}]})", "UIPrefabs/Broken includes itself"},
         {R"({"children": [{"include": "UIPrefabs/Skin/Button", "set": {"Icon": {}}}]})",
          "\"set\" names Icon"},
+        // Well-formed, but the number is too large for a double.
+        {R"({"name": "x", "position": [1E0541, 0, 0]})",
+         "UIPrefabs/Broken.json: [json.exception.out_of_range.406]"},
     };
     for (const Case& c : cases) {
         UITemplate::ClearCache();

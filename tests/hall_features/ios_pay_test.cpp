@@ -10,9 +10,12 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/http.h"
+#include "engine/io/md5.h"
 #include "engine/io/settings.h"
 #include "engine/temp_folder.h"
 #include "hall_features/pay/ios_pay.h"
+#include "net/controller_services.h"
+#include "net/message_logic.h"
 #include "net/protocol_keys.h"
 
 namespace mj {
@@ -29,6 +32,7 @@ class PayServer {
             const std::string order = req.get_param_value("orderid");
             auto& seq = answers_[order];
             const std::size_t n = calls_[order]++;
+            last_ = req.params;
             res.set_content(seq.empty() ? "" : seq[std::min(n, seq.size() - 1)], "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -47,6 +51,14 @@ class PayServer {
         std::lock_guard lock(m_);
         return static_cast<int>(calls_[order]);
     }
+    // The fields of the last confirmation received.
+    std::multimap<std::string, std::string> Last() {
+        std::lock_guard lock(m_);
+        return {last_.begin(), last_.end()};
+    }
+    [[nodiscard]] std::string Base() const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/confirm";
+    }
     [[nodiscard]] std::string Address(const std::string& order) const {
         return "http://127.0.0.1:" + std::to_string(port_) + "/confirm?uid=7&money=6&orderid=" + order +
                "&key=0123456789abcdef";
@@ -59,6 +71,7 @@ class PayServer {
     std::mutex m_;
     std::map<std::string, std::vector<std::string>> answers_;
     std::map<std::string, std::size_t> calls_;
+    httplib::Params last_;
 };
 
 class IosPayTest : public ::testing::Test {
@@ -159,6 +172,47 @@ TEST_F(IosPayTest, AnUnreadableQueueIsKeptAsideBeforeItIsReplaced) {
     IosPay::InitDicPayInfo();
     EXPECT_TRUE(IosPay::currIosPay->arr.empty());
     EXPECT_EQ(eng::Settings::GetString(IosPay::kUnreadableKey), "{not a queue");
+}
+
+TEST_F(IosPayTest, AStoreReportIsQueuedAsASignedConfirmation) {
+    PayServer pay;
+    const std::string order = "store-1&money=600";  // a field of its own must not get in
+    pay.Answer(order, {R"({"ret":"1"})"});
+    const std::string key(32, 'k');
+    net::MessageLogic::SetPurchaseConfirmation(pay.Base(), key);
+    net::ControllerServices::queuePurchaseConfirmation = [](const std::string& a) { IosPay::AddPayInfo(a); };
+    net::MessageLogic::MyGameInfo.uid = 100001;
+
+    // No separator, an order too short, a purchase that did not go through: nothing is queued.
+    for (const char* report : {"6", "6_ab", "0_支付已取消"})
+        net::MessageLogic::StartIPhonePayCallBack(report);
+    EXPECT_TRUE(!IosPay::currIosPay || IosPay::currIosPay->arr.empty());
+
+    net::MessageLogic::StartIPhonePayCallBack("6_" + order);
+    ASSERT_TRUE(IosPay::currIosPay);
+    ASSERT_EQ(IosPay::currIosPay->arr.size(), 1u);
+    EXPECT_EQ(IosPay::currIosPay->arr.begin()->second.info.find(key), std::string::npos)
+        << "the signing key stays out of the stored address";
+    Run(1);
+    EXPECT_EQ(pay.Calls(order), 1);
+    const auto got = pay.Last();
+    auto field = [&](const char* name) {
+        auto it = got.find(name);
+        return it == got.end() ? std::string("(none)") : it->second;
+    };
+    EXPECT_EQ(field("uid"), "100001");
+    EXPECT_EQ(field("money"), "6");
+    EXPECT_EQ(field("orderid"), order);
+    EXPECT_EQ(field("gameid"), "0");
+    EXPECT_EQ(field("ctype"), "2");
+    EXPECT_EQ(got.count("money"), 1u);
+    EXPECT_EQ(field("key"), eng::Md5Hex("100001"
+                                        "6" +
+                                        order + "0" + key));
+    EXPECT_TRUE(IosPay::currIosPay->arr.empty());
+    net::MessageLogic::MyGameInfo = {};
+    net::MessageLogic::SetPurchaseConfirmation({}, {});
+    net::ControllerServices::queuePurchaseConfirmation = nullptr;
 }
 
 }  // namespace

@@ -184,6 +184,23 @@ TEST_F(AdTest, BonusTextKeepsTheServersOrder) {
     EXPECT_EQ(sent.size(), before);
 }
 
+TEST_F(AdTest, TheConfigurationKeepsTheOrderItArrivedIn) {
+    // The gift bag before free coins, and the bag's parts in an order no sorting gives.
+    AdManager::Self().GetConf();
+    Reply(0, R"({"status":0,"data":{"list":{
+        "2":{"count":1,"ucount":0,"bonus":{"10000":1000,"10001":2,"1":1},"rmb":6},
+        "1":{"count":3,"ucount":0,"bonus":{"10000":500}}},"insert":{"rate":0,"cd":30}}})");
+    const auto& list = AdManager::Self().ConfData->list;
+    ASSERT_TRUE(list);
+    std::vector<std::string> kinds, parts;
+    for (const auto& [key, info] : *list) kinds.push_back(key);
+    for (const auto& [key, amount] : AdManager::Self().Entry(AdManager::TypeDailyGiftBag)->bonus)
+        parts.push_back(key);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(parts, (std::vector<std::string>{"10000", "10001", "1"}));
+    EXPECT_EQ(AdManager::Self().Entry(AdManager::TypeFreeCoin)->count, 3) << "found by key, not by place";
+}
+
 TEST_F(AdTest, AConfigurationWithoutEntriesOffersNothing) {
     eng::test::LogCapture log;
     GameConfig::DailyGiftEnable = GameConfig::FreeCoinEnable = 1;

@@ -16,6 +16,10 @@
 #                      within 5 s
 #   # width PATH LO HI the visible node whose path ends in PATH is LO to HI pixels wide
 #   # restart          the client quits and starts again on the same data folder
+#   # kill             the client is killed at once (no chance to save anything) and started
+#                      again on the same data folder
+#   # platform N       the client restarts acting as platform N (8 iPhone, 11 Android)
+#   # absent WHAT      no visible node has that name or text, nor a path containing it
 #   # user NAME        later "# account" and "# same" lines look at the account NAME instead
 #   # secrets [WORD...]  once the journey has passed, the client's whole log (every start) must hold
 #                      none of these words, nor the stand-in account's password, nor the salted
@@ -25,7 +29,8 @@
 #                      client first starts, wherever the line stands
 #   $password          in a command, the stand-in's local account's password
 set -uo pipefail
-standin=$1 drive=$2 script=$3 address=$4 work=$5
+standin=$1 drive=$2 script=$(realpath "$3") address=$4 work=$5
+[ -r "$script" ] || { echo "no journey script $3"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 dir="$work/house"
@@ -173,6 +178,34 @@ for node in json.load(sys.stdin)["nodes"]:
       eval "exec ${DRIVE[1]}>&-"
       wait "$drive_pid" 2>/dev/null
       start_client
+      continue ;;
+    "# kill")
+      echo "> kill"
+      # As the system ending a phone game: no quit steps, nothing saved on the way out.
+      kill -KILL "$drive_pid" 2>/dev/null
+      wait "$drive_pid" 2>/dev/null
+      start_client
+      continue ;;
+    "# platform "*)
+      platform="${trimmed#\# platform }"
+      echo "> platform $platform"
+      eval "exec ${DRIVE[1]}>&-"
+      wait "$drive_pid" 2>/dev/null
+      python3 -c 'import json,sys; p=sys.argv[1]; s=json.load(open(p)); s["platform"]=int(sys.argv[2]); json.dump(s, open(p,"w"), indent=2)' \
+        "$dir/settings.json" "$platform" || fail "$n" "the settings could not be changed"
+      start_client
+      continue ;;
+    "# absent "*)
+      what="${trimmed#\# absent }"
+      send "tree"
+      found=$(printf '%s' "$reply" | python3 -c '
+import json, sys
+w = sys.argv[1]
+for node in json.load(sys.stdin)["nodes"]:
+    name = node["path"].rsplit("/", 1)[-1]
+    if name == w or w in node["path"] or node.get("text") == w: print(node["path"]); break' "$what")
+      echo "  ${found:-$what is not shown}"
+      [ -z "$found" ] || fail "$n" "$what is shown: $found"
       continue ;;
     "#"*) continue ;;
     *) command="$trimmed" ;;

@@ -99,6 +99,14 @@ TEST_F(NetTable, SeatsAreMappedAndEmptySeatsDropTheirMessage) {
     Hall(3, 1, Body().u8(2));  // another main id does not reach the table
     EXPECT_EQ(table_.calls,
               (std::vector<std::string>{"ready 1 20", "oper 0 3 17 0", "qipai 1 0 0 50", "piao 255 3 0"}));
+
+    // Before the table scene exists its messages go nowhere.
+    table_.calls.clear();
+    GameMsg::table = nullptr;
+    Table(20, Body().u8(1).i32(0).u8(0).i32(50));
+    Table(21, Body().u8(1).u8(3).u8(0x11).u8(0));
+    Table(9, Body().u8(0).u8(3).u8(0));
+    EXPECT_TRUE(table_.calls.empty());
 }
 
 TEST_F(NetTable, DealIsTheLocalSeatsOnlyAndKeepsItsTiles) {

@@ -193,6 +193,25 @@ TEST_F(StandinTest, RoomsListEnterSeatAndChat) {
     EXPECT_GT(h.i32(), 0);  // the sender's uid
     h.at = 24;
     EXPECT_EQ(h.rest(), "你好");
+
+    // The admin makes the second seat say a phrase; both hear it from that seat, in a client's form.
+    Admin("POST", "/admin/say", {{"user", user_}, {"seat", 1}, {"text", "再来一局！"}});
+    for (RawClient* c : {game.get(), other.get()}) {
+        std::optional<Received> said;
+        while ((said = c->Await(3, 10)) && said->body.size() > 24 && said->body[23] != 1) {
+        }
+        ASSERT_TRUE(said);
+        View p{said->body};
+        EXPECT_EQ(p.u8(), 3);
+        EXPECT_EQ(p.u8(), 3) << "a quick phrase";
+        p.at = 24;
+        EXPECT_EQ(p.rest(), "[5aaec9]二号:[-]再来一局！");
+    }
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/say",
+                   json{{"user", user_}, {"seat", 2}, {"text", "x"}}.dump())
+                  .first,
+              404)
+        << "an empty seat says nothing";
 }
 
 TEST_F(StandinTest, PurchaseChargesCoinsAndFillsTheBag) {
@@ -288,6 +307,20 @@ TEST_F(StandinTest, ConfigurationSyncServesTheFolder) {
     EXPECT_EQ(Http(address_, kHttpPort, "GET", "/config/file?fid=../settings.json").first, 404);
 }
 
+TEST_F(StandinTest, DealerTimeKnobsRefuseWhatCannotBeATime) {
+    Start();
+    const json set = Admin("POST", "/admin/knobs", {{"bot_seconds", {2, 3}}, {"turn_seconds", 600}});
+    EXPECT_EQ(set["bot_seconds"], json({2.0, 3.0}));
+    EXPECT_EQ(set["turn_seconds"], 600.0);
+    for (const char* bad : {R"({"bot_seconds": [3, 2]})", R"({"bot_seconds": [-1, 2]})",
+                            R"({"bot_seconds": [1]})", R"({"turn_seconds": -5})"}) {
+        const auto [status, text] = Http(address_, kHttpPort, "POST", "/admin/knobs", bad);
+        EXPECT_EQ(status, 400) << bad;
+    }
+    EXPECT_EQ(Admin("GET", "/admin/state")["knobs"]["bot_seconds"], json({2.0, 3.0}))
+        << "a refusal changes nothing";
+}
+
 TEST_F(StandinTest, DropKnobCutsTheConnection) {
     Start();
     auto game = SignIn(user_, password_);
@@ -297,6 +330,20 @@ TEST_F(StandinTest, DropKnobCutsTheConnection) {
     game->Send(100, 1, Body().u16(2).u16(0).b);  // the third is cut without an answer
     EXPECT_FALSE(game->Await(100, 1, 2s));
     EXPECT_TRUE(game->Closed());
+}
+
+TEST_F(StandinTest, AdminCutDropsTheGameConnectionOfThatAccountOnly) {
+    Start();
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/cut", json{{"user", user_}}.dump()).first, 404)
+        << "not signed in yet";
+    auto game = SignIn(user_, password_);
+    Admin("POST", "/admin/cut", {{"user", user_}});
+    game->Send(100, 1, Body().u16(1).u16(0).b);
+    EXPECT_FALSE(game->Await(100, 1, 2s));
+    EXPECT_TRUE(game->Closed());
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/cut", json{{"user", user_}}.dump()).first, 404)
+        << "the cut session is gone";
+    EXPECT_EQ(Http(address_, kHttpPort, "POST", "/admin/cut", "{}").first, 400);
 }
 
 }  // namespace

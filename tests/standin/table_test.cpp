@@ -207,7 +207,9 @@ TEST_F(TableTest, FixedWallEndsInASelfDrawnWin) {
             turns.push_back({v.u8(), v.i32(), v.u8(), v.i32()});
         }
     ASSERT_EQ(turns.size(), 4u);
-    EXPECT_EQ(turns[0], (std::array<int, 4>{0, 0, 0, 44}));
+    // 44 tiles are left after the deal; a turn without a draw names one more, as a draw names the
+    // count before it, so that a client's count (one less) is the wall's.
+    EXPECT_EQ(turns[0], (std::array<int, 4>{0, 0, 0, 45}));
     for (int i : {1, 2}) {
         EXPECT_EQ(turns[i][0], i);
         EXPECT_NE(turns[i][2], 0) << "another seat's draw still shows a tile";
@@ -238,6 +240,30 @@ TEST_F(TableTest, FixedWallEndsInASelfDrawnWin) {
     View hu{result->body};
     EXPECT_EQ(hu.u8(), 0);
     EXPECT_EQ(hu.i32(), 50);
+
+    // The admin view keeps the hand once it is over, with who won and how.
+    const json desk = Admin("GET", "/admin/state")["game"]["desks"].at(0);
+    EXPECT_TRUE(desk["hand"].is_null());
+    const json& won = desk["last"]["won"];
+    EXPECT_EQ(won["winner"], 0);
+    EXPECT_EQ(won["selfDrawn"], true);
+    EXPECT_EQ(won["robbedKong"], false);
+    EXPECT_EQ(desk["last"]["seats"].at(0)["hand"].size(), 14u);
+}
+
+TEST_F(TableTest, StateShowsTheWallAndEachSeatsDiscardsAsTheTableHasThem) {
+    Start();
+    Deal(Wall({7, 7, 5}), 3);
+    auto game = SitDown();
+    game->Send(4, 1, Body().u8(20).b);
+    // Seat 1 has drawn and thrown: seat 0's 7 and seat 1's throw lie on the table.
+    (void)Play(*game, 7, [](const Seen& f) { return f.main == 4 && f.sub == 21 && f.body.at(0) == 1; });
+    const json hand = Admin("GET", "/admin/state").at("game").at("desks").at(0).at("hand");
+    EXPECT_EQ(hand.at("wall"), 2);
+    const json seats = hand.at("seats");
+    EXPECT_EQ(seats.at(0).at("discards"), json::array({7}));
+    EXPECT_EQ(seats.at(1).at("discards").size(), 1u);
+    EXPECT_TRUE(seats.at(2).at("discards").empty());
 }
 
 TEST_F(TableTest, ShortWallEndsInADrawnGame) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "data/desk.h"
@@ -12,6 +13,10 @@
 #include "engine/core/scene.h"
 #include "net/game_msg.h"
 #include "net/message_logic.h"
+#include "table/discard_row.h"
+#include "table/hands.h"
+#include "table/table_art.h"
+#include "table/tile_object.h"
 
 namespace mj {
 namespace {
@@ -114,6 +119,23 @@ TEST_F(GameRunTest, ATurnWithoutADrawOffersOnTheHandAndRunsTheDiscardCountdown) 
     EXPECT_TRUE(hud.checks.empty());
 }
 
+TEST_F(GameRunTest, PassingOutOfAShowHandDropsTheHiddenTripletsAsATimeOutDoes) {
+    run->currDeskData.CurrGameState = DeskData::kPlaying;
+    for (bool timeOut : {false, true}) {
+        run->canliangdao = run->isliangpaiing = run->isAnpuing = true;
+        run->Anpu = {10};
+        run->canAnpu = {10, 33};
+        if (timeOut)
+            run->DaojishiOver();
+        else
+            run->LiangDaoGuo();
+        EXPECT_FALSE(run->isliangpaiing) << timeOut;
+        EXPECT_FALSE(run->isAnpuing) << timeOut;
+        EXPECT_TRUE(run->Anpu.empty()) << "a later show-hand must not hide these: " << timeOut;
+        EXPECT_TRUE(run->canAnpu.empty()) << timeOut;
+    }
+}
+
 TEST_F(GameRunTest, AnotherSeatsDiscardIsCheckedOnlyWhileItIsCurrent) {
     run->currDeskData.CurrGameState = DeskData::kPlaying;
     run->mjHelper.AddPai(std::vector<std::uint8_t>{14, 14, 21});
@@ -122,6 +144,37 @@ TEST_F(GameRunTest, AnotherSeatsDiscardIsCheckedOnlyWhileItIsCurrent) {
     Run(0.3f);
     EXPECT_TRUE(hud.checks.empty());
     EXPECT_EQ(run->mjHelper.DeskShow[14], 1);
+}
+
+TEST_F(GameRunTest, AReconnectAtTheOwnTurnRestoresTheWallAndTheTurnFromAShortLog) {
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        Desk::Players[i]->Enable = true;
+        Desk::Players[i]->SetSiteid(i);
+    }
+    run->currDeskData.DeskLeftPai = 40;
+    run->currDeskData.CurrPlayerIndex = 2;
+    net::ReconnectSnapshot r;
+    r.handCounts = {14, 13, 13};
+    r.myTiles = {10, 11, 12, 13, 14, 15, 16, 17, 18, 32, 33, 34, 36, 6};
+    r.leftNum = 12;
+    r.dealerIndex = 0;
+    r.waitfor = 1;  // the local player draws and throws
+    r.lastpai = 6;
+    // A discard of seat 1, one of a seat the desk does not know, and a pung whose log was cut
+    // after its first entry: what is there counts, nothing is read beyond the log.
+    r.groups = {{3, 1, 14, 0}, {3, 9, 15, 0}, {7, 2, 20, 0}};
+    r.piao = {2, 2, 2};
+    run->G_ReConnect(r);
+    EXPECT_EQ(run->currDeskData.DeskLeftPai, 12);
+    EXPECT_EQ(run->currDeskData.CurrPlayerIndex, 0);
+    EXPECT_EQ(run->mjHelper.DeskShow[14], 1);
+    EXPECT_EQ(run->mjHelper.DeskShow[15], 0);
+    EXPECT_EQ(run->mjHelper.DeskShow[20], 0);
+    EXPECT_EQ(run->mjHelper.MyHandsPai[6], 0) << "the tile to draw again is out of the hand";
+    Run(0.6f);
+    EXPECT_EQ(run->mjHelper.MyHandsPai[6], 1) << "and drawn once the table is shown";
+    ASSERT_FALSE(hud.countdowns.empty());
+    EXPECT_EQ(hud.countdowns.back(), (std::pair<int, float>{2, GameRun::kClaimSeconds}));
 }
 
 TEST_F(GameRunTest, RefusalsShowTheServersTextAndLeave) {
@@ -157,6 +210,91 @@ TEST_F(GameRunTest, TheEndOfTheScoreSheetContinuesOrOffersTheButtons) {
     EXPECT_EQ(run->menkan, 0);
     EXPECT_EQ(hud.afterHand, std::vector<int>{GameRun::kAfterHandContinue});
     EXPECT_EQ(run->currDeskData.CurrGameState, DeskData::kAfterSettlement);
+}
+
+// The controller over the hand and discard rows, as the table scene has them.
+class GameRunRowsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        Desk::ResetForTest();
+        Desk::InitDeskPlayer();
+        art::RegisterTableArt();
+        GameRun::InstallHud(&hud);
+        eng::Node* table = eng::Node::Create("GameRun");
+        hands = table->AddComponent<HandsPai>();
+        discards = table->AddComponent<DachuPai>();
+        for (int s = 0; s < 3; ++s) {
+            hands->keyPoint.push_back(eng::Node::Create("hand", table));
+            discards->keyPoint.push_back(eng::Node::Create("discard", table));
+            discards->DachuPoint[static_cast<std::size_t>(s)] = eng::Node::Create("point", table);
+        }
+        run = table->AddComponent<GameRun>();
+        eng::Loop::Step(eng::Loop::kFrameSeconds);
+        run->G_Init(true);
+        run->currDeskData.CurrGameState = DeskData::kPlaying;
+        const std::vector<std::uint8_t> tiles{10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 24};
+        run->mjHelper.AddPai(tiles);
+        hands->SetPlayerHandsPai(0, tiles);
+        for (Majiang* m : hands->AllPai[0]) {
+            if (m->PaiVal() != 0) m->SetVisible(true);
+        }
+        hands->OpenEvents(true);
+    }
+    void TearDown() override {
+        GameRun::InstallHud(nullptr);
+        PaiArr::ResetShared();
+        eng::SceneManager::Reset();
+        Desk::ResetForTest();
+    }
+    static void Run(float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    }
+    [[nodiscard]] int InHand(std::uint8_t v) const {
+        return static_cast<int>(std::count_if(hands->AllPai[0].begin(), hands->AllPai[0].end(),
+                                              [v](Majiang* m) { return m->Visible() && m->PaiVal() == v; }));
+    }
+    [[nodiscard]] std::vector<int> Discarded() const {
+        std::vector<int> out;
+        for (Majiang* m : discards->AllPai[0]) {
+            if (m->Visible()) out.push_back(m->PaiVal());
+        }
+        return out;
+    }
+    Majiang* Tile(std::uint8_t v) const {
+        for (Majiang* m : hands->AllPai[0]) {
+            if (m->Visible() && m->PaiVal() == v) return m;
+        }
+        return nullptr;
+    }
+
+    RecordingHud hud;
+    HandsPai* hands = nullptr;
+    DachuPai* discards = nullptr;
+    GameRun* run = nullptr;
+};
+
+TEST_F(GameRunRowsTest, ADiscardTheDealerMakesForThePlayerLeavesHisHandOnce) {
+    // The player taps a tile: it goes at once, and the dealer's echo of it moves nothing more.
+    run->playerHandsPai_eventsHandsPai(Tile(24), MjWay::kClick);
+    Run(0.5f);
+    run->G_Oper(0, PaiOper::OPER_CHUPAI, 24, 0);
+    Run(0.5f);
+    EXPECT_EQ(InHand(24), 1);
+    EXPECT_EQ(Discarded(), std::vector<int>{24});
+
+    // Time runs out on the next turn and the dealer throws the tile for him.
+    for (Majiang* m : hands->AllPai[0]) {
+        if (m->Visible()) continue;
+        m->SetVisible(true);  // his next draw
+        m->SetPaiVal(17);
+        break;
+    }
+    run->G_Oper(0, PaiOper::OPER_CHUPAI, 10, 0);
+    Run(0.5f);
+    EXPECT_EQ(InHand(10), 0);
+    EXPECT_EQ(Discarded(), (std::vector<int>{24, 10}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
+#include "table_hud/frame/start_screen.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/operation_bar/offer_layout.h"
 #include "table_hud/operation_bar/operation_bar.h"
@@ -193,6 +194,39 @@ TEST_F(TableControlsTest, ALastTileWinOfferRunsTheClaimCountdown) {
     flow_.offers = {PlayerOper(0, PaiOper::OPER_HU, 25)};
     bar_->CheckOper(false, 25);  // an ordinary own draw leaves the countdown to the flow
     EXPECT_EQ(wire_.sounds.back(), "btnHu");
+}
+
+TEST_F(TableControlsTest, TheDoubleStakeIsTimedOnlyWhileItsChoiceIsOpen) {
+    auto* begin = eng::Node::Create("begin")->AddComponent<uiGameBegin>();
+    auto* jiabei = eng::Node::Create("jiabei", begin->node())->AddComponent<uiJiabeiFrm>();
+    begin->jiabeiFrm = eng::Ref<uiJiabeiFrm>(jiabei);
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    };
+
+    // Left to run, the choice gets its countdown, whose time-out closes it and asks for piao once.
+    begin->Show();
+    frames(2.0f);
+    ASSERT_TRUE(jiabei->IsOpen());
+    EXPECT_TRUE(countdown_->flgAni);
+    EXPECT_EQ(countdown_->currOperType, Countdown::Double);
+    Run(uiGameBegin::kDoubleSeconds + 0.1f);
+    EXPECT_FALSE(jiabei->IsOpen());
+    EXPECT_EQ(flow_.piaoSteps, 1);
+
+    // Answered before the ranks are shown, it starts no countdown of its own: the piao step's
+    // countdown is not replaced, and a late time-out cannot close it a second time.
+    begin->Show();
+    frames(0.6f);
+    ASSERT_TRUE(jiabei->IsOpen());
+    jiabei->sm_No_click();
+    EXPECT_EQ(flow_.piaoSteps, 2);
+    countdown_->ShowOper(Countdown::Piao, 5);
+    frames(2.0f);
+    EXPECT_EQ(countdown_->currOperType, Countdown::Piao);
+    begin->HideJiabei();
+    EXPECT_EQ(flow_.piaoSteps, 2);
 }
 
 }  // namespace

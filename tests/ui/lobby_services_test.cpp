@@ -57,6 +57,8 @@ class LobbyServicesTest : public ::testing::Test {
         o.id = id;
         o.m = "6";
         o.t = "x";  // not a whole number: a buy of it hands nothing to the host
+        o.tools =
+            std::vector<web::LoginPrizeItem>{{"0", "500", "0", "", "金币x500", ""}};  // an offer has rewards
         return o;
     }
     static void GiveOffers() {

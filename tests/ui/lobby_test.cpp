@@ -96,6 +96,25 @@ TEST_F(LobbyTest, LeaveGameBeforeAnyTableClearsTheHandFlags) {
     EXPECT_EQ(m_->CurrScene(), UIManage::kSceneHall);
 }
 
+// A table loaded earlier and hidden when the player went back to the hall: the reconnect brings it
+// and its frame back on screen, reset, with the hall put away.
+TEST_F(LobbyTest, AReconnectShowsTheTableThatWasLoadedAndHidden) {
+    struct Table final : TableLink {
+        std::vector<std::string> calls;
+        void Show() override { calls.push_back("show"); }
+        void Hide() override { calls.push_back("hide"); }
+        void ShowFrame(bool on) override { calls.push_back(on ? "frame" : "no frame"); }
+        void G_Init(bool reset) override { calls.push_back(reset ? "reset" : "init"); }
+        void ShowReady() override { calls.push_back("ready"); }
+        void G_CameraAni() override { calls.push_back("camera"); }
+    } table;
+    TableLink::installed = &table;
+    m_->LoadGameReconnect(nullptr);
+    TableLink::installed = nullptr;
+    EXPECT_EQ(table.calls, (std::vector<std::string>{"frame", "show", "reset"}));
+    EXPECT_EQ(m_->CurrScene(), UIManage::kSceneTable);
+}
+
 // Every refused login that does not quit: the busy tip goes, the player is told, and a login form
 // is there to try again. A blank server text still shows a box.
 TEST_F(LobbyTest, RefusedLoginsLeaveABoxAndALoginForm) {

@@ -77,6 +77,7 @@ json NodeJson(const eng::NodeView& v) {
            {"rect", {std::lround(v.x), std::lround(v.y), std::lround(v.width), std::lround(v.height)}}};
     if (v.text) j["text"] = *v.text;
     if (v.tile) j["tile"] = *v.tile;
+    if (!v.touchable) j["touchable"] = false;
     return j;
 }
 

@@ -96,7 +96,9 @@ GALLERY_ENTRY(UiFrmPayVip) {
     auto& m = Fresh();
     auto* f = m.GetFrm<mj::UiFrmPay>();
     f->Show();
-    f->ShowTab(mj::UiFrmPay::kTypeVip);
+    // As a tap on the second tab: its toggle goes on, and the form shows what the toggles say.
+    if (f->ToggleTypes.size() > 1 && f->ToggleTypes[1]) f->ToggleTypes[1]->Set(true);
+    f->OnCheck();
 }
 
 GALLERY_ENTRY(UIFrmPayChannel) {

@@ -8,6 +8,7 @@
 #include "data/room.h"
 #include "data/text_tables.h"
 #include "engine/core/node.h"
+#include "engine/render/texture.h"
 #include "hall_features/ads/ad_manager.h"
 #include "hall_features/ads/ui_frm_ad_daily_gift_bag.h"
 #include "hall_features/fortune/caishen.h"
@@ -190,4 +191,47 @@ GALLERY_ENTRY(UITicketExchangeContactAddress) {
     frm->UIFrmBase::Show();
     frm->CurrType = 3;
     frm->ShowContact(3, 301);
+}
+
+GALLERY_ENTRY(UITicketExchangeContactTel) {
+    TicketState();
+    auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
+    frm->UIFrmBase::Show();
+    frm->CurrType = 2;
+    frm->ShowContact(2, 201);
+}
+
+namespace {
+// A lobby advert as the server would send one: a red banner with a gold rim and a row of coins.
+std::shared_ptr<eng::Texture> AdvertPicture() {
+    constexpr int kW = 580, kH = 340, kRim = 10;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW * kH * 4));
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const float t = static_cast<float>(y) / kH;
+            std::uint8_t r = static_cast<std::uint8_t>(200 - 80 * t),
+                         g = static_cast<std::uint8_t>(30 + 20 * t),
+                         b = static_cast<std::uint8_t>(30 + 10 * t);
+            const bool rim = x < kRim || y < kRim || x >= kW - kRim || y >= kH - kRim;
+            for (int c = 0; c < 5; ++c) {
+                const float cx = 90.0f + c * 100.0f, cy = 200.0f, dx = x - cx, dy = y - cy;
+                if (dx * dx + dy * dy < 38.0f * 38.0f) {
+                    const bool edge = dx * dx + dy * dy > 31.0f * 31.0f;
+                    r = edge ? 190 : 250, g = edge ? 140 : 200, b = edge ? 30 : 70;
+                }
+            }
+            if (rim) r = 235, g = 185, b = 80;
+            auto* p = &px[static_cast<std::size_t>((y * kW + x) * 4)];
+            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+        }
+    }
+    return eng::Texture::Create(kW, kH, eng::Texture::Format::RGBA8, px.data());
+}
+}  // namespace
+
+GALLERY_ENTRY(UIFrmAds) {
+    Fresh();
+    auto* frm = UIManage::Self().GetFrm<UIFrmAds>();
+    frm->SetAds(AdvertPicture(), "http://127.0.0.1/ads");
+    frm->Show();
 }

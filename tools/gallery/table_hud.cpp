@@ -257,3 +257,9 @@ GALLERY_ENTRY(uiMainOper) {
     for (std::uint8_t i = 0; i < 3; ++i) uiUserinfo::Self()->ShowUserInfo(i);
     uiMainOper::Self()->ShowGameOper(uiMainOper::kGameOver);
 }
+
+GALLERY_ENTRY(uiLaizi) {
+    Stage({"SeatPanels", "WildTile"});
+    for (std::uint8_t i = 0; i < 3; ++i) uiUserinfo::Self()->ShowUserInfo(i);
+    uiLaizi::Self()->Show({25}, {25});
+}

@@ -140,7 +140,7 @@ bool Settings::Save() {
     if (!store.dirty) return true;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : store.values) {
-        std::visit([&](const auto& v) { doc[key] = v; }, value);
+        std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);
     }
     // The store may hold saved logins and consent choices: owner-only, like every private file.
     if (!ReplaceFile(FilePath(), doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",

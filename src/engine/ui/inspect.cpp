@@ -7,6 +7,7 @@
 #include "engine/core/describe.h"
 #include "engine/core/node.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/physics.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
@@ -97,35 +98,51 @@ std::vector<NodeView> VisibleNodes() {
             }
         }
     }
-    // 3D colliders, through every camera but the widgets' own; nearer cameras draw later.
+    // 3D objects, through every camera but the widgets' own; nearer cameras draw later. A collider
+    // stands for its node whether or not it takes touches now (a tile in a discard row is seen, not
+    // touched); a drawn mesh whose node describes itself (a number on the table) is listed too.
     const Camera* uiCamera = root ? root->camera() : nullptr;
     std::vector<NodeView> world;
+    auto project = [&](const Camera* cam, Node* n, glm::vec3 lo, glm::vec3 hi, NodeView& v) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+            const glm::vec3 s = cam->WorldToScreen(n->TransformPoint(corner));
+            if (s.z <= 0) return false;
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+        v.node = n;
+        v.x = x0, v.y = y0, v.width = x1 - x0, v.height = y1 - y0;
+        return ClipToScreen(v, screen);
+    };
     for (Camera* cam : Camera::All()) {
         if (cam == uiCamera) continue;
         for (BoxCollider* bc : BoxCollider::All()) {
-            if (!bc->isActiveAndEnabled()) continue;
             Node* n = bc->node();
+            if (!n->activeInHierarchy()) continue;
             if ((cam->cullingMask & Layers::Mask(n->layer())) == 0 || seen.count(n)) continue;
             const glm::vec3 h = bc->size * 0.5f;
-            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            bool front = true;
-            for (int i = 0; i < 8; ++i) {
-                const glm::vec3 corner =
-                    bc->center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-                const glm::vec3 s = cam->WorldToScreen(n->TransformPoint(corner));
-                if (s.z <= 0) front = false;
-                x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x),
-                y1 = std::max(y1, s.y);
-            }
-            if (!front) continue;
             NodeView v;
-            v.node = n;
-            v.x = x0, v.y = y0, v.width = x1 - x0, v.height = y1 - y0;
-            if (!ClipToScreen(v, screen)) continue;
+            if (!project(cam, n, bc->center - h, bc->center + h, v)) continue;
             seen.insert(n);
             v.path = n->Path();
             v.order = static_cast<int>(cam->depth);
+            v.touchable = bc->isActiveAndEnabled();
             Describe(n, v);
+            world.push_back(std::move(v));
+        }
+        for (MeshRenderer* mr : MeshRenderer::All()) {
+            Node* n = mr->node();
+            if (!mr->isActiveAndEnabled() || !mr->mesh || mr->drawnByPanel || seen.count(n)) continue;
+            if ((cam->cullingMask & Layers::Mask(n->layer())) == 0) continue;
+            NodeView v;
+            Describe(n, v);
+            if (!v.text && !v.tile) continue;
+            if (!project(cam, n, mr->mesh->boundsMin(), mr->mesh->boundsMax(), v)) continue;
+            seen.insert(n);
+            v.path = n->Path();
+            v.order = static_cast<int>(cam->depth);
+            v.touchable = false;
             world.push_back(std::move(v));
         }
     }

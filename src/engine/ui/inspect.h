@@ -1,7 +1,8 @@
 #pragma once
-// What is on the screen: every visible widget and every visible 3D collider, with its node path,
-// its rectangle in window pixels and, where it has one, its text or tile value. The script driver
-// and the gallery use it to find and tap things as a person would see them.
+// What is on the screen: every visible widget, every 3D collider on an active node and every drawn
+// mesh whose node describes itself, with its node path, its rectangle in window pixels and, where
+// it has one, its text or tile value. The script driver and the gallery use it to find and tap
+// things as a person would see them.
 
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@ struct NodeView {
     float x = 0, y = 0, width = 0, height = 0;
     std::optional<std::string> text;
     std::optional<int> tile;
-    int order = 0;  // draw order: higher is nearer the viewer
+    int order = 0;          // draw order: higher is nearer the viewer
+    bool touchable = true;  // false for a 3D object that takes no touches now
 };
 
 // The visible nodes, UI widgets in draw order then 3D colliders, each node once.

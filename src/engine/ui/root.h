@@ -137,7 +137,6 @@ class UIRoot : public Component {
     std::map<int, PointerState> pointers_;
     Ref<UIInput> selected_;
     int lastBatches_ = 0;
-    std::uint64_t refreshedFrame_ = ~0ull;
 };
 
 // Calls f on every active, enabled component of the node that implements IPointerHandler.

@@ -62,6 +62,9 @@ json Parse(std::string_view text, std::string_view file) {
         return json::parse(s);
     } catch (const json::parse_error& e) {
         throw TemplateError(std::string(file) + ": " + ParseFault(s, e));
+    } catch (const json::exception& e) {
+        // Well-formed text the reader still refuses, such as a number too large for a double.
+        throw TemplateError(std::string(file) + ": " + e.what());
     }
 }
 
@@ -712,7 +715,8 @@ void ResolveDeferred(std::vector<Deferred>& deferred) {
         bool bound = false;
         for (Node* n = d.from; n && !bound; n = n->parent()) {
             for (const auto& c : n->components()) {
-                const UITypes::Entry* e = UITypes::Find(std::type_index(typeid(*c)));
+                const Component& component = *c;
+                const UITypes::Entry* e = UITypes::Find(std::type_index(typeid(component)));
                 if (!e) continue;
                 for (const auto& [mname, m] : e->methods) {
                     if (mname != d.value) continue;

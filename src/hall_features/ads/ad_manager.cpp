@@ -56,7 +56,8 @@ const AdGetConfInfo* AdManager::Entry(int type) const {
 }
 
 void AdManager::ReplaceList(AdGetConfData&& data) {
-    if (ConfData) ConfData->list = std::move(data.list);
+    // A reply without a list keeps the counts the player was shown.
+    if (ConfData && data.list) ConfData->list = std::move(data.list);
 }
 
 std::string AdManager::BonusText(const eng::KeyedList<std::int32_t>& bonus) {

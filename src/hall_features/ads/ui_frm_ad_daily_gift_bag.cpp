@@ -5,11 +5,11 @@
 #include "data/game_config.h"
 #include "data/player.h"
 #include "data/text_tables.h"
-#include "engine/io/browser.h"
 #include "engine/ui/sprites.h"
 #include "hall_features/ads/ad_manager.h"
 #include "hall_features/rewards/reward_parts.h"
 #include "net/message_logic.h"
+#include "ui/hall/lobby_link.h"
 #include "web/web_link.h"
 
 namespace mj {
@@ -97,7 +97,7 @@ void UIFrmAds::Show() {
 }
 
 void UIFrmAds::sm_ads_click() {
-    if (!curradsUrl.empty()) (void)eng::Browser::Open(curradsUrl);
+    if (!curradsUrl.empty()) lobby::OpenUrl(curradsUrl);
     Hide();
 }
 

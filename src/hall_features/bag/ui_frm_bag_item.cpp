@@ -87,8 +87,9 @@ void UIFrmBagItem::Show() {
             ListBagItem.emplace_back(slot);
         }
         slot->node()->SetParent(root.get());
-        slot->node()->SetLocalPosition({BeginItemPosX + static_cast<float>(k % kPerRow) * ItemWidth,
-                                        BeginItemPosY - static_cast<float>(k / kPerRow) * ItemHeight, 0.0f});
+        const int column = k % kPerRow, row = k / kPerRow;
+        slot->node()->SetLocalPosition({BeginItemPosX + static_cast<float>(column) * ItemWidth,
+                                        BeginItemPosY - static_cast<float>(row) * ItemHeight, 0.0f});
         slot->node()->SetLocalScale(glm::vec3(1.0f));
         slot->ShowItem(k < owned.size() ? owned[k] : nullptr);
         slot->node()->SetActive(true);

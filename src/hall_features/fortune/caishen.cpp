@@ -179,8 +179,10 @@ eng::Task Caishen::Worship() {
     while (!outcome->finished) co_await eng::NextFrame();
     const auto& error = outcome->error;
     const auto& body = outcome->body;
-    if (error) {
-        eng::Log::Warning("Caishen.Worship: {}", *error);
+    if (error || !body || body->empty()) {
+        // An empty answer has nothing to show either: the worship ends as if the line had failed,
+        // so that the button works again.
+        eng::Log::Warning("Caishen.Worship: {}", error ? *error : std::string("an empty reply"));
         if (UIManage::Exists()) {
             if (auto* girl = UIManage::Self().GetFrm<UIFrmGirlTips>())
                 girl->Show(kGirlSad, ConstString::Texts().strMissConnaction, kGirlOk);
@@ -189,10 +191,7 @@ eng::Task Caishen::Worship() {
         StopFigure();
         co_return;
     }
-    if (body && !body->empty())
-        ResponseCaishen(*body);
-    else  // nothing to show for an empty answer: the worship ends as if the line had failed
-        event_CaishenCallback.Raise(kFailed, ConstString::Texts().strMissConnaction);
+    ResponseCaishen(*body);
 }
 
 void Caishen::ResponseCaishen(const std::string& json) {

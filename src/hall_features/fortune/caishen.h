@@ -53,6 +53,8 @@ class Caishen : public UIFrmBase {
     static inline eng::Event<int, const std::string&> event_CaishenCallback;
 
     void ShowIdx(int idx, const std::string& ret);
+    // Opened from the activity list: the layout before worshipping.
+    void Show() override { ShowIdx(kOpen, ""); }
     void btnBai();
     void close();
     void sm_chongzhi();

@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/game_config.h"
+#include "data/text_tables.h"
+#include "engine/core/host_calls.h"
 #include "engine/core/log.h"
 #include "engine/io/http.h"
+#include "engine/io/md5.h"
 #include "engine/io/settings.h"
 #include "net/frame.h"
 #include "net/message_logic.h"
 #include "platform/platform_services.h"
+#include "ui/lobby/ui_manage.h"
 
 namespace mj {
 

@@ -17,9 +17,7 @@ std::string PayChannel::PictureOf(std::int32_t type, std::int32_t subType) {
     std::string word;
     if (type == PAY_SP_IAP) {
         word = PAY_SP_IAP_ICO;
-    } else if (type == PAY_SP_WX) {
-        word = PAY_SP_WX_ICO;
-    } else if (type == PAY_SP_ZZF && subType == PAY_SP_ZZF_SUB_WX) {
+    } else if (type == PAY_SP_WX || (type == PAY_SP_ZZF && subType == PAY_SP_ZZF_SUB_WX)) {
         word = PAY_SP_WX_ICO;
     } else if (type == PAY_SP_ZZF && subType == PAY_SP_ZZF_SUB_ZFB) {
         word = PAY_SP_ZFB_ICO;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/catalogue.h"
+#include "data/desk.h"
 #include "data/game_config.h"
 #include "data/player.h"
 #include "data/text_tables.h"
@@ -83,17 +84,39 @@ void VipItem::ShowItem(const Vip& v) {
 
 // ---- the form ----
 
+void UiFrmPay::Init() {
+    UIFrmBase::Init();
+    // A recharge is credited while the form is open, under the credited form; a conversion
+    // there changes the coins too, and the player's details that follow a recharge bring the new
+    // VIP value. The open form follows them.
+    coinsSub_ = Desk::event_DeskPlayerChangeInfo.Subscribe([this](Player& p, int type) {
+        if (Visible() && &p == LocalPlayer() && (type == 0 || type == 1)) ShowBalances();
+    });
+    detailsSub_ = net::MessageLogic::event_DeskPlayerChangeInfo.Subscribe([this](Player& p, int) {
+        if (Visible() && &p == LocalPlayer()) ShowBalances();
+    });
+}
+
+void UiFrmPay::OnDestroy() {
+    Desk::event_DeskPlayerChangeInfo.Unsubscribe(coinsSub_);
+    net::MessageLogic::event_DeskPlayerChangeInfo.Unsubscribe(detailsSub_);
+}
+
 void UiFrmPay::Show() {
     self_ = this;
     UIFrmBase::Show();
     if (!nextVipDesc && lbNextVipDesc) nextVipDesc = lbNextVipDesc->text();
+    ShowBalances();
+    SetText(adTips, GameConfig::FreeCoinEnable < 1 ? kFirstRechargeHint : kRemoveAdHint);
+    CurrType = kTypeNone;
+    OnCheck();
+}
+
+void UiFrmPay::ShowBalances() {
     ShowVipProgress();
     const Player* me = LocalPlayer();
     SetText(lbLaiDou, std::to_string(me ? me->GetCoin(1) : 0));
-    SetText(adTips, GameConfig::FreeCoinEnable < 1 ? kFirstRechargeHint : kRemoveAdHint);
     SetText(lbMoney, ShortCoinText(me ? me->GetCoin(0) : 0));
-    CurrType = kTypeNone;
-    OnCheck();
 }
 
 void UiFrmPay::ShowVipProgress() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
@@ -76,6 +77,8 @@ class UiFrmPay : public UIFrmBase {
     eng::Ref<eng::UILabel> adTips;
 
     using UIFrmBase::Show;
+    void Init() override;
+    void OnDestroy() override;
     void Show() override;
     void OnCheck();
     void close() { Hide(); }
@@ -99,10 +102,12 @@ class UiFrmPay : public UIFrmBase {
     [[nodiscard]] bool Loading() const { return loading_; }
 
   private:
+    void ShowBalances();
     void LoadPayList();
     void ShowVipItems();
     static inline eng::Ref<UiFrmPay> self_;
     bool loading_ = false;
+    eng::SubscriptionId coinsSub_ = 0, detailsSub_ = 0;
 };
 
 }  // namespace mj

@@ -11,6 +11,7 @@
 #include "engine/ui/sprites.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
+#include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "web/api_www.h"
 
@@ -67,6 +68,10 @@ void ShowTip(const std::string& text, float seconds) {
 }
 
 void ShowCoinReward(const std::string& text) {
+    if (HallFeatures::installed && UIManage::Exists()) {
+        HallFeatures::installed->ShowGetCoinText(text);
+        return;
+    }
     ShowToast(fmt::format("恭喜获得 {}", text), kRewardToastSeconds);
 }
 

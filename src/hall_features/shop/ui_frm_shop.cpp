@@ -113,8 +113,9 @@ eng::Task UIFrmShop::Fill() {
                 }
             }
             entry->node()->SetParent(root.get());
+            const int row = k / 2;  // two entries a row
             entry->node()->SetLocalPosition(
-                {k % 2 == 0 ? kLeftX : kRightX, kFirstRowY - static_cast<float>(k / 2) * kRowStep, 0.0f});
+                {k % 2 == 0 ? kLeftX : kRightX, kFirstRowY - static_cast<float>(row) * kRowStep, 0.0f});
             entry->node()->SetLocalScale(glm::vec3(kEntryScale));
             entry->Init(page->ItemList[k]);
             entry->node()->SetActive(true);

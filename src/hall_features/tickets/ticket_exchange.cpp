@@ -186,7 +186,10 @@ void UITicketExchangeItem::Show(const TicketExchangeInfo& info) {
 }
 
 void UITicketExchangeItem::OnClick() {
-    if (auto* frm = Form()) frm->ShowDetail(Info);
+    // An exchange of another prize may have spent the same tickets since this tile was drawn: the
+    // detail shows the balance the manager holds now.
+    const TicketExchangeInfo* now = TicketExchangeManager::Self().GetInfoById(Info.autoid);
+    if (auto* frm = Form()) frm->ShowDetail(now ? *now : Info);
 }
 
 // ---- the detail panel
@@ -266,6 +269,8 @@ glm::vec2 UIFrmTicketExchange::TilePosition(int k) {
 }
 
 void UIFrmTicketExchange::Show() {
+    // The store-rating prompt that belongs before the exchange opens.
+    if (auto* praise = MarketPraise::Self()) praise->CheckStep(MarketPraise::STEP_1);
     UIFrmBase::Show();
     CurrType = 0;
     if (ToggleTypes[0]) ToggleTypes[0]->Set(true, false);

@@ -32,6 +32,14 @@ void SetLabel(const eng::Ref<eng::UILabel>& l, const std::string& t) {
     rewards::SetText(l.get(), t);
 }
 
+// What the reward scene grows of its OK button: the picture under it, so that the button's own
+// node keeps the scale its press effect returns to.
+eng::Node* GrownPart(const eng::NodeRef& button) {
+    eng::Node* b = button.lock().get();
+    if (!b) return nullptr;
+    return b->children().empty() ? b : b->children().front().get();
+}
+
 }  // namespace
 
 void RegisterBaoXiangPanel() {
@@ -176,16 +184,25 @@ void UIFrmBaoXiang::BackColliderResize(eng::UISprite* backCollider) {
     if (auto* box = backCollider->node()->GetComponent<eng::BoxCollider>()) box->size = glm::vec3(w, h, 0.0f);
 }
 
+void UIFrmBaoXiang::LayBackground(float height, float y) {
+    eng::UISprite* bg = BgSprite.get();
+    if (!bg) return;
+    bg->SetHeight(height);
+    bg->node()->SetLocalPosition({0.0f, y, 0.0f});
+    // The close button rides the background's top edge, which moves with the layout.
+    if (eng::Node* close = bg->node()->Find("btnClose")) {
+        const glm::vec3 at = close->localPosition();
+        close->SetLocalPosition({at.x, height / 2.0f - kCloseBelowTop, at.z});
+    }
+}
+
 void UIFrmBaoXiang::Show() {
     node()->SetActive(true);
     BackColliderResize(BgBackCollider.get());
     rewards::SetShown(Mask, true);
     rewards::SetShown(RewardContent, false);
     rewards::SetShown(DetailContent, false);
-    if (auto* bg = BgSprite.get()) {
-        bg->SetHeight(BgSpriteHeightNotNone);
-        bg->node()->SetLocalPosition(glm::vec3(0.0f));
-    }
+    LayBackground(BgSpriteHeightNotNone, 0.0f);
     ShowCallback(false);
 }
 
@@ -204,10 +221,7 @@ void UIFrmBaoXiang::ShowProgress() {
     const auto& m = BaoXiangManager::Self();
     const bool counting = m.Done < m.Need;
     rewards::SetShown(BtnRefresh, counting);
-    if (auto* bg = BgSprite.get()) {
-        bg->SetHeight(counting ? BgSpriteHeightNotNone : BgSpriteHeightDone);
-        bg->node()->SetLocalPosition({0.0f, counting ? 0.0f : BgSpriteYDone, 0.0f});
-    }
+    LayBackground(counting ? BgSpriteHeightNotNone : BgSpriteHeightDone, counting ? 0.0f : BgSpriteYDone);
     if (auto* bar = BoxProgress.get()) bar->node()->SetActive(counting);
     if (!counting) {
         SetLabel(TitleLabel, kReadyTitle);
@@ -277,7 +291,7 @@ void UIFrmBaoXiang::BuildSequence() {
     eng::Node* glow = rewardGuang ? rewardGuang->node() : nullptr;
     eng::Node* item = rewardItem ? rewardItem->node() : nullptr;
     eng::Node* desc = rewardItemDesc ? rewardItemDesc->node() : nullptr;
-    eng::Node* ok = rewardBtnOk.lock().get();
+    eng::Node* ok = GrownPart(rewardBtnOk);
     if (!box || !glow || !item || !desc || !ok) return;
     rewardBoxHome = box->localPosition();
     eng::Sequence s = eng::Sequence::Create();
@@ -322,7 +336,7 @@ void UIFrmBaoXiang::ShowReward(int idx, const BaoXiangBoxPrize& boxPrize) {
     setRewardItem(false);
     for (eng::Node* n : {rewardBox ? rewardBox->node() : nullptr, rewardGuang ? rewardGuang->node() : nullptr,
                          rewardItem ? rewardItem->node() : nullptr,
-                         rewardItemDesc ? rewardItemDesc->node() : nullptr, rewardBtnOk.lock().get()})
+                         rewardItemDesc ? rewardItemDesc->node() : nullptr, GrownPart(rewardBtnOk)})
         if (n) n->SetLocalScale(glm::vec3(0.0f));
     if (!mySequence || !mySequence->IsAlive())
         BuildSequence();
@@ -351,6 +365,9 @@ void UIFrmBaoXiang::setMainItemList() {
 }
 
 void UIFrmBaoXiang::btnRewardOK() {
+    // The button is there before it has grown: a press during the scene would lay the cards out
+    // again while the scene still ends by holding the open-box flag.
+    if (mySequence && mySequence->IsPlaying()) return;
     HideReward();
     BaoXiangManager::Self().getBoxPrize(true);
 }

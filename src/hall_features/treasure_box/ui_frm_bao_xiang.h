@@ -59,6 +59,7 @@ class UIFrmBaoXiang : public eng::Component {
     static constexpr float BgSpriteHeightNotNone = 440.0f;
     static constexpr float BgSpriteHeightDone = 320.0f;
     static constexpr float BgSpriteYDone = 70.0f;
+    static constexpr float kCloseBelowTop = 20.0f;
     static constexpr float ItemScale = 0.9f;
     static constexpr float kItemWidth = 210.0f, kItemGap = 10.0f;
     static constexpr float kGlowTurnSeconds = 10.0f;
@@ -105,6 +106,8 @@ class UIFrmBaoXiang : public eng::Component {
     void ShowCallback() { ShowCallback(false); }
     void ShowCallback(bool showAni);
     void ShowProgress();
+    // The background at a height and height position, its close button on its top edge.
+    void LayBackground(float height, float y);
     void ShowItem(bool showAni = false);
     void ShowReward(int idx, const BaoXiangBoxPrize& boxPrize);
     void btnRewardOK();

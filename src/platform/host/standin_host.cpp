@@ -211,6 +211,13 @@ HostReply StandinHost::Channel(std::string_view method, std::span<const HostArg>
         return Done();
     }
     if (method == "Pay_Input" && Matches(args, "ssiiiiii")) {
+        // A gift pack: the channel's payment is taken as done and reported with the pack's id
+        // (the last argument) and its amount.
+        if (auto notify = Setting(kPayNotifyKey); notify && IsLoopback(*notify)) {
+            (void)eng::Http::PostForm(*notify, {{"pack", std::to_string(std::get<std::int32_t>(args[7]))},
+                                                {"uid", std::to_string(std::get<std::int32_t>(args[2]))},
+                                                {"rmb", std::to_string(std::get<std::int32_t>(args[5]))}});
+        }
         Host::Deliver(S(args, 0), S(args, 1), "");
         return Done();
     }

@@ -24,7 +24,8 @@ bool Zip::ZipDate(std::istream& in, std::ostream& out) {
     if (in.bad()) return false;
     auto packed = ZipDate(bytes);
     if (!packed) return false;
-    out.write(packed->data(), static_cast<std::streamsize>(packed->size()));
+    const std::string_view view = *packed;
+    out.write(view.data(), static_cast<std::streamsize>(view.size()));
     return static_cast<bool>(out);
 }
 
@@ -45,7 +46,8 @@ bool Zip::UnZipDate(std::istream& in, std::ostream& out, std::size_t maxBytes, s
     if (in.bad()) return Fail(fault, "the input could not be read");
     auto bytes = UnZipDate(packed, maxBytes, fault);
     if (!bytes) return false;
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    const std::string_view view = *bytes;
+    out.write(view.data(), static_cast<std::streamsize>(view.size()));
     return static_cast<bool>(out) || Fail(fault, "the output could not be written");
 }
 

@@ -129,10 +129,14 @@ void GameRun::G_Init(bool caifu) {
     PaiArr::ResetShared();
     mjHelper.Init();
     notBugang.clear();
+    ownDiscardSent_.reset();
     if (caifu) currDeskData.Init();
     currDeskData.HaveHupai = {};  // a new hand has no winner yet, whoever asked for the reset
     if (deskSeat) deskSeat->Init();
     Hud().HideOper();
+    // The ready marks outlive the bar's hiding; a hand that ended without a settlement (a desk
+    // change, a reconnect) or a show-hand display finishing late would carry them into this one.
+    Hud().HideAllTing();
     Hud().InitLaizi();
     canAnpu.clear();
     Anpu.clear();
@@ -244,7 +248,16 @@ void GameRun::G_Oper(std::uint8_t index, PaiOper oper, std::uint8_t pai, std::ui
     }
     const int code = static_cast<int>(oper);
     if (oper == PaiOper::OPER_CHUPAI) {
-        if (index != 0) StartDiscard(index, pai);
+        if (index != 0) {
+            StartDiscard(index, pai);
+        } else if (ownDiscardSent_ == pai) {
+            ownDiscardSent_.reset();
+        } else {
+            // The dealer played for the player: the tile leaves his hand as if he had tapped it.
+            ownDiscardSent_.reset();
+            Hud().HideOper();
+            StartDiscard(0, pai);
+        }
     } else if (code >= static_cast<int>(PaiOper::OPER_CHI_L) &&
                code <= static_cast<int>(PaiOper::OPER_AGANG)) {
         // Another seat's meld overtakes any claim still shown for the discard it took.

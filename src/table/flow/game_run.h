@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/desk.h"
@@ -199,6 +200,9 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     static inline FlowLobby* lobby_ = nullptr;
     eng::SubscriptionId handsSub_ = 0, roomSub_ = 0, deskSub_ = 0, playerSub_ = 0, itemSub_ = 0;
     std::uint64_t discardSerial_ = 0;
+    // The tile the player threw himself and whose echo is still due; none once it came. An echo of
+    // another tile is the dealer playing for him (auto-play, time-out), which the table then shows.
+    std::optional<std::uint8_t> ownDiscardSent_;
     std::unique_ptr<TableFlow> flow_;  // what the HUD's buttons call back, installed while alive  // counts
                                        // discards, so a late claim check can tell it is stale
 };

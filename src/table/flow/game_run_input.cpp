@@ -123,6 +123,7 @@ void GameRun::playerHandsPai_eventsHandsPai(Majiang* tile, int way) {
         Hud().HideOper();
         Hud().HideCountdown();
         PublishState();
+        ownDiscardSent_ = v;
         StartDiscard(0, v);
         return;
     }
@@ -136,6 +137,7 @@ void GameRun::playerHandsPai_eventsHandsPai(Majiang* tile, int way) {
     Hud().HideCountdown();  // the discard is made: its time-out must not make another
     PaiArr::ReColor();
     PaiArr::UnLockColor();
+    ownDiscardSent_ = v;
     StartDiscard(0, v);
 }
 

@@ -160,7 +160,11 @@ void uiLaizi::Show(const std::vector<std::uint8_t>& lzArr, const std::vector<std
     if (lzArr.empty()) return;
     node()->SetActive(true);
     const std::uint8_t v = lzArr.front();
-    if (auto* t = laizi.get()) t->ShowPai(v);
+    if (auto* t = laizi.get()) {
+        t->SetVisible(true);
+        t->SetPaiVal(v);
+        t->SetLaizi(lzArr, gangArr);
+    }
     const bool kong = std::find(gangArr.begin(), gangArr.end(), v) != gangArr.end();
     if (auto* m = mark.get()) m->SetText(kong ? "癞子杠" : "癞子");
 }

@@ -9,8 +9,8 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
+#include "table/tile_object.h"
 #include "table_hud/hud_self.h"
-#include "table_hud/operation_bar/hud_tile.h"
 
 namespace mj {
 
@@ -65,7 +65,7 @@ class uiJiabeiFrm : public eng::Component, public HudSelf<uiJiabeiFrm> {
 
 class uiLaizi : public eng::Component, public HudSelf<uiLaizi> {
   public:
-    eng::Ref<HudTile> laizi;
+    eng::Ref<Majiang> laizi;
     eng::Ref<eng::UILabel> mark;  // "wild" or "wild kong" under the tile
 
     void Init();

@@ -33,7 +33,8 @@ class uiDaojishi : public eng::Component, public HudSelf<uiDaojishi> {
     static constexpr float kDigitSeconds = 0.5f;
     static constexpr float kDigitScale = 2.0f;
     static constexpr int kTimeOutsToAuto = 2;
-    static constexpr float kRootX = -125.0f, kRootY = 100.0f, kRaisedY = 120.0f;
+    // The bar runs across the far edge of the table, where no seat, hand or claim button sits.
+    static constexpr float kRootX = 0.0f, kRootY = 140.0f, kRaisedY = 150.0f;
 
     // Template references.
     eng::Ref<eng::UISprite> cover;

@@ -16,7 +16,6 @@ constexpr int kInGameServer = 3;
 constexpr int kNotSeated = 0, kReadyState = 20;
 constexpr std::uint8_t kSit = 1, kLeaveDesk = 2;
 constexpr int kPlaying = 2;
-constexpr int kPayFromTable = 3;
 }  // namespace
 
 void RegisterAfterHandPanel() {

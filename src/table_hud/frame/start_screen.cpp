@@ -68,7 +68,9 @@ void uiGameBegin::ShowReady() {
 
 void uiGameBegin::Show() {
     node()->SetActive(true);
-    for (int i = 1; i < 3; ++i) {
+    // The local player too: a hand that follows the last without the waiting screen (the table
+    // continues by itself) would otherwise show his rank under an empty place.
+    for (int i = 0; i < 3; ++i) {
         if (auto* u = userArr[static_cast<std::size_t>(i)].get()) u->SetUser(i);
     }
     StopAllTasks();
@@ -83,7 +85,7 @@ eng::Task uiGameBegin::StartSteps() {
     auto* flow = TableLinks::Flow();
     const int dijin = flow ? flow->currDeskData().DeskDijin : 0;
     if (auto* d = uiBtnFunction::Self()) d->ShowDijin(dijin);
-    for (int i = 1; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i) {
         if (auto n = bgArr[static_cast<std::size_t>(i)].lock()) n->SetActive(false);
         if (auto* u = userArr[static_cast<std::size_t>(i)].get()) u->ShowUser(i);
     }

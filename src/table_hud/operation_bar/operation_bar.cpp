@@ -75,21 +75,25 @@ void uiGameOper::Awake() {
         for (int i = 0; i < kSelectorTiles; ++i) {
             eng::Node* n = sel->Find("tiles/t" + std::to_string(i));
             if (!n) break;
-            auto* tile = n->GetComponent<HudTile>();
+            auto* tile = n->GetComponent<Majiang>();
             if (!tile) continue;
             operPaiArr.emplace_back(tile);
-            (void)tile->onTile.Subscribe([self](HudTile& t, int way) {
+            (void)tile->eventPai.Subscribe([self](Majiang* t, int way) {
                 if (auto* bar = self.get()) bar->OperPai_Click(t, way);
             });
+            tile->SetVisible(false);
         }
     }
     for (std::size_t s = 0; s < kSeats; ++s) {
         auto panel = objTingShow[s].lock();
         if (!panel) continue;
         for (std::size_t i = 0; i < kReadyTiles; ++i) {
-            if (eng::Node* n = panel->Find("tiles/t" + std::to_string(i)))
-                tingPaiArr[s][i] = n->GetComponent<HudTile>();
-            if (eng::Node* n = panel->Find("num" + std::to_string(i)))
+            if (eng::Node* n = panel->Find("tiles/t" + std::to_string(i))) {
+                tingPaiArr[s][i] = n->GetComponent<Majiang>();
+                if (auto* tile = tingPaiArr[s][i].get()) tile->SetVisible(false);
+            }
+            // The counts stand on the tiles' corners, in a panel of their own drawn after them.
+            if (eng::Node* n = panel->Find("counts/num" + std::to_string(i)))
                 paiNumArr[s][i] = n->GetComponent<eng::UILabel>();
         }
     }
@@ -397,7 +401,7 @@ void uiGameOper::showOperSelect(const std::vector<int>& idxs, bool operchi) {
     if (!flow) return;
     const auto& offers = flow->CurrOper();
     for (auto& t : operPaiArr) {
-        if (auto* tile = t.get()) tile->HideTile();
+        if (auto* tile = t.get()) tile->SetVisible(false);
     }
     const auto xs = SelectorTileX(static_cast<int>(idxs.size()), operchi);
     const std::size_t per = operchi ? 3 : 1;
@@ -408,9 +412,11 @@ void uiGameOper::showOperSelect(const std::vector<int>& idxs, bool operchi) {
             if (slot >= operPaiArr.size()) break;
             auto* tile = operPaiArr[slot].get();
             if (!tile) continue;
-            tile->ShowPai(static_cast<std::uint8_t>(o.Pai + j));
-            tile->Owner = idxs[k];
-            tile->node()->SetLocalPosition({xs[slot], 0, 0});
+            tile->SetVisible(true);
+            tile->SetPaiVal(static_cast<std::uint8_t>(o.Pai + j));
+            tile->owner = static_cast<std::uint8_t>(idxs[k]);
+            tile->MoveTo({xs[slot], 0, 0}, 0);
+            tile->SetEventsEnable(true);
         }
     }
     const auto widths = SelectorBackWidths(static_cast<int>(idxs.size()), operchi);
@@ -423,18 +429,18 @@ void uiGameOper::showOperSelect(const std::vector<int>& idxs, bool operchi) {
     if (auto* cd = uiDaojishi::Self()) cd->ShowOperAddTime(kSelectorExtraSeconds);
 }
 
-void uiGameOper::OperPai_Click(HudTile& tile, int way) {
+void uiGameOper::OperPai_Click(Majiang* tile, int way) {
     auto* flow = Flow();
-    if (!flow) return;
+    if (!flow || !tile) return;
     const auto& offers = flow->CurrOper();
-    if (tile.Owner < 0 || static_cast<std::size_t>(tile.Owner) >= offers.size()) return;
-    const PlayerOper o = offers[static_cast<std::size_t>(tile.Owner)];
-    if (way == HudTile::kClick) {
+    if (tile->owner >= offers.size()) return;
+    const PlayerOper o = offers[tile->owner];
+    if (way == MjWay::kClick) {
         Send(o, o.Pai);
         flow->ReColor();
         if (auto* cd = uiDaojishi::Self()) cd->Hide();
         Hide();
-    } else if (way == HudTile::kEnter) {
+    } else if (way == MjWay::kSelect) {
         flow->ActiveOperPai(o);
     } else {
         flow->ReColor();
@@ -452,7 +458,7 @@ void uiGameOper::showTingArr(const std::vector<std::uint8_t>* tArr, int lidx) {
     if (!panel) return;
     panel->SetActive(true);
     for (auto& t : tingPaiArr[s]) {
-        if (auto* tile = t.get()) tile->HideTile();
+        if (auto* tile = t.get()) tile->SetVisible(false);
     }
     for (auto& row : paiNumArr) {
         for (auto& l : row) {
@@ -466,8 +472,9 @@ void uiGameOper::showTingArr(const std::vector<std::uint8_t>* tArr, int lidx) {
         const auto ui = static_cast<std::size_t>(i);
         auto* tile = tingPaiArr[s][ui].get();
         if (!tile) continue;
-        tile->ShowPai((*tArr)[ui]);
-        tile->node()->SetLocalPosition({xs[ui], 0, 0});
+        tile->SetVisible(true);
+        tile->SetPaiVal((*tArr)[ui]);
+        tile->MoveTo({xs[ui], 0, 0}, 0);
         if (auto* label = paiNumArr[s][ui].get()) {
             label->node()->SetActive(true);
             label->SetText(std::to_string(flow ? flow->GetDeskNoShow((*tArr)[ui]) : 0));

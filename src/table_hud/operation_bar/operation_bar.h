@@ -14,8 +14,8 @@
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
+#include "table/tile_object.h"
 #include "table_hud/hud_self.h"
-#include "table_hud/operation_bar/hud_tile.h"
 #include "table_hud/operation_bar/offer_layout.h"
 
 namespace mj {
@@ -33,10 +33,10 @@ class uiGameOper : public eng::Component, public HudSelf<uiGameOper> {
     eng::NodeRef objBtnArr;
     std::array<eng::NodeRef, OperButton::kAll> gameBtnArr;
     eng::NodeRef objSelectShow;
-    std::vector<eng::Ref<HudTile>> operPaiArr;
+    std::vector<eng::Ref<Majiang>> operPaiArr;
     std::array<eng::Ref<eng::UISprite>, 2> operBack;
     std::array<eng::NodeRef, kSeats> objTingShow;
-    std::array<std::array<eng::Ref<HudTile>, kReadyTiles>, kSeats> tingPaiArr;
+    std::array<std::array<eng::Ref<Majiang>, kReadyTiles>, kSeats> tingPaiArr;
     std::array<std::array<eng::Ref<eng::UILabel>, kReadyTiles>, kSeats> paiNumArr;
     std::array<std::array<eng::Ref<eng::UISprite>, 2>, kSeats> tingBack;
     std::array<eng::NodeRef, kSeats> TingArr;
@@ -86,7 +86,8 @@ class uiGameOper : public eng::Component, public HudSelf<uiGameOper> {
     void sm_Tingp2_MouseIn();
     void sm_Ting_MouseOut();
     void sm_Ting_MouseClick();
-    void OperPai_Click(HudTile& tile, int way);
+    // A selector tile's event: way MjWay::kClick takes its offer, kSelect and kDeselect highlight it.
+    void OperPai_Click(Majiang* tile, int way);
 
     [[nodiscard]] bool ButtonShown(int index) const;
 

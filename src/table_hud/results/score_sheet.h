@@ -99,7 +99,7 @@ class uiSuanfen : public eng::Component, public HudSelf<uiSuanfen> {
 
 class uiFenItem : public eng::Component {
   public:
-    static constexpr const char* kTemplate = "UIPrefabs/PiaoFen";
+    static constexpr const char* kTemplate = "UIPrefabs/TableHud/PiaoFen";
 
     eng::Ref<eng::UILabel> lbTxt, huXing;
     eng::NodeRef huXingBg;

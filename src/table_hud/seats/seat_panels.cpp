@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/templates.h"
+#include "table_hud/frame/screen_edge.h"
 #include "table_hud/results/score_sheet.h"
 #include "table_hud/seats/player_card.h"
 #include "table_hud/table_link.h"
@@ -71,11 +72,23 @@ void RegisterSeatPanels() {
 
 // --- one avatar ---
 
-void uiUserItem::Awake() {}
+void uiUserItem::Awake() {
+    // A seat pinned to a side of the screen takes its rest pose along when the side moves.
+    if (auto* edge = node()->GetComponent<ScreenEdge>()) {
+        eng::Ref<uiUserItem> self(this);
+        (void)edge->onShift.Subscribe([self](glm::vec2 move) {
+            auto* u = self.get();
+            if (!u || !u->hasTo_) return;
+            u->trTo_ += glm::vec3(move, 0.0f);
+            if (!u->hasFrom) u->trFrom += glm::vec3(move, 0.0f);
+        });
+    }
+}
 
 void uiUserItem::TakePoses() {
     // The template places the node after its components are made, so the pose is read on first use.
     if (hasTo_) return;
+    if (auto* edge = node()->GetComponent<ScreenEdge>()) edge->Apply();  // the pose on this screen
     hasTo_ = true;
     trTo_ = node()->localPosition();
     if (!hasFrom) trFrom = trTo_;

@@ -43,8 +43,8 @@ void UIFrmBG::Init() {
     UIFrmBase::Init();
     node()->SetLocalPosition(glm::vec3(0.0f));
     node()->SetLocalScale(glm::vec3(1.0f));
-    FitTextures(static_cast<float>(normalScreenWidth / 2 * 2 + 4),
-                static_cast<float>(normalScreenHeight + 2));
+    const int evenWidth = normalScreenWidth / 2 * 2;  // the picture is split in two halves
+    FitTextures(static_cast<float>(evenWidth + 4), static_cast<float>(normalScreenHeight + 2));
     if (auto* ui = eng::UIRoot::Get()) seenScreen_ = ui->screenSize();
 }
 

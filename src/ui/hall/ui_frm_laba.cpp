@@ -201,13 +201,9 @@ void UIfrmSendLaba::btnSendLaba() {
     if (!p) return;
     ItemSrc* item = p->Bag.FindItem(kLoudspeakerItem);
     if (!item || item->Count <= 0) {
-        // No loudspeaker left: the buy box of the shop's loudspeaker, else the shop itself.
-        const ShopItem* offer = ShopConfig::GetShopItemByID(kLoudspeakerShopItem);
-        if (offer && HallFeatures::installed) {
-            HallFeatures::installed->ShowBuyItem(*offer);
-        } else {
-            lobby::ShowForm("UIFrmShop");
-        }
+        // The buy box for the loudspeaker; a catalogue that does not sell it opens nothing.
+        const ShopItem* entry = ShopConfig::GetShopItemByID(kLoudspeakerItem);
+        if (entry && HallFeatures::installed) HallFeatures::installed->ShowBuyItem(*entry);
         return;
     }
     std::string text = inputLaba->value();

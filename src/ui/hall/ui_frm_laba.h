@@ -78,7 +78,6 @@ class UIFrmLaba : public UIFrmBase {
 class UIfrmSendLaba : public UIFrmBase {
   public:
     static constexpr int kLoudspeakerItem = 1;
-    static constexpr int kLoudspeakerShopItem = 1;  // the shop entry that sells it
     static constexpr int kUseType = 3;
 
     eng::Ref<eng::UIInput> inputLaba;

@@ -282,7 +282,9 @@ void UIManage::ChangeAccountByAndorid(const std::string& accountInfo) {
 void UIManage::InstallHallHooks() {
     HallHooks::exitOffer = [](std::function<void(int)> answer) {
         auto& libao = web::GameWWW::LibaoVal;
-        if (!libao || !libao->arr12 || !LobbyHooks::Get().showLibao) return false;
+        // An offer without its rewards shows nothing and would never answer: no offer, the exit
+        // goes straight on.
+        if (!libao || !libao->arr12 || !libao->arr12->tools || !LobbyHooks::Get().showLibao) return false;
         web::GameWWW::Curr_libao = *libao->arr12;
         LobbyHooks::Get().showLibao(*libao, kExitOfferMode, std::move(answer));
         return true;

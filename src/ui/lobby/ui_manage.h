@@ -53,6 +53,8 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
         std::string name, pwd, nick, sp;
     };
     struct adsinfo {
+        // Declared, so that the record reader can make one while the manager is still incomplete.
+        adsinfo() {}      // NOLINT(modernize-use-equals-default)
         std::string img;  // the picture's address
         std::string url;  // the page it opens
         std::string action_flag = "0";
@@ -92,7 +94,7 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     // Prize popups collected during a hand, shown when its settlement has ended.
     std::vector<PrizeItemStuct> m_PrizeList;
     // The last advertisement reply; the menu bar reads its redeem switch.
-    static inline std::optional<JsonAdsInfo> gameAdInfo;
+    static std::optional<JsonAdsInfo> gameAdInfo;
 
     [[nodiscard]] static UIManage& Self();
     [[nodiscard]] static bool Exists() { return self_ != nullptr; }
@@ -277,5 +279,8 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
 MJ_RECORD(UIManage::JsonAccount_Android, name, pwd, nick, sp)
 MJ_RECORD(UIManage::adsinfo, img, url, action_flag, duijiang_flag)
 MJ_RECORD(UIManage::JsonAdsInfo, data, info, status)
+
+// Defined after the class, so that the record types it holds are complete when it is made.
+inline std::optional<UIManage::JsonAdsInfo> UIManage::gameAdInfo;
 
 }  // namespace mj

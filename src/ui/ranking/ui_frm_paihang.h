@@ -36,6 +36,7 @@ struct RankStore {
     [[nodiscard]] static std::vector<RankStore>* FindList(int board);
     static void ClearList(int board);
 };
+// Defined after the class: a vector of a class cannot be made inside that class.
 inline std::vector<RankStore> RankStore::CoinRankList, RankStore::LaidouRankList, RankStore::LevelRankList,
     RankStore::CharmRankList;
 

@@ -33,6 +33,30 @@ TEST_F(EffectsTest, OperationEffectsArePooled) {
     }
 }
 
+TEST_F(EffectsTest, ALaterMomentHidesTheEffectsOfAnEarlierOne) {
+    constexpr int kLiang = static_cast<int>(mj::EffectNameIndex::Liang);
+    constexpr int kHu = static_cast<int>(mj::EffectNameIndex::Hu);
+    constexpr int kFangpao = static_cast<int>(mj::EffectNameIndex::Fangpao);
+    effects->ShowOperEffect(1, static_cast<int>(PaiOper::OPER_LIANGDAO));
+    Run(0.2f);
+    // A win on that discard: the win and the tile it was won on come together, the show-hand goes.
+    effects->ShowOperEffect(0, static_cast<int>(PaiOper::OPER_HU));
+    effects->ShowEffect(kFangpao, glm::vec3(1, 0, 0), 0.5f);
+    EXPECT_EQ(effects->ShownCount(kLiang), 0u);
+    EXPECT_EQ(effects->ShownCount(kHu), 1u);
+    EXPECT_EQ(effects->ShownCount(kFangpao), 1u);
+
+    // The show-hand object, hidden early and shown again, keeps its new time: the old timer, due
+    // first, leaves it alone.
+    Run(0.1f);
+    effects->ShowOperEffect(2, static_cast<int>(PaiOper::OPER_LIANGDAO));
+    EXPECT_EQ(effects->PoolSize(kLiang), 1u);
+    Run(1.35f);
+    EXPECT_EQ(effects->ShownCount(kLiang), 1u);
+    Run(0.2f);
+    EXPECT_EQ(effects->ShownCount(kLiang), 0u);
+}
+
 TEST_F(EffectsTest, TheDiscardMarkerFollowsTheDiscard) {
     discards->Chupai(0, 11);
     eng::Node* marker = effects->CurrDachuMarker();

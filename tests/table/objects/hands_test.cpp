@@ -137,6 +137,8 @@ TEST_F(HandsTest, SettlementLaysDownTheFirstWinnerThenTheRest) {
     auto& st = mj::TableState::Self();
     st.HaveHupai[1] = st.HaveHupai[2] = true;
     for (int s = 0; s < 3; ++s) ShowHand(s, 1, 13);
+    ShowHand(0, 0, 0);  // the local player drew the last tile
+    mj::Majiang::SetLayer(hands->AllPai[0][0]->node(), eng::Layers::Get("2d"));
     hands->PlayDaoPaiAnim(1);
     hands->PlayDaoPaiAnim(2);
     Run(1.0f);
@@ -146,6 +148,9 @@ TEST_F(HandsTest, SettlementLaysDownTheFirstWinnerThenTheRest) {
     EXPECT_TRUE(down(0));
     EXPECT_TRUE(down(1));
     EXPECT_FALSE(down(2));
+    // The drawn tile lies with the rest, on the table's layer rather than the hand camera's.
+    EXPECT_GT(hands->AllPai[0][0]->pivot->localEuler().x, 45);
+    EXPECT_EQ(hands->AllPai[0][0]->node()->layer(), eng::Layers::Get("3d"));
     EXPECT_EQ(hands->GetLookAtPai(), hands->AllPai[1][7]);
     sounds.clear();
     hands->PlayDaoPaiAnim(4);

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/loop.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/io/resources.h"
+#include "engine/ui/root.h"
+#include "engine/ui/templates.h"
+#include "table/tile_object.h"
+#include "table_hud/frame/screen_edge.h"
+#include "table_hud/hud_fakes.h"
+#include "table_hud/hud_self.h"
+#include "table_hud/operation_bar/operation_bar.h"
+#include "table_hud/results/score_sheet.h"
+
+namespace mj {
+namespace {
+
+class HudTemplatesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        // Baked pictures first, then the sources, as the client finds them.
+        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
+        RegisterTableHudTypes();
+        TableLinks::Set(&flow_, &wire_);
+    }
+    void TearDown() override {
+        TableLinks::Set(nullptr, nullptr);
+        eng::SceneManager::Reset();
+    }
+    test::FakeFlow flow_;
+    test::FakeWire wire_;
+};
+
+TEST_F(HudTemplatesTest, EveryTableTemplateLoadsWhole) {
+    const auto folder = std::filesystem::path(MJ_SOURCE_DIR) / "assets/UIPrefabs/TableHud";
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string path = "UIPrefabs/TableHud/" + entry.path().stem().string();
+        EXPECT_NE(eng::UITemplate::Instantiate(path), nullptr) << path;
+        EXPECT_TRUE(eng::UITemplate::LastErrors().empty())
+            << path << ": " << eng::UITemplate::LastErrors()[0];
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 0);
+
+    // The floating kong score is made from its template each time.
+    eng::Node* seat = eng::Node::Create("seat");
+    uiFenItem::Show(seat, "杠", 400);
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    ASSERT_EQ(seat->childCount(), 1u);
+    EXPECT_NE(seat->child(0)->GetComponent<uiFenItem>(), nullptr);
+}
+
+TEST_F(HudTemplatesTest, TheBarsChoicesAreTilesThatStartHiddenAndCountsDrawnOverThem) {
+    eng::UIRoot* ui = eng::UIRoot::Create();
+    ui->SetScreenSize(1280, 720);
+    ASSERT_NE(eng::UITemplate::Instantiate("UIPrefabs/TableHud/OperationBar", ui->content()), nullptr);
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    uiGameOper* bar = uiGameOper::Self();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->operPaiArr.empty());
+    for (auto& t : bar->operPaiArr) {
+        ASSERT_NE(t.get(), nullptr);
+        EXPECT_FALSE(t->Visible());
+    }
+    for (int s = 0; s < uiGameOper::kSeats; ++s) {
+        for (int i = 0; i < uiGameOper::kReadyTiles; ++i) {
+            EXPECT_NE(bar->tingPaiArr[s][i].get(), nullptr) << s << " " << i;
+            EXPECT_NE(bar->paiNumArr[s][i].get(), nullptr) << s << " " << i;
+        }
+    }
+
+    // Two concealed kongs: the selector shows both tiles, each standing for its offer, and takes
+    // touches on them; clicking the right one claims its kong.
+    flow_.offers = {PlayerOper(0, PaiOper::OPER_AGANG, 25), PlayerOper(0, PaiOper::OPER_AGANG, 34)};
+    bar->ShowOper(flow_.offers);
+    bar->sm_gang_click();
+    Majiang* right = bar->operPaiArr[1].get();
+    ASSERT_TRUE(right->Visible());
+    EXPECT_EQ(right->PaiVal(), 34);
+    EXPECT_EQ(right->owner, 1);
+    EXPECT_TRUE(right->EventsEnable());
+    EXPECT_EQ(right->node()->localPosition().x, -40.0f);
+    // A touch on its face finds the tile itself, where its click handler sits.
+    const auto hit = ui->HitTestUI(ui->WorldToScreen(right->node()->position()));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->node, right->node());
+    right->eventPai.Raise(right, MjWay::kClick);
+    ASSERT_EQ(wire_.claims.size(), 1u);
+    EXPECT_EQ(wire_.claims[0].oper, PaiOper::OPER_AGANG);
+    EXPECT_EQ(wire_.claims[0].pai, 34);
+    EXPECT_FALSE(bar->objSelectShow.lock()->activeSelf());
+}
+
+}  // namespace
+}  // namespace mj
+
+namespace mj {
+namespace {
+
+TEST(ScreenEdge, CornerControlsMoveInAndUpOnASquarerScreen) {
+    ScreenEdge left, rightTop, free;
+    left.horizontal = -1;
+    rightTop.horizontal = 1;
+    rightTop.vertical = 1;
+    const glm::vec2 wide{ScreenEdge::kLayoutHalfWidth, ScreenEdge::kLayoutHalfHeight};
+    const glm::vec2 squarer{400, 300};  // a 4:3 screen's layout
+    EXPECT_EQ(left.ShiftFor(wide), glm::vec2(0));
+    EXPECT_EQ(left.ShiftFor(squarer), glm::vec2(27, 0));
+    EXPECT_EQ(rightTop.ShiftFor(squarer), glm::vec2(-27, 60));
+    EXPECT_EQ(free.ShiftFor(squarer), glm::vec2(0));
+}
+
+}  // namespace
+}  // namespace mj
