@@ -1,6 +1,7 @@
 #include "ui/settings/ui_frm_seting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +78,18 @@ void ShowOther() {
 
 void ShowTip(const std::string& text, float seconds) {
     lobby::BusyTip(text, seconds);
+}
+
+// A web reply read as a record (an object); none with the reader's fault when it is not one.
+std::optional<nlohmann::json> ReplyRecord(const std::string& text, std::string* fault) {
+    try {
+        auto doc = nlohmann::json::parse(text);
+        if (doc.is_object()) return doc;
+        *fault = "the reply is not an object";
+    } catch (const nlohmann::json::exception& e) {
+        *fault = e.what();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -216,13 +229,13 @@ void UIFrmFeedback::Req(const std::string& txt) {
 
 void UIFrmFeedback::ReqCallback(int status, const std::string& msg, const std::string& text) {
     if (status == 0 && !text.empty()) {
-        const auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object()) {
+        std::string fault;
+        if (ReplyRecord(text, &fault)) {
             ShowTip("反馈成功", kTipSeconds);
             Hide();
             return;
         }
-        eng::Log::Error("UIFrmFeedback.ReqCallback: the reply is not a feedback record");
+        eng::Log::Error("UIFrmFeedback.ReqCallback: StackTrace=, Message={}", fault);
     }
     if (!msg.empty()) ShowTip(msg, kTipSeconds);
 }
@@ -319,12 +332,15 @@ void UIFrmAccountRemove::Req() {
 
 void UIFrmAccountRemove::ReqCallback(int status, const std::string& msg, const std::string& text) {
     if (status == 0 && !text.empty()) {
-        const auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object() && doc.contains("data") && !doc["data"].is_null()) {
-            eng::Log::Warning("退出游戏");
-            lobby::ExitApp();
+        std::string fault;
+        if (auto doc = ReplyRecord(text, &fault)) {
+            // A reply without its data is a refusal: the message below says why.
+            if (doc->contains("data") && !(*doc)["data"].is_null()) {
+                eng::Log::Warning("退出游戏");
+                lobby::ExitApp();
+            }
         } else {
-            eng::Log::Error("UIFrmAccountRemove.ReqCallback: the reply carries no data");
+            eng::Log::Error("UIFrmAccountRemove.ReqCallback: StackTrace=, Message={}", fault);
         }
     }
     if (!msg.empty()) ShowTip(msg, kTipSeconds);
