@@ -584,7 +584,7 @@ class WebRoutes {
     // The day's prize of the player's VIP level, once a day; the reason when there is none. The
     // level the client asks for must be the player's own.
     std::optional<std::string> VipPrize(std::int32_t uid, std::int64_t level) {
-        constexpr std::int64_t kChinaOffset = 8 * 3600, kCoinIds = 10000;
+        constexpr std::int64_t kChinaOffset = std::int64_t{8} * 3600, kCoinIds = 10000;
         constexpr int kTimedItem = 3;
         return house_.OnIo([&]() -> std::optional<std::string> {
             Account* a = house_.Accounts().FindUid(uid);

@@ -123,7 +123,8 @@ void BuildDice(Node* root) {
     const std::size_t perFace = cube->vertices.size() / 6;
     for (std::size_t b = 0; b < 6; ++b) {
         const int f = kFaceOfBlock[b] - 1;
-        const glm::vec2 cell{static_cast<float>(f % 3) / 3.0f, static_cast<float>(f / 3) / 2.0f};
+        const int column = f % 3, row = f / 3;  // the picture holds the faces in three columns, two rows
+        const glm::vec2 cell{static_cast<float>(column) / 3.0f, static_cast<float>(row) / 2.0f};
         for (std::size_t i = b * perFace; i < (b + 1) * perFace; ++i) {
             auto& uv = cube->vertices[i].uv;
             uv = cell + glm::clamp(uv, 0.0f, 1.0f) * glm::vec2(1.0f / 3.0f, 0.5f);

@@ -54,7 +54,7 @@ TEST_F(RewardsTest, FreeCoinAdsPayUpToTheDailyCount) {
     const json refused = json::parse(Api(me.uid, "Ad", "getBonus", "&req_type=1"));
     EXPECT_NE(refused.at("status"), 0);
     const json account = Admin("GET", "/admin/account?user=" + user_);
-    EXPECT_EQ(account.at("coins").at(0).get<std::int64_t>(), before + 3 * 500);
+    EXPECT_EQ(account.at("coins").at(0).get<std::int64_t>(), before + std::int64_t{3} * 500);
 }
 
 }  // namespace

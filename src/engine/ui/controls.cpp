@@ -472,9 +472,7 @@ glm::vec2 UIScrollView::ConstrainOffset() const {
     } else if (b.xMax < view.xMax) {
         off.x = view.xMax - b.xMax;
     }
-    if (b.height() <= view.height()) {
-        off.y = view.yMax - b.yMax;
-    } else if (b.yMax < view.yMax) {
+    if (b.height() <= view.height() || b.yMax < view.yMax) {
         off.y = view.yMax - b.yMax;
     } else if (b.yMin > view.yMin) {
         off.y = view.yMin - b.yMin;

@@ -263,8 +263,9 @@ void UITicketExchangeContact::btnClose() {
 
 glm::vec2 UIFrmTicketExchange::TilePosition(int k) {
     const float step = ItemWidth + ItemGap;
-    const float x = (1.0f - ItemColCount) * 0.5f * step + step * static_cast<float>(k % ItemColCount);
-    const float y = ItemBeginY - ItemHeight * static_cast<float>(k / ItemColCount);
+    const int column = k % ItemColCount, row = k / ItemColCount;
+    const float x = (1.0f - ItemColCount) * 0.5f * step + step * static_cast<float>(column);
+    const float y = ItemBeginY - ItemHeight * static_cast<float>(row);
     return {x, y};
 }
 

@@ -40,7 +40,7 @@ int hu7Dui(HandCounts counts) {
     int pairs = 0;
     std::int8_t& wild = counts[ANYTHING_MAJIANG];
     for (int v = 0; v < CNT_STRING_MAX_MAJIANG; ++v) {
-        int n = static_cast<int>(counts[v]);
+        int n = static_cast<int>(counts[v]);  // NOLINT(bugprone-signed-char-misuse): a count, not a byte
         if (n > 2) {
             n -= 4;
             pairs += 2;
