@@ -24,6 +24,7 @@
 #include "ui/hall/lobby_link.h"
 #include "ui/hall/ui_frm_laba.h"
 #include "ui/hall/ui_frm_system.h"
+#include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/profile/ui_frm_playerinfo.h"
 #include "ui/ranking/ui_frm_paihang.h"
@@ -189,6 +190,24 @@ TEST_F(HallTest, ARoomCardOverTheMaximumClosesOnlyWithItsBox) {
     box->sm_ok_click();
     EXPECT_FALSE(card->Visible());
     EXPECT_EQ(card->currIdex, -1);
+}
+
+TEST_F(HallTest, ShortOfCoinsAtARoomOrAQuickRechargeTapOpensTheOneItemOffer) {
+    Desk::Me().SetCoin(0, 10);
+    Room::RoomList = {MakeRoom(4, 50, 1000, 100000)};
+    auto* card = m_->GetFrm<UIFrmRoomInfo>();
+    card->sm_ok_click();                           // no room chosen yet: nothing to offer
+    m_->GetFrm<UIFrmSystem>()->sm_kchong_click();  // no hall screens: nothing happens
+    HallFeaturesFake hall;
+    card->Show(0);
+    card->sm_ok_click();
+    EXPECT_FALSE(card->Visible());
+    m_->GetFrm<UIFrmSystem>()->sm_kchong_click();
+    ASSERT_EQ(hall.payOnes.size(), 2u);
+    EXPECT_EQ(hall.payOnes[0].idx, kPayOneRefused);
+    EXPECT_EQ(hall.payOnes[0].roomIndex, 4);
+    EXPECT_EQ(hall.payOnes[1].idx, kPayOneQuick);
+    EXPECT_EQ(hall.payOnes[1].roomIndex, 4);
 }
 
 TEST_F(HallTest, AFailedEntryWithABlankServerTextStillShowsTheBoxAndLeaves) {
