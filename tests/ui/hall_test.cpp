@@ -21,6 +21,7 @@
 #include "net/protocol_keys.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
+#include "ui/form_stage.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/hall/ui_frm_laba.h"
 #include "ui/hall/ui_frm_system.h"
@@ -48,16 +49,9 @@ RoomType MakeRoom(int index, std::int64_t stake, int min, int max, bool priv = f
 class HallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::SceneManager::Reset();
-        eng::Clock::Reset();
-        UIFrmBase::ResetForTests();
-        net::MessageLogic::ResetForTest();
+        ResetFormStage();
         GameConfig::ResetForTest();
         HallHooks::Reset();
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
         dataDir_ = std::filesystem::temp_directory_path() / ("hall-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
         eng::DataDir::Set(dataDir_);

@@ -13,6 +13,7 @@
 #include "net/protocol_keys.h"
 #include "ui/dialogs/ui_frm_exit.h"
 #include "ui/dialogs/ui_helper.h"
+#include "ui/form_stage.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
@@ -26,14 +27,7 @@ namespace {
 class LobbyServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::SceneManager::Reset();
-        eng::Clock::Reset();
-        UIFrmBase::ResetForTests();
-        net::MessageLogic::ResetForTest();
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
+        ResetFormStage();
         eng::UIRoot::Create()->SetScreenSize(1280, 720);
         ConstString::Init();
         Desk::InitDeskPlayer();
