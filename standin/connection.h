@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ inline void ListenOn(asio::ip::tcp::acceptor& acceptor, const asio::ip::address&
 }
 
 class House;
+class Connection;
+
+// Accepts peers on a listening acceptor until it closes: each gets a Peer (a record with a
+// `conn` member) kept in peers, and its frames and its close reach the handlers for as long as
+// peers holds it. server names the connections as Connection's constructor says.
+template <class Peer, class OnFrame, class OnClosed>
+void AcceptPeers(asio::ip::tcp::acceptor& acceptor, House& house, const char* server,
+                 std::set<std::shared_ptr<Peer>>& peers, OnFrame onFrame, OnClosed onClosed);
 
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
@@ -81,5 +90,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::int32_t token_ = 0;
     int received_ = 0;
 };
+
+template <class Peer, class OnFrame, class OnClosed>
+void AcceptPeers(asio::ip::tcp::acceptor& acceptor, House& house, const char* server,
+                 std::set<std::shared_ptr<Peer>>& peers, OnFrame onFrame, OnClosed onClosed) {
+    acceptor.async_accept([&acceptor, &house, server, &peers, onFrame, onClosed](
+                              asio::error_code ec, asio::ip::tcp::socket socket) {
+        if (ec) return;
+        auto peer = std::make_shared<Peer>();
+        peer->conn = std::make_shared<Connection>(std::move(socket), house, server);
+        peers.insert(peer);
+        std::weak_ptr<Peer> weak = peer;
+        peer->conn->Start(
+            [onFrame, weak](const Frame& f) {
+                if (auto locked = weak.lock()) onFrame(locked, f);
+            },
+            [onClosed, weak] {
+                if (auto locked = weak.lock()) onClosed(locked);
+            });
+        AcceptPeers(acceptor, house, server, peers, onFrame, onClosed);
+    });
+}
 
 }  // namespace standin

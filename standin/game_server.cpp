@@ -78,21 +78,9 @@ void GameServer::Listen(const asio::ip::address& address, std::uint16_t port) {
 }
 
 void GameServer::Accept() {
-    acceptor_.async_accept([this](asio::error_code ec, asio::ip::tcp::socket socket) {
-        if (ec) return;
-        auto s = std::make_shared<Session>();
-        s->conn = std::make_shared<Connection>(std::move(socket), house_, "game");
-        sessions_.insert(s);
-        std::weak_ptr<Session> weak = s;
-        s->conn->Start(
-            [this, weak](const Frame& f) {
-                if (auto locked = weak.lock()) OnFrame(locked, f);
-            },
-            [this, weak] {
-                if (auto locked = weak.lock()) OnClosed(locked);
-            });
-        Accept();
-    });
+    AcceptPeers(
+        acceptor_, house_, "game", sessions_, [this](const SessionPtr& s, const Frame& f) { OnFrame(s, f); },
+        [this](const SessionPtr& s) { OnClosed(s); });
 }
 
 void GameServer::OnClosed(const SessionPtr& s) {

@@ -28,6 +28,18 @@ Schedule RoundOf(const MatchDef& m, std::int32_t started, std::int32_t now) {
     return {open, open + m.startsIn, open + m.startsIn + m.lasts};
 }
 
+// A request's match key (its type, then its index) and the match it names, null when none.
+struct AskedMatch {
+    std::uint8_t type;
+    std::int32_t index;
+    const MatchDef* def;
+};
+AskedMatch ReadMatch(BodyReader& r, const Catalogue& goods) {
+    const std::uint8_t type = r.U8();
+    const std::int32_t index = r.I32();
+    return {type, index, goods.Match(type, index)};
+}
+
 }  // namespace
 
 int GameServer::Applicants(const MatchDef& m) const {
@@ -58,9 +70,7 @@ void GameServer::MatchList(Session& s, BodyReader& r) {
 }
 
 void GameServer::MatchDetail(Session& s, BodyReader& r) {
-    const std::uint8_t type = r.U8();
-    const std::int32_t index = r.I32();
-    const MatchDef* m = house_.Goods().Match(type, index);
+    const auto [type, index, m] = ReadMatch(r, house_.Goods());
     if (!m) return;
     BodyWriter w;
     w.U8(type).I32(index).I32(0).I32(Applicants(*m)).I32(0).Slot(m->desc, 100);
@@ -73,9 +83,7 @@ void GameServer::MatchDetail(Session& s, BodyReader& r) {
 }
 
 void GameServer::MatchRanking(Session& s, BodyReader& r) {
-    const std::uint8_t type = r.U8();
-    const std::int32_t index = r.I32();
-    const MatchDef* m = house_.Goods().Match(type, index);
+    const auto [type, index, m] = ReadMatch(r, house_.Goods());
     if (!m) return;
     BodyWriter w;
     w.U8(type).I32(index).I32(Applicants(*m)).I32(0).I32(0).I32(0).I16(0).U8(0).I16(0);

@@ -28,6 +28,14 @@ std::optional<std::string> RoomRefusal(const RoomDef& room, const Account& a) {
     return std::nullopt;
 }
 
+// How many of the signed-in sessions are in the room.
+template <class Sessions>
+int PeopleIn(const Sessions& sessions, std::int32_t room) {
+    int people = 0;
+    for (auto& other : sessions) people += other->room == room;
+    return people;
+}
+
 }  // namespace
 
 void GameServer::RoomTypes(Session& s, BodyReader&) {
@@ -35,9 +43,8 @@ void GameServer::RoomTypes(Session& s, BodyReader&) {
     BodyWriter w;
     w.U8(static_cast<std::uint8_t>(rooms.size()));
     for (auto& room : rooms) {
-        int people = 0;
-        for (auto& other : sessions_) people += other->room == room.index;
-        w.I32(room.index).U8(room.type).U8(room.coinKind).I32(room.stake).I32(room.level).I32(people);
+        w.I32(room.index).U8(room.type).U8(room.coinKind).I32(room.stake).I32(room.level);
+        w.I32(PeopleIn(sessions_, room.index));
         w.I32(room.power).U8(room.privateDesks ? 1 : 0).U8(0).U8(0).Slot(room.name, 36);
         w.U8(static_cast<std::uint8_t>(room.limits.size()));
         for (auto& lim : room.limits) w.I32(lim.min);
@@ -59,11 +66,7 @@ void GameServer::RoomPeople(Session& s, BodyReader&) {
     const auto& rooms = house_.Goods().rooms;
     BodyWriter w;
     w.U8(static_cast<std::uint8_t>(rooms.size()));
-    for (auto& room : rooms) {
-        int people = 0;
-        for (auto& other : sessions_) people += other->room == room.index;
-        w.I32(room.index).I32(people);
-    }
+    for (auto& room : rooms) w.I32(room.index).I32(PeopleIn(sessions_, room.index));
     Send(s, msg::kHall, 14, w);
 }
 

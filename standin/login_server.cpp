@@ -26,21 +26,10 @@ void LoginServer::Listen(const asio::ip::address& address, std::uint16_t port) {
 }
 
 void LoginServer::Accept() {
-    acceptor_.async_accept([this](asio::error_code ec, asio::ip::tcp::socket socket) {
-        if (ec) return;
-        auto c = std::make_shared<Client>();
-        c->conn = std::make_shared<Connection>(std::move(socket), house_, "login");
-        clients_.insert(c);
-        std::weak_ptr<Client> weak = c;
-        c->conn->Start(
-            [this, weak](const Frame& f) {
-                if (auto locked = weak.lock()) OnFrame(*locked, f);
-            },
-            [this, weak] {
-                if (auto locked = weak.lock()) clients_.erase(locked);
-            });
-        Accept();
-    });
+    AcceptPeers(
+        acceptor_, house_, "login", clients_,
+        [this](const std::shared_ptr<Client>& c, const Frame& f) { OnFrame(*c, f); },
+        [this](const std::shared_ptr<Client>& c) { clients_.erase(c); });
 }
 
 void LoginServer::OnFrame(Client& c, const Frame& f) {

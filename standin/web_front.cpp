@@ -208,17 +208,28 @@ class WebRoutes {
     static json EnvelopeReply(const Envelope& e, const char* result, const std::string& msg) {
         return {{"arr0", e.op}, {"arr1", e.uid}, {"result", result}, {"msg", msg}};
     }
+    // The reply of an operation that names its subject in arr7 and arr8 and hands both back.
+    static json EchoReply(const Envelope& e, const httplib::Request& req, const std::string& msg) {
+        json reply = EnvelopeReply(e, kOk, msg);
+        reply["arr7"] = Field(req, "arr7");
+        reply["arr8"] = Field(req, "arr8");
+        return reply;
+    }
+    // The code a request is refused with when its envelope failed its check or it asks for
+    // another operation than op; null when it may go on.
+    static const char* Refusal(const Envelope& e, const char* op) {
+        if (e.error) return e.error;
+        return e.op != op ? kBadRequest : nullptr;
+    }
 
     void ProfileEdit() {
         server_.Post(Route("REG_UPDATE_URL"), [this](const httplib::Request& req, httplib::Response& res) {
             if (!Has(req, "arr0")) return OlderUpdate(req, res);
             Envelope e = CheckEnvelope(req);
             const std::string type = Field(req, "arr7"), value = Field(req, "arr8");
-            json reply = EnvelopeReply(e, kOk, "修改成功");
-            reply["arr7"] = type;
-            reply["arr8"] = value;
-            if (e.error || e.op != "1") {
-                reply["result"] = e.error ? e.error : kBadRequest;
+            json reply = EchoReply(e, req, "修改成功");
+            if (const char* refused = Refusal(e, "1")) {
+                reply["result"] = refused;
                 reply["msg"] = "校验失败";
                 return Send(res, reply);
             }
@@ -326,11 +337,8 @@ class WebRoutes {
         // Task states: arr7 the task id, arr8 the new state (the client may only move it forward).
         server_.Post(Route("URL_TaskInfo"), [this](const httplib::Request& req, httplib::Response& res) {
             Envelope e = CheckEnvelope(req);
-            json reply = EnvelopeReply(e, kOk, "");
-            reply["arr7"] = Field(req, "arr7");
-            reply["arr8"] = Field(req, "arr8");
-            if (e.error || e.op != "2")
-                return reply["result"] = e.error ? e.error : kBadRequest, Send(res, reply);
+            json reply = EchoReply(e, req, "");
+            if (const char* refused = Refusal(e, "2")) return reply["result"] = refused, Send(res, reply);
             const auto id = Number(Field(req, "arr7")), state = Number(Field(req, "arr8"));
             const bool ok = id && state && *state >= 0 && *state <= 2 && house_.OnIo([&] {
                 Account* a = house_.Accounts().FindUid(e.accountUid);
@@ -356,11 +364,8 @@ class WebRoutes {
         // Prizes: arr7 the type (1 VIP, 2 king-hu, 3 login), arr8 the day or value.
         server_.Post(Route("URL_PrizeInfo"), [this](const httplib::Request& req, httplib::Response& res) {
             Envelope e = CheckEnvelope(req);
-            json reply = EnvelopeReply(e, kOk, "领取成功");
-            reply["arr7"] = Field(req, "arr7");
-            reply["arr8"] = Field(req, "arr8");
-            if (e.error || e.op != "3")
-                return reply["result"] = e.error ? e.error : kBadRequest, Send(res, reply);
+            json reply = EchoReply(e, req, "领取成功");
+            if (const char* refused = Refusal(e, "3")) return reply["result"] = refused, Send(res, reply);
             const auto type = Number(Field(req, "arr7"));
             if (type == 3) {
                 const std::int64_t day = Number(Field(req, "arr8")).value_or(1);
@@ -967,9 +972,8 @@ class WebRoutes {
         server_.Post(Route("URL_Hiddenshop"), [this](const httplib::Request& req, httplib::Response& res) {
             Envelope e = CheckEnvelope(req);
             json reply = EnvelopeReply(e, kOk, "");
-            if (e.error || e.op != "5")
-                return reply["result"] = e.error ? e.error : kBadRequest, reply["msg"] = "校验失败",
-                       Send(res, reply);
+            if (const char* refused = Refusal(e, "5"))
+                return reply["result"] = refused, reply["msg"] = "校验失败", Send(res, reply);
             const auto entry = Number(Field(req, "arr8")), to = Number(Field(req, "arr9"));
             const std::string text = Field(req, "arr10");
             const std::string why = house_.OnIo([&]() -> std::string {

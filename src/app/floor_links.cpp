@@ -56,41 +56,12 @@ void LinkMenuBar() {
     };
 }
 
-// The lobby's calls into the shop, payment and reward screens that no one else answers.
-void LinkLobbyCalls() {
-    using mj::HallFeatures;
-    mj::HallHooks::payOne = [](int mode, const mj::RoomType* room) {
-        if (HallFeatures::installed && mj::Desk::Players[0])
-            HallFeatures::installed->ShowPayOne(mj::Desk::Me(), mode, room);
-    };
-    auto& hooks = mj::LobbyHooks::Get();
-    hooks.showGetCoin = [](std::int64_t coins) {
-        if (HallFeatures::installed) HallFeatures::installed->ShowGetCoin(coins);
-    };
-    hooks.setTaskItemState = [](int taskid, int) {
-        const mj::TaskConfig* tasks = mj::GameConfig::TaskConfig();
-        const mj::Task* task = tasks ? tasks->GetTaskByID(taskid) : nullptr;
-        if (HallFeatures::installed && task) HallFeatures::installed->SetTaskItemState(*task);
-    };
-    hooks.showVipPrizeResult = [] {
-        if (HallFeatures::installed) HallFeatures::installed->VipPrizeClaimed();
-    };
-    hooks.addPrizeItems = [](std::vector<mj::PrizeItemStuct> prizes) {
-        if (!HallFeatures::installed) return;
-        std::vector<mj::PrizeNotice> notices;
-        for (auto& p : prizes)
-            notices.push_back({std::move(p.title), std::move(p.sprite), std::move(p.desc)});
-        HallFeatures::installed->AddPrizeItems(notices);
-    };
-}
-
 }  // namespace
 
 void LinkFloors() {
     static SavedAccounts accounts;
     mj::RegisterUIForms();
     LinkMenuBar();
-    LinkLobbyCalls();
     net::ControllerServices::accounts = &accounts;
     net::ControllerServices::registrar = [](const std::string& uname, const std::string& pwd,
                                             net::RegistrationResult done) {

@@ -281,8 +281,9 @@ class HudForFlow final : public FlowHud {
         }
     }
     void ShowPayOne() override {
-        if (HallHooks::payOne)
-            HallHooks::payOne(0, Room::GetRoomTypeByRoomIndex(Room::currRoomInfo.roomIndex));
+        if (Player* p = Desk::At(0); p && HallFeatures::installed)
+            HallFeatures::installed->ShowPayOne(*p, kPayOneRefused,
+                                                Room::GetRoomTypeByRoomIndex(Room::currRoomInfo.roomIndex));
     }
 
   private:
@@ -368,7 +369,8 @@ class WireForHud final : public TableWire {
             g->Show(kSadGirl, ConstString::Texts().strNoLeave, kOneButton);
     }
     void ShowQuickPay(int roomType) override {
-        if (HallHooks::payOne) HallHooks::payOne(3, Room::GetRoomTypeByRoomIndex(roomType));
+        if (Player* p = Desk::At(0); p && HallFeatures::installed)
+            HallFeatures::installed->ShowPayOne(*p, kPayOneQuick, Room::GetRoomTypeByRoomIndex(roomType));
     }
     void ShowBuyItem(int itemid, int coinType) override {
         // The buy box for that item: on the page of the coin kind asked for, else wherever the

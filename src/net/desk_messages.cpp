@@ -10,6 +10,7 @@
 #include "net/game_msg.h"
 #include "net/little_endian.h"
 #include "net/message_logic.h"
+#include "net/send_fields.h"
 
 namespace net {
 
@@ -176,10 +177,7 @@ int MessageLogic::SendMsg_3_11(std::uint8_t type, int uid, std::uint8_t site, st
 }
 
 int MessageLogic::SendMsg_4_1(std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 4, 1);
-    msg.WriteDate(opt);
-    return SendMessage(msg);
+    return SendFields(4, 1, opt);
 }
 
 // ---- the player record ----

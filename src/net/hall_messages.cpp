@@ -6,6 +6,7 @@
 #include "data/match.h"
 #include "engine/core/log.h"
 #include "net/message_logic.h"
+#include "net/send_fields.h"
 
 namespace net {
 
@@ -236,11 +237,7 @@ int MessageLogic::SendMsg_2_14(std::uint8_t type) {
 }
 
 int MessageLogic::SendMsg_2_30() {
-    MessageData msg;
-    InitMessageHead(msg, 2, 30);
-    msg.WriteDate(std::uint8_t{1});
-    msg.WriteDate(std::int64_t{0});
-    return SendMessage(msg);
+    return SendFields(2, 30, std::uint8_t{1}, std::int64_t{0});
 }
 
 int MessageLogic::SendMsg_2_31(std::uint8_t opt, const std::string& pwd_md5, const std::string& new_pwd_md5,
@@ -255,17 +252,11 @@ int MessageLogic::SendMsg_2_31(std::uint8_t opt, const std::string& pwd_md5, con
 }
 
 int MessageLogic::SendMsg_2_32(std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 32);
-    msg.WriteDate(opt);
-    return SendMessage(msg);
+    return SendFields(2, 32, opt);
 }
 
 int MessageLogic::SendMsg_2_33(std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 33);
-    msg.WriteDate(opt);
-    return SendMessage(msg);
+    return SendFields(2, 33, opt);
 }
 
 // ---- replies ----

@@ -4,6 +4,7 @@
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "net/message_logic.h"
+#include "net/send_fields.h"
 
 namespace net {
 
@@ -30,33 +31,19 @@ std::string ReadSized(MessageData& msg, std::int32_t len) {
 // ---- requests ----
 
 int MessageLogic::SendMsg_2_50(std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 50);
-    msg.WriteDate(opt);
-    return SendMessage(msg);
+    return SendFields(2, 50, opt);
 }
 
 int MessageLogic::SendMsg_2_60(std::uint8_t opt, int uid, std::uint8_t siteid) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 60);
-    msg.WriteDate(opt);
-    msg.WriteDate(static_cast<std::int32_t>(uid));
-    msg.WriteDate(siteid);
-    return SendMessage(msg);
+    return SendFields(2, 60, opt, static_cast<std::int32_t>(uid), siteid);
 }
 
 int MessageLogic::SendMsg_2_72(std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 72);
-    msg.WriteDate(opt);
-    return SendMessage(msg);
+    return SendFields(2, 72, opt);
 }
 
 int MessageLogic::SendMsg_2_73(std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 73);
-    msg.WriteDate(opt);
-    return SendMessage(msg);
+    return SendFields(2, 73, opt);
 }
 
 int MessageLogic::SendMsg_2_74(int itemid, int num, std::uint8_t usetype, int usetarget, int targetSite,
@@ -76,27 +63,15 @@ int MessageLogic::SendMsg_2_74(int itemid, int num, std::uint8_t usetype, int us
 }
 
 int MessageLogic::SendMsg_2_76(int itemid, int num, std::uint8_t BuyCoinType) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 76);
-    msg.WriteDate(static_cast<std::int32_t>(itemid));
-    msg.WriteDate(static_cast<std::int32_t>(num));
-    msg.WriteDate(BuyCoinType);
-    return SendMessage(msg);
+    return SendFields(2, 76, static_cast<std::int32_t>(itemid), static_cast<std::int32_t>(num), BuyCoinType);
 }
 
 int MessageLogic::SendMsg_2_77(int cointype, int coinval) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 77);
-    msg.WriteDate(static_cast<std::uint8_t>(cointype));
-    msg.WriteDate(static_cast<std::int32_t>(coinval));
-    return SendMessage(msg);
+    return SendFields(2, 77, static_cast<std::uint8_t>(cointype), static_cast<std::int32_t>(coinval));
 }
 
 int MessageLogic::SendMsg_2_80(std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 80);
-    msg.WriteDate(opt);
-    return SendMessage(msg);
+    return SendFields(2, 80, opt);
 }
 
 // ---- replies ----

@@ -5,6 +5,7 @@
 #include "data/match.h"
 #include "engine/core/log.h"
 #include "net/message_logic.h"
+#include "net/send_fields.h"
 
 namespace net {
 
@@ -58,56 +59,31 @@ std::unique_ptr<mj::MatchLink> MessageLogic::MakeMatchLink() {
 // ---- requests ----
 
 int MessageLogic::SendMsg_2_20(std::uint8_t type) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 20);
-    msg.WriteDate(type);
-    return SendMessage(msg);
+    return SendFields(2, 20, type);
 }
 
 int MessageLogic::SendMsg_2_21(std::uint8_t matchType, int bsIndex, int Matchid) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 21);
-    msg.WriteDate(matchType);
-    msg.WriteDate(static_cast<std::int32_t>(bsIndex));
-    msg.WriteDate(static_cast<std::int32_t>(Matchid));
-    return SendMessage(msg);
+    return SendFields(2, 21, matchType, static_cast<std::int32_t>(bsIndex),
+                      static_cast<std::int32_t>(Matchid));
 }
 
 int MessageLogic::SendMsg_2_22(std::uint8_t matchType, int bsIndex) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 22);
-    msg.WriteDate(matchType);
-    msg.WriteDate(static_cast<std::int32_t>(bsIndex));
-    return SendMessage(msg);
+    return SendFields(2, 22, matchType, static_cast<std::int32_t>(bsIndex));
 }
 
 int MessageLogic::SendMsg_2_23(std::uint8_t opt, std::uint8_t matchType, int bsIndex, int Matchid) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 23);
-    msg.WriteDate(opt);
-    msg.WriteDate(matchType);
-    msg.WriteDate(static_cast<std::int32_t>(bsIndex));
-    msg.WriteDate(static_cast<std::int32_t>(Matchid));
-    return SendMessage(msg);
+    return SendFields(2, 23, opt, matchType, static_cast<std::int32_t>(bsIndex),
+                      static_cast<std::int32_t>(Matchid));
 }
 
 int MessageLogic::SendMsg_2_24() {
-    MessageData msg;
-    InitMessageHead(msg, 2, 24);
-    msg.WriteDate(std::uint8_t{1});
-    return SendMessage(msg);
+    return SendFields(2, 24, std::uint8_t{1});
 }
 
 int MessageLogic::SendMsg_2_25(std::uint8_t opt, int roomIndex, std::uint8_t matchType, int bsIndex,
                                int matchID) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 25);
-    msg.WriteDate(opt);
-    msg.WriteDate(static_cast<std::int32_t>(roomIndex));
-    msg.WriteDate(matchType);
-    msg.WriteDate(static_cast<std::int32_t>(bsIndex));
-    msg.WriteDate(static_cast<std::int32_t>(matchID));
-    return SendMessage(msg);
+    return SendFields(2, 25, opt, static_cast<std::int32_t>(roomIndex), matchType,
+                      static_cast<std::int32_t>(bsIndex), static_cast<std::int32_t>(matchID));
 }
 
 // ---- replies ----

@@ -27,6 +27,7 @@
 #include "hall_features/shop/ui_frm_shop.h"
 #include "hall_features/shop/ui_frm_shop_buy_item.h"
 #include "net/message_logic.h"
+#include "ui/form_stage.h"
 #include "ui/lobby/ui_manage.h"
 
 namespace mj {
@@ -35,15 +36,8 @@ namespace {
 class PayFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::SceneManager::Reset();
-        eng::Clock::Reset();
-        UIFrmBase::ResetForTests();
-        net::MessageLogic::ResetForTest();
+        ResetFormStage();
         GameConfig::ResetForTest();
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
         dataDir_ = std::filesystem::temp_directory_path() / ("pay-forms-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
         eng::DataDir::Set(dataDir_);

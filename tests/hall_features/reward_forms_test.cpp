@@ -38,6 +38,7 @@
 #include "net/protocol_keys.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
+#include "ui/form_stage.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "web/arr_operations.h"
@@ -50,15 +51,8 @@ using namespace mj;
 class RewardForms : public reward_test::ScriptedApi {
   protected:
     void SetUp() override {
-        eng::SceneManager::Reset();
-        eng::Clock::Reset();
-        UIFrmBase::ResetForTests();
-        net::MessageLogic::ResetForTest();
+        ResetFormStage();
         GameConfig::ResetForTest();
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
         dataDir_ = std::filesystem::temp_directory_path() / ("reward-forms-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
         eng::DataDir::Set(dataDir_);

@@ -24,9 +24,11 @@
 #include "net/protocol_keys.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
+#include "ui/form_stage.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/hall/ui_frm_laba.h"
 #include "ui/hall/ui_frm_system.h"
+#include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/profile/edit_forms.h"
 #include "ui/profile/ui_frm_playerinfo.h"
@@ -51,16 +53,9 @@ RoomType MakeRoom(int index, std::int64_t stake, int min, int max, bool priv = f
 class HallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::SceneManager::Reset();
-        eng::Clock::Reset();
-        UIFrmBase::ResetForTests();
-        net::MessageLogic::ResetForTest();
+        ResetFormStage();
         GameConfig::ResetForTest();
         HallHooks::Reset();
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
         dataDir_ = std::filesystem::temp_directory_path() / ("hall-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir_);
         eng::DataDir::Set(dataDir_);
@@ -227,6 +222,24 @@ TEST_F(HallTest, ARoomCardShowsThePictureKeptForItsRoomKind) {
     card->Show(0);  // room kind 1 has none: the built-in picture alone
     EXPECT_FALSE(card->imgAds_web->node()->activeSelf());
     EXPECT_TRUE(card->imgAds->node()->activeSelf());
+}
+
+TEST_F(HallTest, ShortOfCoinsAtARoomOrAQuickRechargeTapOpensTheOneItemOffer) {
+    Desk::Me().SetCoin(0, 10);
+    Room::RoomList = {MakeRoom(4, 50, 1000, 100000)};
+    auto* card = m_->GetFrm<UIFrmRoomInfo>();
+    card->sm_ok_click();                           // no room chosen yet: nothing to offer
+    m_->GetFrm<UIFrmSystem>()->sm_kchong_click();  // no hall screens: nothing happens
+    HallFeaturesFake hall;
+    card->Show(0);
+    card->sm_ok_click();
+    EXPECT_FALSE(card->Visible());
+    m_->GetFrm<UIFrmSystem>()->sm_kchong_click();
+    ASSERT_EQ(hall.payOnes.size(), 2u);
+    EXPECT_EQ(hall.payOnes[0].idx, kPayOneRefused);
+    EXPECT_EQ(hall.payOnes[0].roomIndex, 4);
+    EXPECT_EQ(hall.payOnes[1].idx, kPayOneQuick);
+    EXPECT_EQ(hall.payOnes[1].roomIndex, 4);
 }
 
 TEST_F(HallTest, AFailedEntryWithABlankServerTextStillShowsTheBoxAndLeaves) {

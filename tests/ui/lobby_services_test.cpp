@@ -13,7 +13,9 @@
 #include "net/protocol_keys.h"
 #include "ui/dialogs/ui_frm_exit.h"
 #include "ui/dialogs/ui_helper.h"
+#include "ui/form_stage.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/policy_forms.h"
 #include "ui/login/ui_frm_login_sel.h"
@@ -25,14 +27,7 @@ namespace {
 class LobbyServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::SceneManager::Reset();
-        eng::Clock::Reset();
-        UIFrmBase::ResetForTests();
-        net::MessageLogic::ResetForTest();
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
+        ResetFormStage();
         eng::UIRoot::Create()->SetScreenSize(1280, 720);
         ConstString::Init();
         Desk::InitDeskPlayer();
@@ -162,8 +157,8 @@ TEST_F(LobbyServicesTest, MatchCoinsQueueOnePrizeShownWhenTheSettlementEnds) {
     ASSERT_FALSE(AchieveConfig::achList.empty());
     const int id = AchieveConfig::achList.front().ID;
     Desk::Me().achieves = {{id, 0}};
-    std::vector<std::vector<PrizeItemStuct>> shown;
-    LobbyHooks::Get().addPrizeItems = [&](std::vector<PrizeItemStuct> p) { shown.push_back(std::move(p)); };
+    HallFeaturesFake hall;
+    auto& shown = hall.prizes;
 
     net::MessageLogic::event_DecodeMsg_2_50.Raise(
         2, std::vector<MatchCoin>{{0, 100}});  // below 3: no achievement
@@ -179,6 +174,7 @@ TEST_F(LobbyServicesTest, MatchCoinsQueueOnePrizeShownWhenTheSettlementEnds) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(shown[0][0].title, level->strName);
     EXPECT_EQ(shown[0][0].desc, std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType));
+    EXPECT_EQ(shown[0][0].picture, "items/coin_" + std::to_string(level->PrizeType));
     EXPECT_TRUE(m_->m_PrizeList.empty());
 }
 

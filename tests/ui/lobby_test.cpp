@@ -14,6 +14,7 @@
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/form/one_shot.h"
+#include "ui/form_stage.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
@@ -24,14 +25,7 @@ namespace {
 class LobbyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        eng::SceneManager::Reset();
-        eng::Clock::Reset();
-        UIFrmBase::ResetForTests();
-        net::MessageLogic::ResetForTest();
-        eng::Resources::ClearRoots();
-        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
-        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
+        ResetFormStage();
         eng::UIRoot::Create()->SetScreenSize(1280, 720);
         ConstString::Init();
         Desk::InitDeskPlayer();  // the controller runs this at its creation

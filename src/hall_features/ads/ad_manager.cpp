@@ -27,8 +27,7 @@ std::unique_ptr<AdManager>& Slot() {
 
 // The data of a reply that counts: status 0, a text, and data in it.
 std::optional<AdGetConfData> Data(int status, const std::string& text, const char* where) {
-    if (status != 0 || text.empty()) return std::nullopt;
-    auto ret = rewards::ReadReply<AdGetConfRet>(text, where);
+    auto ret = rewards::ReadAnswer<AdGetConfRet>(status, text, where);
     if (!ret || !ret->data) return std::nullopt;
     return std::move(ret->data);
 }

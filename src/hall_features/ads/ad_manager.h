@@ -16,6 +16,7 @@
 
 #include "engine/core/event.h"
 #include "engine/io/record.h"
+#include "hall_features/api_reply.h"
 
 namespace mj {
 
@@ -42,12 +43,7 @@ struct AdGetConfData {
 };
 MJ_RECORD(AdGetConfData, type, list, bonus, insert)
 
-struct AdGetConfRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<AdGetConfData> data;
-};
-MJ_RECORD(AdGetConfRet, status, msg, data)
+using AdGetConfRet = ApiReply<AdGetConfData>;
 
 class AdManager {
   public:

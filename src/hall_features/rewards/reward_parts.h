@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -77,6 +78,41 @@ using ApiSender =
 void SendApi(const std::string& com, const std::string& task, eng::HttpFields fields, ApiAnswer answer);
 // Replaces the sender (empty: back to the signed web API), for tests.
 void SetApiSender(ApiSender sender);
+
+// The answer of a call that succeeded (status 0) with a text, mapped onto its record; none when
+// the call failed or came back empty (silently) or does not map (logged as ReadReply does).
+template <class T>
+[[nodiscard]] std::optional<T> ReadAnswer(int status, std::string_view text, const char* where) {
+    if (status != 0 || text.empty()) return std::nullopt;
+    return ReadReply<T>(text, where);
+}
+
+// As ReadAnswer, for an answer the caller cannot go on without: a failed or empty call is logged
+// too, as "where: StackTrace=, Message=msg".
+template <class T>
+[[nodiscard]] std::optional<T> ReadNeeded(int status, const std::string& msg, std::string_view text,
+                                          const char* where) {
+    if (status != 0 || text.empty()) {
+        eng::Log::Error("{}: StackTrace=, Message={}", where, msg);
+        return std::nullopt;
+    }
+    return ReadReply<T>(text, where);
+}
+
+// Sends one request of a kind at a time: busy is set until its answer comes back, and a call
+// meanwhile sends nothing. done(T) runs with an answer that ReadAnswer maps, after busy is
+// cleared. busy (a member of the long-lived manager that asks) must outlive the answer.
+template <class T, class Done>
+void SendOnce(bool& busy, const std::string& com, const std::string& task, eng::HttpFields fields,
+              const char* where, Done done) {
+    if (busy) return;
+    busy = true;
+    SendApi(com, task, std::move(fields),
+            [&busy, where, done = std::move(done)](int status, const std::string&, const std::string& text) {
+                busy = false;
+                if (auto ret = ReadAnswer<T>(status, text, where)) done(std::move(*ret));
+            });
+}
 
 }  // namespace rewards
 }  // namespace mj

@@ -57,17 +57,13 @@ void ShareManager::ResetForTest() {
 }
 
 void ShareManager::Init() {
-    if (isReqInit) return;
-    isReqInit = true;
-    rewards::SendApi(kCom, "init", {}, [this](int status, const std::string&, const std::string& text) {
-        isReqInit = false;
-        if (status != 0 || text.empty()) return;
-        auto ret = rewards::ReadReply<ShareInitRet>(text, "ShareManager.InitCallback");
-        if (!ret || !ret->data || !ret->data->prize) return;
-        Data = std::move(ret->data);
-        if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
-            UIManage::Self().GetFrm<UIFrmShare>()->InitCallback();
-    });
+    rewards::SendOnce<ShareInitRet>(
+        isReqInit, kCom, "init", {}, "ShareManager.InitCallback", [this](ShareInitRet ret) {
+            if (!ret.data || !ret.data->prize) return;
+            Data = std::move(ret.data);
+            if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
+                UIManage::Self().GetFrm<UIFrmShare>()->InitCallback();
+        });
 }
 
 void ShareManager::GetPrize() {
@@ -111,16 +107,12 @@ bool PrivilegeManager::IsShow() const {
 void PrivilegeManager::Init() {
     if (GameConfig::PrivilegeEnable == 0) return;
     IsPrivilege = Plugins::IsPrivilege();
-    if (isReqInit) return;
-    isReqInit = true;
-    rewards::SendApi(kCom, "init", {}, [this](int status, const std::string&, const std::string& text) {
-        isReqInit = false;
-        if (status != 0 || text.empty()) return;
-        auto ret = rewards::ReadReply<PrivilegeInitRet>(text, "PrivilegeManager.InitCallback");
-        if (!ret || !ret->data || !ret->data->prize) return;
-        Data = std::move(ret->data);
-        Refresh.Raise();
-    });
+    rewards::SendOnce<PrivilegeInitRet>(isReqInit, kCom, "init", {}, "PrivilegeManager.InitCallback",
+                                        [this](PrivilegeInitRet ret) {
+                                            if (!ret.data || !ret.data->prize) return;
+                                            Data = std::move(ret.data);
+                                            Refresh.Raise();
+                                        });
 }
 
 void PrivilegeManager::GetPrize() {
@@ -165,11 +157,7 @@ void MarketPraise::OnDestroy() {
 
 void MarketPraise::Init() {
     rewards::SendApi(kCom, "init", {}, [this](int status, const std::string& msg, const std::string& text) {
-        if (status != 0 || text.empty()) {
-            eng::Log::Error("MarketPraise.InitCallback: {}", msg);
-            return;
-        }
-        auto ret = rewards::ReadReply<MarketPraiseInitRet>(text, "MarketPraise.InitCallback");
+        auto ret = rewards::ReadNeeded<MarketPraiseInitRet>(status, msg, text, "MarketPraise.InitCallback");
         if (ret && ret->data) Data = std::move(ret->data);
     });
 }
@@ -187,12 +175,8 @@ void MarketPraise::ShowPraise() {
 void MarketPraise::Step(bool isFinish) {
     rewards::SendApi(kCom, "step", {{"finish", isFinish ? "1" : "0"}},
                      [this](int status, const std::string& msg, const std::string& text) {
-                         if (status != 0 || text.empty()) {
-                             eng::Log::Error("MarketPraise.StepCallback: {}", msg);
-                             return;
-                         }
-                         auto ret =
-                             rewards::ReadReply<MarketPraiseStepRet>(text, "MarketPraise.StepCallback");
+                         auto ret = rewards::ReadNeeded<MarketPraiseStepRet>(status, msg, text,
+                                                                             "MarketPraise.StepCallback");
                          if (ret && ret->data && Data) Data->step = ret->data->step;
                      });
 }

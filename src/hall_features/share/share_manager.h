@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/io/record.h"
+#include "hall_features/api_reply.h"
 
 namespace mj {
 
@@ -34,22 +35,12 @@ struct ShareInitData {
     std::optional<ShareInfo> info;
 };
 MJ_RECORD(ShareInitData, state, prize, info)
-struct ShareInitRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<ShareInitData> data;
-};
-MJ_RECORD(ShareInitRet, status, msg, data)
+using ShareInitRet = ApiReply<ShareInitData>;
 struct ShareGetPrizeData {
     std::vector<SharePrize> prize;
 };
 MJ_RECORD(ShareGetPrizeData, prize)
-struct ShareGetPrizeRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<ShareGetPrizeData> data;
-};
-MJ_RECORD(ShareGetPrizeRet, status, msg, data)
+using ShareGetPrizeRet = ApiReply<ShareGetPrizeData>;
 
 using PrivilegePrize = SharePrize;
 struct PrivilegeInfo {
@@ -62,12 +53,7 @@ struct PrivilegeInitData {
     std::optional<PrivilegeInfo> info;
 };
 MJ_RECORD(PrivilegeInitData, state, prize, info)
-struct PrivilegeInitRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<PrivilegeInitData> data;
-};
-MJ_RECORD(PrivilegeInitRet, status, msg, data)
+using PrivilegeInitRet = ApiReply<PrivilegeInitData>;
 using PrivilegeGetPrizeRet = ShareGetPrizeRet;
 
 struct MarketPraiseInfo {
@@ -79,22 +65,12 @@ struct MarketPraiseInitData {
     std::optional<MarketPraiseInfo> market;
 };
 MJ_RECORD(MarketPraiseInitData, step, market)
-struct MarketPraiseInitRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<MarketPraiseInitData> data;
-};
-MJ_RECORD(MarketPraiseInitRet, status, msg, data)
+using MarketPraiseInitRet = ApiReply<MarketPraiseInitData>;
 struct MarketPraiseStepData {
     std::int32_t step = 0;
 };
 MJ_RECORD(MarketPraiseStepData, step)
-struct MarketPraiseStepRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<MarketPraiseStepData> data;
-};
-MJ_RECORD(MarketPraiseStepRet, status, msg, data)
+using MarketPraiseStepRet = ApiReply<MarketPraiseStepData>;
 
 class ShareManager {
   public:

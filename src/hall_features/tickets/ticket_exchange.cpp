@@ -121,28 +121,27 @@ void TicketExchangeManager::init(int type) {
 void TicketExchangeManager::exchange(int type, int id) {
     if (exchanging) return;
     exchanging = true;
-    rewards::SendApi(
-        kCom, "ticketExchange", {{"req_type", std::to_string(type)}, {"req_id", std::to_string(id)}},
-        [this](int status, const std::string& msg, const std::string& text) {
-            exchanging = false;
-            std::optional<TicketExchangeData> data;
-            if (status == 0 && !text.empty()) {
-                if (auto ret =
-                        rewards::ReadReply<TicketExchangeRet>(text, "TicketExchangeManager.exchangeCallback"))
-                    data = std::move(ret->data);
-            }
-            if (data) {
-                for (auto& info : InfoList)
-                    if (info.ex_item == data->ex_item) info.my_val = data->my_val;
-                if (TicketExchangeInfo* p = GetInfoById(data->req_id)) {
-                    p->g_left = data->g_left;
-                    p->g_val = data->g_val;
-                    p->u_left = data->u_left;
-                    p->u_val = data->u_val;
-                }
-            }
-            if (auto* frm = Form()) frm->ExchangeCallback(data ? 0 : (status != 0 ? status : 1), msg, data);
-        });
+    rewards::SendApi(kCom, "ticketExchange",
+                     {{"req_type", std::to_string(type)}, {"req_id", std::to_string(id)}},
+                     [this](int status, const std::string& msg, const std::string& text) {
+                         exchanging = false;
+                         std::optional<TicketExchangeData> data;
+                         if (auto ret = rewards::ReadAnswer<TicketExchangeRet>(
+                                 status, text, "TicketExchangeManager.exchangeCallback"))
+                             data = std::move(ret->data);
+                         if (data) {
+                             for (auto& info : InfoList)
+                                 if (info.ex_item == data->ex_item) info.my_val = data->my_val;
+                             if (TicketExchangeInfo* p = GetInfoById(data->req_id)) {
+                                 p->g_left = data->g_left;
+                                 p->g_val = data->g_val;
+                                 p->u_left = data->u_left;
+                                 p->u_val = data->u_val;
+                             }
+                         }
+                         if (auto* frm = Form())
+                             frm->ExchangeCallback(data ? 0 : (status != 0 ? status : 1), msg, data);
+                     });
 }
 
 void TicketExchangeManager::contact(int type, const std::string& tel, const std::string& name,
@@ -151,9 +150,8 @@ void TicketExchangeManager::contact(int type, const std::string& tel, const std:
         kCom, "ticketExchangeContact",
         {{"req_type", std::to_string(type)}, {"req_tel", tel}, {"req_name", name}, {"req_address", address}},
         [this](int status, const std::string&, const std::string& text) {
-            if (status != 0 || text.empty()) return;
-            auto ret =
-                rewards::ReadReply<TicketExchangeContactRet>(text, "TicketExchangeManager.contactCallback");
+            auto ret = rewards::ReadAnswer<TicketExchangeContactRet>(status, text,
+                                                                     "TicketExchangeManager.contactCallback");
             if (!ret || !ret->data || !ret->data->contact) return;
             Contact = std::move(ret->data->contact);
             if (auto* frm = Form()) frm->SetContactSuccess();

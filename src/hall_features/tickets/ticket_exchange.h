@@ -18,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/io/record.h"
 #include "engine/ui/label.h"
+#include "hall_features/api_reply.h"
 #include "ui/form/ui_frm_base.h"
 
 namespace eng {
@@ -59,12 +60,7 @@ struct TicketExchangeInfoData {
     std::optional<TicketExchangeContact> contact;
 };
 MJ_RECORD(TicketExchangeInfoData, list, item_val, contact)
-struct TicketExchangeInfoRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<TicketExchangeInfoData> data;
-};
-MJ_RECORD(TicketExchangeInfoRet, status, msg, data)
+using TicketExchangeInfoRet = ApiReply<TicketExchangeInfoData>;
 
 struct TicketExchangeData {
     std::int32_t req_id = 0, req_type = 0, my_val = 0, ex_item = 0, g_left = 0, g_val = 0, u_left = 0,
@@ -72,23 +68,13 @@ struct TicketExchangeData {
     std::string msg;
 };
 MJ_RECORD(TicketExchangeData, req_id, req_type, my_val, ex_item, g_left, g_val, u_left, u_val, msg)
-struct TicketExchangeRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<TicketExchangeData> data;
-};
-MJ_RECORD(TicketExchangeRet, status, msg, data)
+using TicketExchangeRet = ApiReply<TicketExchangeData>;
 
 struct TicketExchangeContactData {
     std::optional<TicketExchangeContact> contact;
 };
 MJ_RECORD(TicketExchangeContactData, contact)
-struct TicketExchangeContactRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<TicketExchangeContactData> data;
-};
-MJ_RECORD(TicketExchangeContactRet, status, msg, data)
+using TicketExchangeContactRet = ApiReply<TicketExchangeContactData>;
 
 class TicketExchangeManager {
   public:

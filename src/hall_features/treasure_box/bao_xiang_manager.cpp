@@ -104,25 +104,18 @@ void BaoXiangManager::Init() {
 }
 
 void BaoXiangManager::getBoxInfo() {
-    if (isReqBoxInfo) return;
-    isReqBoxInfo = true;
-    rewards::SendApi(kCom, "getBoxInfo", {}, [this](int status, const std::string&, const std::string& text) {
-        isReqBoxInfo = false;
-        if (status != 0) return;
-        auto ret = rewards::ReadReply<BaoXiangBoxInfoRet>(text, "BaoXiangManager.getBoxInfoCallback");
-        if (ret && ret->data && ret->data->list) BoxInfoList = *ret->data->list;
-    });
+    rewards::SendOnce<BaoXiangBoxInfoRet>(isReqBoxInfo, kCom, "getBoxInfo", {},
+                                          "BaoXiangManager.getBoxInfoCallback",
+                                          [this](BaoXiangBoxInfoRet ret) {
+                                              if (ret.data && ret.data->list) BoxInfoList = *ret.data->list;
+                                          });
 }
 
 void BaoXiangManager::getJdConf() {
-    if (isReqJdConf) return;
-    isReqJdConf = true;
-    rewards::SendApi(kCom, "getJdConf", {}, [this](int status, const std::string&, const std::string& text) {
-        isReqJdConf = false;
-        if (status != 0) return;
-        auto ret = rewards::ReadReply<BaoXiangJdConfRet>(text, "BaoXiangManager.getJdConfCallback");
-        if (ret && ret->data && ret->data->list) JdConfList = *ret->data->list;
-    });
+    rewards::SendOnce<BaoXiangJdConfRet>(isReqJdConf, kCom, "getJdConf", {},
+                                         "BaoXiangManager.getJdConfCallback", [this](BaoXiangJdConfRet ret) {
+                                             if (ret.data && ret.data->list) JdConfList = *ret.data->list;
+                                         });
 }
 
 // ---- the current room's box
@@ -185,11 +178,8 @@ void BaoXiangManager::getUserJd(int) {
         kCom, "getUserJd", std::move(fields),
         [this](int status, const std::string& msg, const std::string& text) {
             isReqUserJd = false;
-            if (status != 0 || text.empty()) {
-                eng::Log::Error("BaoXiangManager.getUserJdCallback: StackTrace=, Message={}", msg);
-                return;
-            }
-            auto ret = rewards::ReadReply<BaoXiangUserJdRet>(text, "BaoXiangManager.getUserJdCallback");
+            auto ret = rewards::ReadNeeded<BaoXiangUserJdRet>(status, msg, text,
+                                                              "BaoXiangManager.getUserJdCallback");
             if (!ret) return;
             if (!ret->data || !ret->data->jd) {
                 eng::Log::Error("BaoXiangManager.getUserJdCallback: StackTrace=, Message=no progress");
@@ -204,21 +194,17 @@ void BaoXiangManager::getBoxPrize(bool isShow) {
     eng::HttpFields fields;
     if (isReqBoxPrize || !FieldsForCurrentBox(fields)) return;
     isReqBoxPrize = true;
-    rewards::SendApi(
-        kCom, "getBoxPrize", std::move(fields),
-        [this, isShow](int status, const std::string& msg, const std::string& text) {
-            isReqBoxPrize = false;
-            if (status != 0 || text.empty()) {
-                eng::Log::Error("BaoXiangManager.getBoxPrizeCallback: StackTrace=, Message={}", msg);
-                return;
-            }
-            auto ret = rewards::ReadReply<BaoXiangBoxPrizeRet>(text, "BaoXiangManager.getBoxPrizeCallback");
-            if (!ret || !ret->data) return;
-            BoxPrizeData = std::move(*ret->data);
-            if (isShow) {
-                if (auto* frm = Frm()) frm->ShowCallback();
-            }
-        });
+    rewards::SendApi(kCom, "getBoxPrize", std::move(fields),
+                     [this, isShow](int status, const std::string& msg, const std::string& text) {
+                         isReqBoxPrize = false;
+                         auto ret = rewards::ReadNeeded<BaoXiangBoxPrizeRet>(
+                             status, msg, text, "BaoXiangManager.getBoxPrizeCallback");
+                         if (!ret || !ret->data) return;
+                         BoxPrizeData = std::move(*ret->data);
+                         if (isShow) {
+                             if (auto* frm = Frm()) frm->ShowCallback();
+                         }
+                     });
 }
 
 void BaoXiangManager::getReward(int idx) {

@@ -19,6 +19,7 @@
 #include "engine/core/task.h"
 #include "engine/io/http.h"
 #include "engine/io/record.h"
+#include "hall_features/api_reply.h"
 
 namespace mj {
 
@@ -42,12 +43,7 @@ struct BaoXiangBoxInfoList {
     std::optional<std::vector<BaoXiangBoxInfo>> list;
 };
 MJ_RECORD(BaoXiangBoxInfoList, list)
-struct BaoXiangBoxInfoRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<BaoXiangBoxInfoList> data;
-};
-MJ_RECORD(BaoXiangBoxInfoRet, status, msg, data)
+using BaoXiangBoxInfoRet = ApiReply<BaoXiangBoxInfoList>;
 
 struct BaoXiangJdConf {
     std::int32_t id = 0;     // stage number within its group
@@ -60,12 +56,7 @@ struct BaoXiangJdConfList {
     std::optional<std::vector<BaoXiangJdConf>> list;
 };
 MJ_RECORD(BaoXiangJdConfList, list)
-struct BaoXiangJdConfRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<BaoXiangJdConfList> data;
-};
-MJ_RECORD(BaoXiangJdConfRet, status, msg, data)
+using BaoXiangJdConfRet = ApiReply<BaoXiangJdConfList>;
 
 struct BaoXiangUserJd {
     std::int32_t uid = 0, boxid = 0;
@@ -78,12 +69,7 @@ struct BaoXiangUserJdData {
     std::optional<BaoXiangUserJd> jd;
 };
 MJ_RECORD(BaoXiangUserJdData, jd)
-struct BaoXiangUserJdRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<BaoXiangUserJdData> data;
-};
-MJ_RECORD(BaoXiangUserJdRet, status, msg, data)
+using BaoXiangUserJdRet = ApiReply<BaoXiangUserJdData>;
 
 struct BaoXiangBoxPrize {
     std::int32_t id = 0, group = 0;
@@ -102,12 +88,7 @@ struct BaoXiangBoxPrizeData {
     BaoXiangBoxPrizeCost cost;
 };
 MJ_RECORD(BaoXiangBoxPrizeData, list, cost)
-struct BaoXiangBoxPrizeRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<BaoXiangBoxPrizeData> data;
-};
-MJ_RECORD(BaoXiangBoxPrizeRet, status, msg, data)
+using BaoXiangBoxPrizeRet = ApiReply<BaoXiangBoxPrizeData>;
 using BaoXiangRefreshRet = BaoXiangBoxPrizeRet;
 
 struct BaoXiangRewardData {
@@ -115,12 +96,7 @@ struct BaoXiangRewardData {
     std::optional<BaoXiangUserJd> jd;      // progress after the opening
 };
 MJ_RECORD(BaoXiangRewardData, list, jd)
-struct BaoXiangRewardRet {
-    std::int32_t status = 0;
-    std::string msg;
-    std::optional<BaoXiangRewardData> data;
-};
-MJ_RECORD(BaoXiangRewardRet, status, msg, data)
+using BaoXiangRewardRet = ApiReply<BaoXiangRewardData>;
 
 class BaoXiangManager {
   public:

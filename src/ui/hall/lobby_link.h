@@ -60,8 +60,9 @@ inline constexpr const char* kGeneralFailure = "操作失败，请稍后再试";
 
 namespace mj {
 
-// Hooks for features that live on other floors or arrive later (ads, gift packs, one-item
-// recharge, the lobby advertisement). Each is optional: an empty hook means the feature is off.
+// Hooks for features that live on other floors or arrive later (ads, gift packs, the lobby
+// advertisement; the shop and recharge forms are reached through HallFeatures). Each is
+// optional: an empty hook means the feature is off.
 struct HallHooks {
     // Whether the daily gift-pack offer may be shown now.
     static inline std::function<bool()> dailyGiftShown;
@@ -70,8 +71,6 @@ struct HallHooks {
     static inline std::function<void()> dailyGift;
     // A step of the store-rating journey (1: the player opened the ticket exchange).
     static inline std::function<void(int step)> praiseStep;
-    // The one-item recharge for a room, in a display mode (0 refused entry, 3 quick recharge).
-    static inline std::function<void(int mode, const RoomType* room)> payOne;
     // The gift pack offered on exit: true when it was shown; answer(1) buys, answer(0) declines.
     static inline std::function<bool(std::function<void(int)> answer)> exitOffer;
     // Buys the pack that the exit offer showed.
@@ -86,7 +85,6 @@ struct HallHooks {
         freeCoin = {};
         dailyGift = {};
         praiseStep = {};
-        payOne = {};
         exitOffer = {};
         buyExitOffer = {};
         clearExitOffer = {};

@@ -125,7 +125,9 @@ void UIFrmSystem::sm_shop_click() {
     lobby::ShowForm("UIFrmShop");
 }
 void UIFrmSystem::sm_kchong_click() {
-    if (HallHooks::payOne && !Room::RoomList.empty()) HallHooks::payOne(3, &Room::RoomList[0]);
+    Player* p = Desk::At(0);
+    if (p && HallFeatures::installed && !Room::RoomList.empty())
+        HallFeatures::installed->ShowPayOne(*p, kPayOneQuick, &Room::RoomList[0]);
 }
 void UIFrmSystem::sm_vip_click() {
     lobby::ShowForm("UIFrmExchange");

@@ -27,6 +27,10 @@ struct PrizeNotice {
     std::string desc;
 };
 
+// Who opened the one-item recharge offer (ShowPayOne's idx).
+inline constexpr int kPayOneRefused = 0;  // short of coins at a room or at the table
+inline constexpr int kPayOneQuick = 3;    // a quick-recharge button
+
 class HallFeatures {
   public:
     virtual ~HallFeatures() = default;

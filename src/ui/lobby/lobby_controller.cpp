@@ -433,13 +433,7 @@ void UIManage::OnGiftPackBought(int id) {
 void UIManage::OnInputMoney(int kind, std::int64_t amount) {
     eng::Log::Info("cointype={} coinval={}", kind, amount);
     if (kind != kRechargeCoin) return;
-    auto& hooks = LobbyHooks::Get();
-    if (hooks.resetPay) hooks.resetPay();
-    if (hooks.showPayFinish) {
-        hooks.showPayFinish(kind, amount);
-    } else if (HallFeatures::installed) {
-        HallFeatures::installed->RechargeCredited(kind, amount);
-    }
+    if (HallFeatures::installed) HallFeatures::installed->RechargeCredited(kind, amount);
 }
 
 void UIManage::OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins) {
@@ -451,14 +445,13 @@ void UIManage::OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins) {
     if (!record) return;
     const AchieveType* level = AchieveConfig::GetAchieveType(*record);
     if (!level) return;
-    m_PrizeList.push_back({level->strName, web::Pictures::GetCoinTexture(level->PrizeType),
-                           std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType),
-                           "items/coin_" + std::to_string(level->PrizeType)});
+    m_PrizeList.push_back({level->strName, fmt::format("items/coin_{}", level->PrizeType),
+                           std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType)});
 }
 
 void UIManage::OnGameState(int state) {
     if (state != net::GameState::kSettlementOver || m_PrizeList.empty()) return;
-    if (auto& add = LobbyHooks::Get().addPrizeItems) add(m_PrizeList);
+    if (HallFeatures::installed) HallFeatures::installed->AddPrizeItems(m_PrizeList);
     m_PrizeList.clear();
 }
 

@@ -152,11 +152,9 @@ void UIManage::DoTaskCallback(int result, const std::string& resultdesc, int tas
     if (taskstate != kTaskDone && taskstate != kTaskPrized) return;
     const TaskConfig* table = GameConfig::TaskConfig();
     const Task* task = table ? table->GetTaskByID(taskid) : nullptr;
-    if (!task) return;
-    auto& hooks = LobbyHooks::Get();
-    if (taskstate == kTaskPrized && hooks.showGetCoin) hooks.showGetCoin(task->CoinVal);
-    if (GetFrmStateByName("UIFrmTask") == 1 && hooks.setTaskItemState)
-        hooks.setTaskItemState(taskid, taskstate);
+    if (!task || !HallFeatures::installed) return;
+    if (taskstate == kTaskPrized) HallFeatures::installed->ShowGetCoin(task->CoinVal);
+    HallFeatures::installed->SetTaskItemState(*task);
 }
 
 // ---- prizes ----
@@ -193,8 +191,7 @@ void UIManage::AskPrize(int type, std::any /*tag*/) {
 void UIManage::ap_callBack(int result, const std::string& resultdesc, int prizetype, int /*daynum*/) {
     HideTips();
     if (result == 0) {
-        if (prizetype == kPrizeVip && LobbyHooks::Get().showVipPrizeResult)
-            LobbyHooks::Get().showVipPrizeResult();
+        if (prizetype == kPrizeVip && HallFeatures::installed) HallFeatures::installed->VipPrizeClaimed();
         return;
     }
     if (prizetype != kPrizeLogin) SayOk(resultdesc);

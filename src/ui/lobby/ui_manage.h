@@ -24,6 +24,7 @@
 #include "engine/ui/templates.h"
 #include "net/controller_services.h"
 #include "ui/form/ui_frm_base.h"
+#include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/lobby_hooks.h"
 #include "ui/lobby/table_link.h"
 #include "web/arr_operations.h"
@@ -92,7 +93,7 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     // 10 once the pay list was downloaded and handed to the host.
     int LoadPayInfoState = 0;
     // Prize popups collected during a hand, shown when its settlement has ended.
-    std::vector<PrizeItemStuct> m_PrizeList;
+    std::vector<PrizeNotice> m_PrizeList;
     // The last advertisement reply; the menu bar reads its redeem switch.
     static std::optional<JsonAdsInfo> gameAdInfo;
 

@@ -178,7 +178,7 @@ void UIFrmRoomInfo::sm_ok_click() {
             Close();
             break;
         case EnterRoomCheck::kBelowMinimum:
-            if (HallHooks::payOne) HallHooks::payOne(0, &room);
+            if (HallFeatures::installed) HallFeatures::installed->ShowPayOne(*p, kPayOneRefused, &room);
             Close();
             break;
         case EnterRoomCheck::kAboveMaximum:
