@@ -29,6 +29,10 @@ constexpr float kHandKeyX = 2.0f;       // the hand's key point: its row runs le
 constexpr float kMeldKeyX = -2.25f;     // the melds run right from here toward the hand
 constexpr float kOwnMeldLine = -3.08f;  // the local player's melds, clear of his big hand and his wall
 constexpr float kDiscardLine = -1.02f;  // the first discard line, nearest the middle
+// Where each seat's discard row starts, along the row. Every row sits a little toward its own
+// right, a pinwheel round the middle: centred rows are wider than the gap the first lines leave,
+// so two neighbouring blocks would meet at their inner corners.
+constexpr float kDiscardRowX = -0.4f;
 // Past the fourth discard line, so that a full discard row never runs under its seat's wall.
 constexpr float kWallLine = -2.66f;
 // The other seats' flowers, a little smaller, in the strip between their walls and their melds.
@@ -212,7 +216,7 @@ void BuildGameScene(eng::Scene&) {
         hands->keyPoint.push_back(Key(table, "hand", s, {kHandKeyX, kStanding, kHandLine}, Rx(90)));
         melds->keyPoint.push_back(
             Key(table, "meld", s, {kMeldKeyX, kLying, me ? kOwnMeldLine : kHandLine}, Rx(180)));
-        discards->keyPoint.push_back(Key(table, "discard", s, {-0.75f, kLying, kDiscardLine}, Rx(180)));
+        discards->keyPoint.push_back(Key(table, "discard", s, {kDiscardRowX, kLying, kDiscardLine}, Rx(180)));
         Node* point = Key(table, "discardPoint", s, {0, 0.36f, -2.0f + (me ? 0.35f : 0)}, Rx(180) * Rx(-25));
         point->SetLocalScale(glm::vec3(1.25f));
         discards->DachuPoint[static_cast<std::size_t>(s)] = point;

@@ -10,6 +10,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/templates.h"
+#include "engine/ui/widget.h"
 #include "table_hud/countdown/countdown.h"
 #include "table_hud/frame/toast.h"
 #include "table_hud/table_link.h"
@@ -26,7 +27,6 @@ void RegisterChoices() {
         eng::UITypes::Register<uiJiabeiFrm>("uiJiabeiFrm",
                                             [](uiJiabeiFrm& c, eng::FieldReader& f) {
                                                 f.Child("currHave", c.currHave, "panel/have");
-                                                f("hidePos", c.hidePos);
                                                 f("showPos", c.showPos);
                                             },
                                             {{"sm_1_Click", &uiJiabeiFrm::sm_1_Click},
@@ -109,9 +109,12 @@ void uiJiabeiFrm::Show() {
         if (ItemSrc* item = me->Bag.FindItem(kDoubleItem)) have = item->Count;
     }
     if (auto* l = currHave.get()) l->SetText(std::to_string(have));
+    // A fade where it stands: a panel sliding up from the screen's edge would sweep over the stake
+    // line below it, and its buttons would be found, and pressed, while still on their way.
     eng::Tween::KillAll(node());
-    node()->SetLocalPosition(hidePos);
-    eng::Tween::MoveLocal(node(), showPos, kSlideSeconds).SetEase(eng::Ease::OutBack);
+    node()->SetLocalPosition(showPos);
+    if (auto* p = node()->GetComponent<eng::UIPanel>()) p->SetAlpha(0.0f);
+    eng::Tween::Fade(node(), 1.0f, kFadeSeconds).SetEase(eng::Ease::OutCubic);
 }
 
 void uiJiabeiFrm::Hide() {
@@ -120,7 +123,7 @@ void uiJiabeiFrm::Hide() {
     if (auto* flow = TableLinks::Flow()) flow->waitForPiao();
     eng::Tween::KillAll(node());
     eng::Ref<uiJiabeiFrm> self(this);
-    eng::Tween::MoveLocal(node(), hidePos, kSlideSeconds).OnComplete([self] {
+    eng::Tween::Fade(node(), 0.0f, kFadeSeconds).OnComplete([self] {
         if (auto* p = self.get()) p->hide();
     });
 }

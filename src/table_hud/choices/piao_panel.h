@@ -40,11 +40,12 @@ class UIPiaoFen : public eng::Component, public HudSelf<UIPiaoFen> {
 class uiJiabeiFrm : public eng::Component, public HudSelf<uiJiabeiFrm> {
   public:
     static constexpr int kDoubleItem = 3;
-    static constexpr float kSlideSeconds = 0.3f;
+    static constexpr float kFadeSeconds = 0.3f;
     static constexpr float kVipToastSeconds = 10.0f;
 
     eng::Ref<eng::UILabel> currHave;
-    glm::vec3 hidePos{0, -300, 0}, showPos{0, 0, 0};
+    // Where the panel stands; it fades in and out there and never moves.
+    glm::vec3 showPos{0, 0, 0};
 
     // Opens the panel with the owned count of double-stake items.
     void Show();

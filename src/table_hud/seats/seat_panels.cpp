@@ -171,6 +171,7 @@ void uiUserinfo::ShowUserInfo(std::uint8_t playerIdx) {
     if (playerIdx >= 3) return;
     if (auto* u = userArr[playerIdx].get()) u->ShowUser(playerIdx);
     if (auto n = labas[playerIdx].lock()) n->SetActive(false);
+    ShowMarker(playerIdx);
 }
 
 void uiUserinfo::Reconnect() {
@@ -187,6 +188,7 @@ void uiUserinfo::SetUserInfo(std::uint8_t playerIdx) {
 void uiUserinfo::HideUser(std::uint8_t playerIdx, bool isAni) {
     if (playerIdx >= 3) return;
     if (auto* u = userArr[playerIdx].get()) u->Hide(isAni);
+    if (auto* l = dingQueArr[playerIdx].get()) l->node()->SetActive(false);
 }
 
 void uiUserinfo::ShowUserFrm(int pindex) {
@@ -194,17 +196,22 @@ void uiUserinfo::ShowUserFrm(int pindex) {
 }
 
 void uiUserinfo::ShowUserBei() {
-    for (auto& l : dingQueArr) {
-        if (auto* label = l.get()) label->node()->SetActive(true);
-    }
+    for (std::size_t i = 0; i < dingQueArr.size(); ++i) ShowMarker(i);
 }
 
 void uiUserinfo::ShowPiaoFen(const std::string& pf2, int idx) {
     if (idx < 0 || idx >= 3) return;
-    if (auto* l = dingQueArr[static_cast<std::size_t>(idx)].get()) {
-        l->SetText(pf2);
-        l->node()->SetActive(true);
-    }
+    if (auto* l = dingQueArr[static_cast<std::size_t>(idx)].get()) l->SetText(pf2);
+    ShowMarker(static_cast<std::size_t>(idx));
+}
+
+void uiUserinfo::ShowMarker(std::size_t seat) {
+    auto* label = dingQueArr[seat].get();
+    if (!label) return;
+    // The marker is a badge on its seat's panel: it has a plate of its own, so an empty one would
+    // be a blank tag, and one shown while the panel is away would hang over the start screen.
+    const auto* panel = userArr[seat].get();
+    label->node()->SetActive(!label->text().empty() && panel && panel->node()->activeSelf());
 }
 
 void uiUserinfo::ShowPiaoFen(int playerIndex, const std::string& huxing, std::int64_t fen) {

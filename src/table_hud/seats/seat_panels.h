@@ -73,6 +73,8 @@ class uiUserinfo : public eng::Component, public HudSelf<uiUserinfo> {
     void Awake() override;
 
   private:
+    // Shows seat's piao badge when it has a text and its panel is up.
+    void ShowMarker(std::size_t seat);
     eng::Task HideVoiceLater(int site);
     std::array<eng::TaskId, 3> voiceTasks_{};
 };
