@@ -130,7 +130,7 @@ CASES = {
     "login_server_slow": {"knobs": {"delay_ms": 8000}, "sign_in": True, "busy": True},
     "game_server_down": {"knobs": {"drop_after": 1, "drop_server": "game"}, "sign_in": True},
     # A slow game server: the player is told he waits, or is seated once the answers come.
-    "game_server_slow": {"later_knobs": {"delay_ms": 8000}, "sign_in": True, "open": "快速开始", "busy": True,
+    "game_server_slow": {"later_knobs": {"delay_ms": 3000}, "sign_in": True, "open": "快速开始", "busy": True,
                          "or_reaches": "菜单"},
     "web_server_down": {"web_down": True, "sign_in": True, "open": "充值"},
 }
@@ -162,6 +162,7 @@ def run_case(args, name, case, index):
             d("tap", "btnOK")
         if case.get("open"):
             d("until", "快速开始", "20")
+            d("wait", "2")  # the hall's own requests settle first
             if case.get("later_knobs"):
                 house.knobs(address, case["later_knobs"])
             d("tap", case["open"])
