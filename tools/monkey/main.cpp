@@ -39,6 +39,7 @@ constexpr int kTapHoldFrames = 2;
 constexpr int kEscapeMoves = 8;          // moves a check may take to reach a home screen
 constexpr int kEscapeSettleFrames = 15;  // half a second for a form to close or a reply to come
 constexpr int kMaxIdleFrames = 30;       // a step may let up to a second pass after its move
+constexpr int kArrivingFrames = 150;     // a screen still arriving (the table loading) gets 5 s
 
 struct Monkey {
     double speed = 20.0;
@@ -174,6 +175,11 @@ std::optional<std::string> Escape(Monkey& m) {
     for (int move = 0; move <= kEscapeMoves; ++move) {
         m.Frames(kEscapeSettleFrames);
         if (auto home = Home()) return home;
+        // Nothing to close may mean the next screen is on its way: it is waited for, not fought.
+        if (!CloseControl()) {
+            for (int i = 0; i < kArrivingFrames && !Home() && !CloseControl(); ++i) m.Frame();
+            if (auto home = Home()) return home;
+        }
         if (move == kEscapeMoves) break;
         if (auto c = CloseControl()) {
             m.Press(c->x + c->width / 2, c->y + c->height / 2);
