@@ -363,14 +363,16 @@ def soak(args):
         hand = desk["hand"] if desk else None
         key = json.dumps(hand, sort_keys=True) if hand else None
         nodes = d.nodes()
-        if args.cut_rate and come_back(d, nodes):
-            continue
         if key != last_key:
             last_key, last_change = key, time.time()
         elif time.time() - last_change > args.stall / args.speed:
             d("shot", os.path.join(args.dir, "stalled.png"))
             d.close()
             sys.exit(f"the hand stalled after {turns} turns of hand {hands + 1}: {key}")
+        # Coming back after a cut counts against the stall too: a player who cannot sit down again
+        # (out of coins, say) stops the soak instead of tapping for ever.
+        if args.cut_rate and come_back(d, nodes):
+            continue
         if visible(nodes, "btnClose") and any("结算" in n.get("text", "") for n in nodes):
             hands += 1
             print(f"hand {hands} settled after {turns} own turns, {checked} turns compared so far")
