@@ -133,13 +133,13 @@ double ResidentMegabytes() {
 }
 
 json Percentiles(std::vector<double> v) {
-    if (v.empty()) return {{"p50", 0}, {"p99", 0}};
+    if (v.empty()) return {{"p50", 0}, {"p99", 0}, {"max", 0}};
     std::sort(v.begin(), v.end());
     auto at = [&](double q) {
         return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
     };
     auto round2 = [](double x) { return std::round(x * 100.0) / 100.0; };
-    return {{"p50", round2(at(0.50))}, {"p99", round2(at(0.99))}};
+    return {{"p50", round2(at(0.50))}, {"p99", round2(at(0.99))}, {"max", round2(v.back())}};
 }
 
 json Fail(std::string why) {

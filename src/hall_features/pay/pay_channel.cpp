@@ -81,6 +81,8 @@ void UIFrmPayChannel::Show() {
 }
 
 void UIFrmPayChannel::close() {
+    // The box lies over the recharge form rather than in its place, so it goes by itself.
+    Hide();
     UIManage::Self().ShowChongzhi();
 }
 

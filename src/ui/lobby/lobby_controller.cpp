@@ -307,8 +307,11 @@ void UIManage::OnConnectResult(bool connected) {
 
 void UIManage::OnSocketClose(int type) {
     if (type != 2) {
-        // The login server's connection broke before it answered: the sign-in cannot go on.
-        if (MessageLogic::m_LoginState == net::LoginState::kLoggingIn) {
+        // A connection broke before the sign-in was through (the login server's before it
+        // answered, or the game server's before it let the player in): the sign-in cannot go on,
+        // and the busy tip would otherwise stay for good.
+        const int state = MessageLogic::m_LoginState;
+        if (state == net::LoginState::kLoggingIn || state == net::LoginState::kLoginAccepted) {
             Tell(Texts().strMissNet, UIFrmGirlTips::kOk);
             OfferLoginAgain();
         }

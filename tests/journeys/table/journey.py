@@ -635,6 +635,62 @@ def run_script(args):
 # ---- soak mode ----------------------------------------------------------------------------------
 
 
+UNITS = {"万": 10000, "亿": 100000000}
+
+
+def shown_amount(text):
+    """The amount a coin label shows and the unit of its last digit ("2.5万" is 25000, to 1000)."""
+    unit = 1
+    if text and text[-1] in UNITS:
+        unit, text = UNITS[text[-1]], text[:-1]
+    try:
+        value = float(text)
+    except ValueError:
+        return None
+    decimals = len(text.partition(".")[2])
+    return value * unit, unit / (10 ** decimals)
+
+
+def check_coins(args, d):
+    """At a hand's end the coins the client shows for the local player come to agree with the
+    stand-in's record, to the digits shown. Returns a fault, or None."""
+    want = None
+    for _ in range(SAME_TRIES):
+        want = account(args)["coins"][0]
+        labels = [n["text"] for n in d.nodes() if n["path"].endswith("/user0/coin") and "text" in n]
+        got = [shown_amount(t) for t in labels]
+        if got and all(g and abs(g[0] - want) <= g[1] for g in got):
+            return None
+        d("wait", "0.5")
+    return f"the client shows coins {labels} but the stand-in holds {want}"
+
+
+def drops(args):
+    """How many connections the stand-in has cut so far, by its log."""
+    with open(os.path.join(args.dir, "standin.log"), errors="replace") as f:
+        return sum("dropping the connection" in line for line in f)
+
+
+def cut_connection(args):
+    """Arms a cut of the game server's connection at the client's next message. The soak clears
+    it once the stand-in has cut, and brings the player back as a player would: the message's
+    button, and signing in again."""
+    admin(args, "POST", "/admin/knobs", {"drop_after": 1, "drop_server": "game"})
+
+
+def come_back(d, nodes):
+    """Taps through the lost connection's message and the sign-in screen; True when it did."""
+    for name in ("btnOK", "账号登录", "登  录"):
+        if any(("/" + name + "/") in n["path"] + "/" or n.get("text") == name for n in nodes) and (
+                name != "btnOK" or any("连接" in n.get("text", "") for n in nodes)):
+            d("tap", name)
+            return True
+    if any(n.get("text") == "快速开始" for n in nodes) and not own_tiles(nodes):
+        d("tap", "快速开始")
+        return True
+    return False
+
+
 def soak(args):
     rng = random.Random(args.seed)
     admin(args, "POST", "/admin/knobs", {"deal_seed": args.seed, "fill_seconds": 1, "piao_max": 0})
@@ -649,8 +705,17 @@ def soak(args):
     hands, turns, checked = 0, 0, 0
     last_change, last_key = time.time(), None
     mismatch_tries = 0
+    cuts, cut_at, armed = 0, None, None  # cut_at: the own turn of this hand at which to cut
+    if rng.random() < args.cut_rate:
+        cut_at = rng.randrange(8)
     while hands < args.hands:
         d("wait", "0.5")
+        if cut_at is not None and turns >= cut_at and armed is None:
+            armed, cut_at = drops(args), None
+            cut_connection(args)
+        if armed is not None and drops(args) > armed:
+            admin(args, "POST", "/admin/knobs", {"drop_after": 0})
+            cuts, armed = cuts + 1, None
         state = admin(args, "GET", "/admin/state")["game"]
         me = next((o for o in state["online"] if o["desk"]), None)
         desk = next((x for x in state["desks"] if me and x["id"] == me["desk"]), None)
@@ -663,9 +728,21 @@ def soak(args):
             d("shot", os.path.join(args.dir, "stalled.png"))
             d.close()
             sys.exit(f"the hand stalled after {turns} turns of hand {hands + 1}: {key}")
+        # Coming back after a cut counts against the stall too: a player who cannot sit down again
+        # (out of coins, say) stops the soak instead of tapping for ever.
+        if args.cut_rate and come_back(d, nodes):
+            continue
         if visible(nodes, "btnClose") and any("结算" in n.get("text", "") for n in nodes):
             hands += 1
             print(f"hand {hands} settled after {turns} own turns, {checked} turns compared so far")
+            if args.cut_rate:
+                fault = check_coins(args, d)
+                if fault:
+                    d("shot", os.path.join(args.dir, "coins.png"))
+                    d.close()
+                    sys.exit(f"hand {hands}: {fault}")
+                if rng.random() < args.cut_rate:
+                    cut_at = rng.randrange(8)
             d("shot", os.path.join(args.dir, f"sheet{hands}.png"))
             d("tap", "btnClose")
             turns = 0
@@ -701,7 +778,8 @@ def soak(args):
         r = tile["rect"]
         d("touch", str(r[0] + r[2] // 2), str(r[1] + r[3] // 2))
     d.close()
-    print(f"{hands} hands played; own hand matched the dealer's at {checked} turns")
+    print(f"{hands} hands played; own hand matched the dealer's at {checked} turns"
+          + (f"; the connection was cut {cuts} times" if args.cut_rate else ""))
     return 0
 
 
@@ -716,6 +794,8 @@ def main():
     p.add_argument("--hands", type=int, default=3)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--speed", type=float, default=4)
+    p.add_argument("--cut-rate", type=float, default=0,
+                   help="share of hands whose game connection is cut at a random turn; coins are checked at each end")
     p.add_argument("--stall", type=float, default=90, help="game seconds without a change that count as a stall")
     args = p.parse_args()
     args.dir = os.path.abspath(args.dir)
