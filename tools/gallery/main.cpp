@@ -1,8 +1,10 @@
 // gallery DIR: writes DIR/<form>.png for every form, filled with realistic data.
 
+#include <GLES3/gl3.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
     app.add_option("--only", only, "draw only the entry of this name");
     app.add_option("--width", width);
     app.add_option("--height", height);
+    bool times = false;
+    app.add_flag("--times", times,
+                 "print how long each entry took to open: its showing and its first frame, drawn");
     CLI11_PARSE(app, argc, argv);
 
     std::filesystem::create_directories(dir);
@@ -61,8 +66,16 @@ int main(int argc, char** argv) {
     int written = 0, failed = 0;
     for (const auto& entry : GalleryEntries()) {
         if (!only.empty() && entry.name != only) continue;
+        const auto start = std::chrono::steady_clock::now();
         entry.show();
-        const int frames = static_cast<int>(entry.settleSeconds / eng::Loop::kFrameSeconds) + 1;
+        int frames = static_cast<int>(entry.settleSeconds / eng::Loop::kFrameSeconds) + 1;
+        if (times) {
+            Client::Frame(true);
+            glFinish();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            std::printf("open %s %.2f ms\n", entry.name.c_str(), took.count());
+            --frames;
+        }
         for (int i = 0; i < frames; ++i) Client::Frame(false);
         Client::Frame(true);
         const auto file = std::filesystem::path(dir) / (entry.name + ".png");
