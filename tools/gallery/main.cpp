@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +31,12 @@ std::filesystem::path WriteSettings(const std::filesystem::path& dir) {
                "payment_key": "GalleryGalleryGalleryGallery0003", "check_constant": 90, "token_mask": 1234567,
                "payment_server": "http://127.0.0.1:9/"})";
     return file;
+}
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -67,13 +74,17 @@ int main(int argc, char** argv) {
     for (const auto& entry : GalleryEntries()) {
         if (!only.empty() && entry.name != only) continue;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         entry.show();
         int frames = static_cast<int>(entry.settleSeconds / eng::Loop::kFrameSeconds) + 1;
         if (times) {
             Client::Frame(true);
             glFinish();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            std::printf("open %s %.2f ms\n", entry.name.c_str(), took.count());
+            // The processor time of every thread, the renderer's too: on a busy machine the wall
+            // clock also counts the waiting for a turn.
+            std::printf("open %s %.2f ms cpu %.2f ms\n", entry.name.c_str(), took.count(),
+                        ProcessCpuMs() - cpuStart);
             --frames;
         }
         for (int i = 0; i < frames; ++i) Client::Frame(false);
