@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 #include <CLI/CLI.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -113,7 +116,21 @@ void AddClientOptions(CLI::App& app, ClientOptions& o) {
         ->type_name("WxH");
 }
 
+namespace {
+// Decoded pictures are large and short-lived (decoded, copied, uploaded, freed). The C library
+// would otherwise raise its mmap threshold after the first such free and serve later ones from
+// the main heap, where the holes they leave stay resident for the rest of the run; a fixed
+// threshold hands every one of them straight back to the system.
+constexpr int kLargeBlockBytes = 128 * 1024;
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    (void)mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+}  // namespace
+
 bool Client::Start(const ClientOptions& options, std::string* error) {
+    KeepLargeBlocksApart();
     std::string why;
     auto settings = eng::DeploymentSettings::Load(options.settingsFile, &why);
     if (!settings) {

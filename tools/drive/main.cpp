@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <GLES3/gl3.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -232,12 +233,13 @@ json Run(Driver& d, const std::vector<std::string>& w) {
             (void)Client::PumpEvents();
             const auto t0 = Clock::now();
             eng::Loop::Step(eng::Loop::kFrameSeconds);
-            const auto t1 = Clock::now();
             eng::Display::Render();
             eng::Display::Present();
-            const auto t2 = Clock::now();
-            update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+            // Off screen nothing waits for the drawing; the frame is not done until it is.
+            glFinish();
+            const auto t1 = Clock::now();
+            update.push_back(eng::Loop::LastTimes().updateMs);
+            frame.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawCalls = std::max(drawCalls, eng::Display::LastFrame().drawCalls);
             d.nextFrame = Clock::now();
         }

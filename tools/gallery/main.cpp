@@ -1,9 +1,12 @@
 // gallery DIR: writes DIR/<form>.png for every form, filled with realistic data.
 
+#include <GLES3/gl3.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +35,12 @@ std::filesystem::path WriteSettings(const std::filesystem::path& dir) {
     return file;
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +52,9 @@ int main(int argc, char** argv) {
     app.add_option("--only", only, "draw only the entry of this name");
     app.add_option("--width", width);
     app.add_option("--height", height);
+    bool times = false;
+    app.add_flag("--times", times,
+                 "print how long each entry took to open: its showing and its first frame, drawn");
     CLI11_PARSE(app, argc, argv);
 
     std::filesystem::create_directories(dir);
@@ -67,8 +79,20 @@ int main(int argc, char** argv) {
     int written = 0, failed = 0;
     for (const auto& entry : GalleryEntries()) {
         if (!only.empty() && entry.name != only) continue;
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         entry.show();
-        const int frames = static_cast<int>(entry.settleSeconds / eng::Loop::kFrameSeconds) + 1;
+        int frames = static_cast<int>(entry.settleSeconds / eng::Loop::kFrameSeconds) + 1;
+        if (times) {
+            Client::Frame(true);
+            glFinish();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            // The processor time of every thread, the renderer's too: on a busy machine the wall
+            // clock also counts the waiting for a turn.
+            std::printf("open %s %.2f ms cpu %.2f ms\n", entry.name.c_str(), took.count(),
+                        ProcessCpuMs() - cpuStart);
+            --frames;
+        }
         for (int i = 0; i < frames; ++i) Client::Frame(false);
         Client::Frame(true);
         const auto file = std::filesystem::path(dir) / (entry.name + ".png");

@@ -1,6 +1,7 @@
 #include "engine/core/loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -19,6 +20,10 @@ struct HookEntry {
 std::vector<HookEntry>& Hooks() {
     static std::vector<HookEntry> hooks;
     return hooks;
+}
+Loop::Times& LastStep() {
+    static Loop::Times times;
+    return times;
 }
 double& FixedDebt() {
     static double debt = 0;
@@ -47,6 +52,9 @@ void Loop::ClearHooks() {
 }
 
 void Loop::Step(float dt) {
+    // Three reads of a monotonic clock a frame: cheap enough to leave on for every build.
+    using Wall = std::chrono::steady_clock;
+    const auto start = Wall::now();
     Clock::Advance(dt);
     SceneManager::ProcessPending();
     Run(Phase::Input);
@@ -65,7 +73,15 @@ void Loop::Step(float dt) {
     Run(Phase::AfterUpdate);
     World::LateUpdate();
     World::FlushDestroyed();
+    const auto updated = Wall::now();
     Run(Phase::Render);
+    const auto end = Wall::now();
+    LastStep() = {std::chrono::duration<double, std::milli>(updated - start).count(),
+                  std::chrono::duration<double, std::milli>(end - updated).count()};
+}
+
+Loop::Times Loop::LastTimes() {
+    return LastStep();
 }
 
 void Loop::Shutdown() {

@@ -30,6 +30,15 @@ class Loop {
     static void Shutdown();
     static void ClearHooks();
 
+    // How long the last Step took on the wall clock, in milliseconds: `update` is everything up to
+    // the render hooks (input, fixed steps, updates, tasks, timers, late updates, destroys),
+    // `render` the render hooks themselves. Zero before the first Step.
+    struct Times {
+        double updateMs = 0;
+        double renderMs = 0;
+    };
+    [[nodiscard]] static Times LastTimes();
+
   private:
     static inline bool quit_ = false;
 };
