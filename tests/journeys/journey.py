@@ -81,8 +81,8 @@ def start_standin(args):
     os.makedirs(args.dir)
     log = open(os.path.join(args.dir, "standin.log"), "w")
     proc = subprocess.Popen(
-        [args.standin, "--dir", args.dir, "--address", args.address, "--speed", str(args.speed), "--seed",
-         str(args.seed)],
+        [args.standin, "--dir", args.dir, "--address", args.address, "--speed", str(args.standin_speed),
+         "--seed", str(args.seed)],
         stdout=subprocess.PIPE, stderr=log, text=True)
     deadline = time.time() + READY_SECONDS
     while time.time() < deadline:
@@ -796,9 +796,13 @@ def main():
     p.add_argument("--hands", type=int, default=3)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--speed", type=float, default=4)
+    p.add_argument("--standin-speed", type=float,
+                   help="how many times faster than the wall clock the stand-in's game time runs (--speed)")
     p.add_argument("--stall", type=float, default=90, help="game seconds without a change that count as a stall")
     args = p.parse_args()
     args.dir = os.path.abspath(args.dir)
+    if args.standin_speed is None:
+        args.standin_speed = args.speed
     args.standin, args.drive = os.path.abspath(args.standin), os.path.abspath(args.drive)
     script = None
     if not args.soak:
