@@ -44,9 +44,10 @@ std::vector<RoomDef> BuiltInRooms() {
         return r;
     };
     // The private-room form offers the first rooms of the list: the first of them opens desks.
+    // Quick start takes the last room a player may enter, so the list ends with the richest room
+    // and holds no room for friends only, which quick start would pick for everyone.
     return {room(1, "新手场", 50, 1000, 100000, true), room(2, "初级场", 200, 10000, 0, false),
-            room(3, "中级场", 1000, 50000, 0, false), room(4, "高级场", 5000, 200000, 0, false),
-            room(5, "好友房", 100, 1000, 0, true)};
+            room(3, "中级场", 1000, 50000, 0, false), room(4, "高级场", 5000, 200000, 0, false)};
 }
 
 std::vector<ItemDef> BuiltInItems() {

@@ -1,11 +1,18 @@
 #include "app/floor_links.h"
 
+#include "data/catalogue.h"
+#include "data/desk.h"
+#include "data/game_config.h"
 #include "engine/ui/root.h"
 #include "hall_features/pay/ios_pay.h"
+#include "hall_features/share/share_manager.h"
 #include "net/controller_services.h"
 #include "net/message_logic.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
+#include "ui/hall/lobby_link.h"
+#include "ui/lobby/hall_features_link.h"
+#include "ui/lobby/lobby_hooks.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/ui_forms.h"
 #include "web/account.h"
@@ -41,11 +48,49 @@ class SavedAccounts final : public net::AccountStore {
     net::AccountInfo* Current() override { return mj::web::Account::CurAccount(); }
 };
 
+// The ticket exchange's step of the store-rating journey (the reward features install the menu
+// bar's advert buttons).
+void LinkMenuBar() {
+    mj::HallHooks::praiseStep = [](int step) {
+        if (auto* praise = mj::MarketPraise::Self()) praise->CheckStep(step);
+    };
+}
+
+// The lobby's calls into the shop, payment and reward screens that no one else answers.
+void LinkLobbyCalls() {
+    using mj::HallFeatures;
+    mj::HallHooks::payOne = [](int mode, const mj::RoomType* room) {
+        if (HallFeatures::installed && mj::Desk::Players[0])
+            HallFeatures::installed->ShowPayOne(mj::Desk::Me(), mode, room);
+    };
+    auto& hooks = mj::LobbyHooks::Get();
+    hooks.showGetCoin = [](std::int64_t coins) {
+        if (HallFeatures::installed) HallFeatures::installed->ShowGetCoin(coins);
+    };
+    hooks.setTaskItemState = [](int taskid, int) {
+        const mj::TaskConfig* tasks = mj::GameConfig::TaskConfig();
+        const mj::Task* task = tasks ? tasks->GetTaskByID(taskid) : nullptr;
+        if (HallFeatures::installed && task) HallFeatures::installed->SetTaskItemState(*task);
+    };
+    hooks.showVipPrizeResult = [] {
+        if (HallFeatures::installed) HallFeatures::installed->VipPrizeClaimed();
+    };
+    hooks.addPrizeItems = [](std::vector<mj::PrizeItemStuct> prizes) {
+        if (!HallFeatures::installed) return;
+        std::vector<mj::PrizeNotice> notices;
+        for (auto& p : prizes)
+            notices.push_back({std::move(p.title), std::move(p.sprite), std::move(p.desc)});
+        HallFeatures::installed->AddPrizeItems(notices);
+    };
+}
+
 }  // namespace
 
 void LinkFloors() {
     static SavedAccounts accounts;
     mj::RegisterUIForms();
+    LinkMenuBar();
+    LinkLobbyCalls();
     net::ControllerServices::accounts = &accounts;
     net::ControllerServices::registrar = [](const std::string& uname, const std::string& pwd,
                                             net::RegistrationResult done) {

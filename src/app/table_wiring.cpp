@@ -23,6 +23,7 @@
 #include "table_hud/countdown/countdown.h"
 #include "table_hud/frame/after_hand_panel.h"
 #include "table_hud/frame/function_drawer.h"
+#include "table_hud/frame/loudspeaker_line.h"
 #include "table_hud/frame/start_screen.h"
 #include "table_hud/frame/toast.h"
 #include "table_hud/hud_self.h"
@@ -36,6 +37,7 @@
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/hall/ui_frm_laba.h"
 #include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
@@ -215,6 +217,7 @@ class HudForFlow final : public FlowHud {
     }
     void ShowPiaoFen(int seat, const std::string& label) override {
         if (auto* s = uiUserinfo::Self(); s && SeatOk(seat)) s->ShowPiaoFen(label, seat);
+        if (auto* p = UIPiaoFen::Self(); p && seat == 0) p->ChoiceMade();  // his choice is known
     }
     void ClearPiaoFen() override {
         if (auto* s = uiUserinfo::Self()) s->Clear_PiaoFen();
@@ -466,6 +469,10 @@ void TableWiring::Awake() {
     TableSound::playOper = [](int seat, int oper, int voice) {
         if (auto* s = SoundHelper::Self()) s->PlayOper(seat, oper, voice);
     };
+    // The hall's broadcasts also scroll along the table's own line.
+    UIFrmLaba::tableLine = [](const std::string& text) {
+        if (auto* line = uiGameLaba::Self()) line->AddMessage(text);
+    };
 
     // The HUD goes under the in-game frame, which lives with the forms across scene loads.
     auto* m = Manager();
@@ -493,6 +500,7 @@ void TableWiring::OnDestroy() {
     GameRun::InstallLobby(nullptr);
     TableSound::play = {};
     TableSound::playOper = {};
+    UIFrmLaba::tableLine = {};
     if (auto h = hud_.lock()) h->Destroy();
 }
 

@@ -28,8 +28,9 @@ class TableWiring : public eng::Component {
   public:
     // The HUD's templates, one scene component each, made in this order under the frame.
     static constexpr const char* kHudTemplates[] = {
-        "SeatPanels", "StartScreen", "Gifts",        "FunctionDrawer", "OperationBar", "WildTile",
-        "PiaoPanel",  "QuickChat",   "ScoreScreens", "AfterHand",      "PlayerCard",   "Countdown"};
+        "SeatPanels", "StartScreen", "Gifts",      "FunctionDrawer", "OperationBar",
+        "WildTile",   "PiaoPanel",   "QuickChat",  "ScoreScreens",   "AfterHand",
+        "PlayerCard", "Countdown",   "Loudspeaker"};
     static constexpr const char* kHudFolder = "UIPrefabs/TableHud/";
     static constexpr const char* kHudNode = "TableHud";
 

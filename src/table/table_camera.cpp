@@ -1,6 +1,7 @@
 #include "table/table_camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/node.h"
@@ -104,6 +105,43 @@ void RotationAni::FixedUpdate() {
         if (Count > kRestart) Count = 0;
     }
     ++Count;
+}
+
+void DragRange::Measure() {
+    auto* b = box.get();
+    if (!b) return;
+    size = {b->size.x, b->size.y};
+    Range = (RangeMod - size) / 2.0f;
+}
+
+void DragRange::Start() {
+    if (!box) box = node()->GetComponent<eng::BoxCollider>();
+    Measure();
+    if (auto* bar = scb.get()) {
+        eng::Ref<DragRange> self(this);
+        (void)bar->onChange.Subscribe([self](float v) {
+            if (auto* d = self.get()) d->sm_ScaleVal(v);
+        });
+    }
+}
+
+void DragRange::Update() {
+    if (!box) return;
+    glm::vec3 p = node()->localPosition();
+    // A square larger than the area has no travel: it stays centred rather than flipping sides.
+    const glm::vec2 r = glm::max(Range, glm::vec2(0.0f));
+    p.x = std::clamp(p.x, -r.x, r.x);
+    p.y = std::clamp(p.y, -r.y, r.y);
+    node()->SetLocalPosition(p);
+}
+
+void DragRange::sm_ScaleVal(float value) {
+    auto* b = box.get();
+    if (!b) return;
+    const float side = std::floor(kMinSide + (kMaxSide - kMinSide) * std::clamp(value, 0.0f, 1.0f));
+    b->size = {side, side, 0.0f};
+    if (auto* sp = uisp.get()) sp->SetSize(side, side);
+    Measure();
 }
 
 }  // namespace mj

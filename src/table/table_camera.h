@@ -1,13 +1,17 @@
 #pragma once
 // The table camera (CameraAni): from a fixed opening pose it glides to its play pose when a room
 // is entered, looks at a tile at the end of a hand and jolts on a win. InitByScreenSize fits the
-// own-hand camera to the screen's shape; RotationAni spins an object on the fixed steps. Main
-// thread only.
+// own-hand camera to the screen's shape; RotationAni spins an object on the fixed steps; DragRange
+// keeps a dragged square inside an area. Main thread only.
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "engine/render/physics.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/sprites.h"
 
 namespace eng {
 class Camera;
@@ -59,6 +63,30 @@ class RotationAni : public eng::Component {
 
   private:
     bool read_ = false;
+};
+
+// DragRange keeps a dragged square inside an area: every frame its local position is clamped so
+// that the square, of the box collider's size, stays within RangeMod around the parent's origin.
+// A scroll bar resizes the square (sm_ScaleVal). Without a box collider it does nothing.
+class DragRange : public eng::Component {
+  public:
+    static constexpr float kMinSide = 80.0f, kMaxSide = 480.0f;
+
+    glm::vec2 RangeMod{640.0f, 480.0f};
+    glm::vec2 size{0.0f};
+    glm::vec2 Range{0.0f};  // half the free travel per axis
+    eng::Ref<eng::BoxCollider> box;
+    eng::Ref<eng::UISprite> uisp;
+    eng::Ref<eng::UIScrollBar> scb;
+
+    // The scroll bar's value 0..1 sets the square's side from 80 to 480.
+    void sm_ScaleVal(float value);
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Measure();
 };
 
 }  // namespace mj

@@ -16,6 +16,8 @@ void RegisterStartScreen();
 void RegisterAfterHandPanel();
 void RegisterTableChat();
 void RegisterScreenEdge();
+void RegisterLoudspeakerLine();
+void RegisterPatternStrip();
 
 void RegisterTableHudTypes() {
     art::RegisterTileTemplateType();
@@ -31,6 +33,8 @@ void RegisterTableHudTypes() {
     RegisterAfterHandPanel();
     RegisterTableChat();
     RegisterScreenEdge();
+    RegisterLoudspeakerLine();
+    RegisterPatternStrip();
 }
 
 }  // namespace mj

@@ -13,6 +13,7 @@
 #include "engine/core/node.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/http.h"
+#include "engine/serve_thread.h"
 
 namespace mj::test {
 namespace {
@@ -44,7 +45,7 @@ class SyncTest : public DataTest {
             res.set_content(it->second, "text/xml");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         eng::Http::Init();
         host_ = eng::Node::Create("MessageLogic")->AddComponent<Host>();
         base_ = "http://127.0.0.1:" + std::to_string(port_);

@@ -8,6 +8,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/http.h"
+#include "engine/serve_thread.h"
 #include "log_capture.h"
 
 namespace eng {
@@ -49,7 +50,7 @@ class HttpTest : public ::testing::Test {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         Http::Init();
     }
     void TearDown() override {

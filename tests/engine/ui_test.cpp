@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -244,6 +246,29 @@ TEST(TextLayout, MeasuresMixedTextAndKeepsTheSizeAcrossPixelScales) {
     const TextLayout cut = LayoutText(chars, st);
     EXPECT_TRUE(cut.truncated);
     EXPECT_EQ(cut.lineWidths.size(), 1u);
+}
+
+TEST(TextLayout, AllGlyphsOfATextShareOneAtlasPageOnceTheAtlasGrows) {
+    Font* font = Font::Get("body");
+    ASSERT_NE(font, nullptr);
+    constexpr int kHuge = 400;  // a few dozen glyphs this big fill a page
+    const std::size_t pagesBefore = Font::AtlasPageCount();
+    const Glyph* old = font->GetGlyph(U'一', kHuge);
+    ASSERT_NE(old, nullptr);
+    for (char32_t cp = 0x4E10; Font::AtlasPageCount() == std::max<std::size_t>(pagesBefore, 1); ++cp) {
+        ASSERT_NE(font->GetGlyph(cp, kHuge), nullptr);
+        ASSERT_LT(cp, 0x4E10 + 200u) << "the atlas never grew";
+    }
+    TextSettings st;
+    st.font = font;
+    st.fontSize = kHuge;
+    // "一" sits on the first page, "龙" goes onto the new one: the text must not mix them.
+    const TextLayout t = LayoutText(ParseMarkup("一龙").chars, st);
+    ASSERT_EQ(t.glyphs.size(), 2u);
+    ASSERT_TRUE(t.glyphs[0].glyph && t.glyphs[1].glyph);
+    EXPECT_EQ(t.glyphs[0].glyph->page, t.glyphs[1].glyph->page);
+    EXPECT_NE(t.glyphs[0].glyph->page, old->page);
+    EXPECT_EQ(t.glyphs[0].glyph->advance, old->advance);
 }
 
 TEST(TextMarkup, ColoursNestAndLinksAreNamed) {

@@ -12,6 +12,7 @@
 #include "engine/io/http.h"
 #include "engine/io/md5.h"
 #include "engine/io/settings.h"
+#include "engine/serve_thread.h"
 #include "engine/temp_folder.h"
 #include "hall_features/pay/ios_pay.h"
 #include "net/controller_services.h"
@@ -36,7 +37,7 @@ class PayServer {
             res.set_content(seq.empty() ? "" : seq[std::min(n, seq.size() - 1)], "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~PayServer() {

@@ -22,6 +22,7 @@
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/log_capture.h"
+#include "engine/serve_thread.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/root.h"
 #include "hall_features/ads/ad_manager.h"
@@ -317,7 +318,7 @@ class ServedRewardForms : public RewardForms {
         eng::Http::Init();
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         base_ = "http://127.0.0.1:" + std::to_string(port_);
         HallURL urls;

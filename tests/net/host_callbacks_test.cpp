@@ -19,6 +19,7 @@
 #include "engine/io/browser.h"
 #include "engine/io/http.h"
 #include "engine/io/md5.h"
+#include "engine/serve_thread.h"
 
 namespace net::test {
 namespace {
@@ -260,7 +261,7 @@ class HostRequests : public HostCallbacks {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         // As on a phone, whose start-up waits for the version check: no configuration sync.
         mj::GameConfig::PlatformCode = mj::Platform::kAndroid;
         logic_ = MessageLogic::CreateController();

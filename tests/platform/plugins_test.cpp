@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/io/md5.h"
 #include "engine/log_capture.h"
+#include "engine/serve_thread.h"
 #include "platform/host/channel_settings.h"
 #include "platform/host/host_methods.h"
 #include "platform_fixture.h"
@@ -26,7 +27,7 @@ class WxServer {
             res.set_content(reply, "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         // A stop before the loop runs would be missed, and the join would wait for ever.
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

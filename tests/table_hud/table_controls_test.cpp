@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
+#include "table_hud/chat/table_chat.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
+#include "table_hud/frame/loudspeaker_line.h"
+#include "table_hud/frame/pattern_strip.h"
 #include "table_hud/frame/start_screen.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/operation_bar/offer_layout.h"
@@ -147,6 +152,22 @@ TEST_F(TableControlsTest, ANewCountdownReplacesTheOldOneWithoutItsAction) {
     EXPECT_EQ(wire_.piao, (std::vector<std::pair<int, int>>{{3, 1}}));  // no piao by default
 }
 
+TEST_F(TableControlsTest, TheServersWordOnTheOwnPiaoClosesThePanelAndOnlyItsCountdown) {
+    piao_->ShowPiao(true, 3);
+    countdown_->ShowOper(Countdown::Piao, 5);
+    piao_->ChoiceMade();
+    EXPECT_FALSE(piao_->node()->activeSelf());
+    EXPECT_FALSE(countdown_->flgAni);
+    Run(5.1f);
+    EXPECT_TRUE(wire_.piao.empty());  // nothing sent for him a second time
+
+    // Announced late, once the hand's own countdown runs, it leaves that one alone.
+    countdown_->ShowOper(Countdown::Discard, 12);
+    piao_->ChoiceMade();
+    EXPECT_TRUE(countdown_->flgAni);
+    EXPECT_EQ(countdown_->currOperType, Countdown::Discard);
+}
+
 TEST_F(TableControlsTest, AddedTimeLengthensOnlyARunningCountdown) {
     countdown_->ShowOperAddTime(5);
     EXPECT_FALSE(countdown_->flgAni);
@@ -227,6 +248,110 @@ TEST_F(TableControlsTest, TheDoubleStakeIsTimedOnlyWhileItsChoiceIsOpen) {
     EXPECT_EQ(countdown_->currOperType, Countdown::Piao);
     begin->HideJiabei();
     EXPECT_EQ(flow_.piaoSteps, 2);
+}
+
+TEST_F(TableControlsTest, AChatBubbleHidesAfterItsLastMessageEvenIfTheTableWasHiddenMeanwhile) {
+    eng::Node* hud = eng::Node::Create("hud");
+    auto* box = eng::Node::Create("box", hud)->AddComponent<uichatboxItem>();
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    };
+    frames(0.1f);
+    box->ShowTxt("a");
+    frames(2.0f);
+    box->ShowTxt("b");  // refreshes the running countdown rather than starting another
+    frames(4.0f);
+    EXPECT_TRUE(box->node()->activeSelf());
+    frames(1.6f);
+    EXPECT_FALSE(box->node()->activeSelf());
+
+    // The table is hidden while a bubble shows: the bubble still goes once the table is back.
+    box->ShowTxt("c");
+    frames(1.0f);
+    hud->SetActive(false);
+    frames(10.0f);
+    hud->SetActive(true);
+    box->ShowTxt("d");
+    frames(5.6f);
+    EXPECT_FALSE(box->node()->activeSelf());
+}
+
+TEST_F(TableControlsTest, BroadcastsScrollAlongTheTableLineOneAfterAnother) {
+    eng::Node* n = eng::Node::Create("laba");
+    auto* txt = eng::Node::Create("txt", n)->AddComponent<eng::UILabel>();
+    auto* back = eng::Node::Create("bg", n)->AddComponent<eng::UISprite>();
+    auto* line = n->AddComponent<uiGameLaba>();
+    line->txtmsg = eng::Ref<eng::UILabel>(txt);
+    line->backimg = eng::Ref<eng::UISprite>(back);
+    line->Awake();
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    };
+    EXPECT_FALSE(back->node()->activeSelf());
+
+    line->AddMessage("one");
+    line->AddMessage("two");
+    EXPECT_EQ(txt->text(), "one");
+    EXPECT_TRUE(back->node()->activeSelf());
+    EXPECT_EQ(txt->node()->localPosition().x, uiGameLaba::kStartX);
+    // The text crosses the line and its margins at 50 units a second, then the next one comes.
+    const float width = txt->printedSize().x;
+    const float crossing = (width + 2 * uiGameLaba::kStartX) * uiGameLaba::kSecondsPerUnit;
+    frames(crossing / 2);
+    EXPECT_EQ(txt->text(), "one");
+    EXPECT_LT(txt->node()->localPosition().x, uiGameLaba::kStartX);
+    frames(crossing / 2 + 0.1f);
+    EXPECT_EQ(txt->text(), "two");
+    frames(crossing + 0.5f);
+    EXPECT_EQ(line->state, uiGameLaba::kIdle);
+    EXPECT_EQ(txt->text(), "");
+    EXPECT_FALSE(back->node()->activeSelf());
+
+    // Hidden mid-scroll, the line is quiet; what was queued scrolls once it shows again.
+    line->AddMessage("three");
+    line->AddMessage("four");
+    n->SetActive(false);
+    EXPECT_EQ(line->state, uiGameLaba::kIdle);
+    line->AddMessage("while away");  // the hall showed it; the table does not keep it
+    n->SetActive(true);
+    EXPECT_EQ(txt->text(), "four");
+    EXPECT_TRUE(line->allmsg.empty());
+}
+
+TEST(PatternStrip, MeldsComeFirstAndTheConcealedPartLastAfterAGap) {
+    eng::SceneManager::Reset();
+    eng::Node* n = eng::Node::Create("strip");
+    for (int i = 0; i < UIpaixing::kTiles; ++i)
+        eng::Node::Create("t" + std::to_string(i), n)->AddComponent<Majiang>();
+    auto* strip = n->AddComponent<UIpaixing>();
+    const auto x = [&](int i) {
+        return strip->maJiang[static_cast<std::size_t>(i)]->node()->localPosition();
+    };
+
+    // A pung laid flat, its gap, then the gap before the pair.
+    strip->setPaiVal({{5, 2}, {12, 3, 7}});
+    ASSERT_EQ(strip->maJiang.size(), static_cast<std::size_t>(UIpaixing::kTiles));
+    const float want[] = {0, 31, 62, 123, 154};
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(x(i).x, want[i]) << i;
+    EXPECT_EQ(strip->maJiang[0]->PaiVal(), 12);
+    EXPECT_EQ(strip->maJiang[3]->PaiVal(), 5);
+    const glm::quat flat = eng::Node::EulerToQuat({45, -180, -180});
+    EXPECT_NEAR(std::abs(glm::dot(strip->maJiang[0]->node()->localRotation(), flat)), 1.0f, 1e-4f);
+    EXPECT_TRUE(strip->maJiang[4]->Visible());
+    EXPECT_FALSE(strip->maJiang[5]->Visible());
+    EXPECT_EQ(strip->paiVal().size(), 2u);
+
+    // A concealed kong's fourth tile sits on its second; a wild kong leaves no gap after it.
+    strip->setPaiVal({{7, 1}, {33, 1, 12}, {21, 3, 10}});
+    EXPECT_FLOAT_EQ(x(3).x, 31);
+    EXPECT_FLOAT_EQ(x(3).y, 15);
+    EXPECT_FLOAT_EQ(x(3).z, -16);
+    EXPECT_FLOAT_EQ(x(4).x, 93 + 15);  // the wild kong's tile after the kong's gap
+    EXPECT_FLOAT_EQ(x(5).x, 93 + 15 + 31 + 15);
+    EXPECT_FALSE(strip->maJiang[6]->Visible());
+    eng::SceneManager::Reset();
 }
 
 }  // namespace

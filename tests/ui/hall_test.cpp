@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "data/config_store.h"
 #include "data/desk.h"
@@ -14,7 +15,9 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
@@ -25,6 +28,7 @@
 #include "ui/hall/ui_frm_laba.h"
 #include "ui/hall/ui_frm_system.h"
 #include "ui/lobby/ui_manage.h"
+#include "ui/profile/edit_forms.h"
 #include "ui/profile/ui_frm_playerinfo.h"
 #include "ui/ranking/ui_frm_paihang.h"
 #include "ui/rooms/private_rooms.h"
@@ -158,6 +162,21 @@ TEST_F(HallTest, QuickStartPicksTheHighestRoomThePlayerMayEnter) {
     EXPECT_FALSE(tip->Visible());
 }
 
+TEST_F(HallTest, TheAdvertAndTicketButtonsReachTheirFeatures) {
+    auto* bar = m_->GetFrm<UIFrmSystem>();
+    // With no reward features in the build the buttons do nothing, and open no missing form.
+    bar->sm_free_coin_click();
+    bar->sm_daily_gift_click();
+    std::vector<std::string> calls;
+    HallHooks::freeCoin = [&] { calls.emplace_back("free coins"); };
+    HallHooks::dailyGift = [&] { calls.emplace_back("daily gift"); };
+    HallHooks::praiseStep = [&](int step) { calls.push_back("rating step " + std::to_string(step)); };
+    bar->sm_free_coin_click();
+    bar->sm_daily_gift_click();
+    bar->sm_ticket_exchange_click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"free coins", "daily gift", "rating step 1"}));
+}
+
 TEST_F(HallTest, ATapBeforeTheRoomsArriveOrPastTheListDoesNothing) {
     m_->GetFrm<UIFrmSystem>()->sm_quick_start();
     EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1);
@@ -189,6 +208,25 @@ TEST_F(HallTest, ARoomCardOverTheMaximumClosesOnlyWithItsBox) {
     box->sm_ok_click();
     EXPECT_FALSE(card->Visible());
     EXPECT_EQ(card->currIdex, -1);
+}
+
+TEST_F(HallTest, ARoomCardShowsThePictureKeptForItsRoomKind) {
+    Room::RoomList = {MakeRoom(1, 50, 0, 0), MakeRoom(3, 1000, 0, 0)};
+    EXPECT_EQ(UIFrmRoomInfo::PictureName(3), "advertisement/fang3.png");
+    eng::Image picture;
+    picture.width = picture.height = 2;
+    picture.pixels.assign(2 * 2 * eng::Image::kChannels, 200);
+    std::filesystem::create_directories(dataDir_ / "advertisement");
+    std::ofstream(dataDir_ / "advertisement" / "fang3.png", std::ios::binary) << *picture.EncodePng();
+
+    auto* card = m_->GetFrm<UIFrmRoomInfo>();
+    card->Show(1);  // room kind 3: its picture is on the device
+    ASSERT_TRUE(card->imgAds_web->node()->activeSelf());
+    EXPECT_EQ(card->imgAds_web->texture()->width(), 2);
+    card->sm_close_click();
+    card->Show(0);  // room kind 1 has none: the built-in picture alone
+    EXPECT_FALSE(card->imgAds_web->node()->activeSelf());
+    EXPECT_TRUE(card->imgAds->node()->activeSelf());
 }
 
 TEST_F(HallTest, AFailedEntryWithABlankServerTextStillShowsTheBoxAndLeaves) {
@@ -250,6 +288,17 @@ TEST_F(HallTest, TheKeypadAcceptsFourToNineDigits) {
     EXPECT_EQ(done.back(), "/0");
     EXPECT_TRUE(keypad->inputStr.empty());
     EXPECT_FALSE(UIFrmFindDesk::CheckDeskPwdRet("1234567890"));
+
+    // The private-room form's find button opens the same keypad, titled and checked for desks.
+    m_->GetFrm<UIFrmCharteredRoom>()->btnFindOnClick();
+    ASSERT_TRUE(keypad->Visible());
+    EXPECT_EQ(keypad->lbTitle->text(), ConstString::Texts().strShuRuBaoFang);
+    keypad->sm_1_click();
+    keypad->sm_2_click();
+    keypad->sm_3_click();
+    EXPECT_FALSE(keypad->checkRet(keypad->inputStr));
+    keypad->sm_4_click();
+    EXPECT_TRUE(keypad->checkRet(keypad->inputStr));
 }
 
 // ---- leaderboards ----
@@ -353,6 +402,37 @@ TEST_F(HallTest, FeedbackNeverSendsABlankText) {
     fb->sm_OK_click();
     EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "反馈内容不能为空");
     EXPECT_TRUE(fb->Visible());
+}
+
+TEST_F(HallTest, AProfileEditWaitsUnderTheBusyTip) {
+    auto* nick = m_->GetFrm<UIFrmEditNick>();
+    nick->Show();
+    nick->txtNick->SetValue("  ");
+    nick->sm_OK_click();  // a blank nick is not sent
+    EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1);
+    ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
+    nick->txtNick->SetValue(" 小明 ");
+    nick->sm_OK_click();
+    EXPECT_FALSE(nick->Visible());
+    auto* tip = m_->GetFrm<UIFrmTips>();
+    ASSERT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->txtVal, ConstString::Texts().strEditUser);
+    tip->Hide();
+
+    // A user name the login server would never take is not sent: the account would be locked out.
+    auto* user = m_->GetFrm<UIFrmEditUser>();
+    for (const char* name : {"ab", "小明同学", "a b c"}) {
+        user->Show();
+        user->txtUname->SetValue(name);
+        user->sm_ok_click();
+        EXPECT_TRUE(user->Visible()) << name;
+        EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1) << name;
+    }
+    user->txtUname->SetValue("xiaoming_01");
+    user->sm_ok_click();
+    EXPECT_FALSE(user->Visible());
+    EXPECT_TRUE(tip->Visible());
+    net::ProtocolKeys::Reset();
 }
 
 TEST(ProfileTest, WinRateAndStars) {

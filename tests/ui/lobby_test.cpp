@@ -6,6 +6,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
@@ -132,6 +133,75 @@ TEST_F(LobbyTest, RefusedLoginsLeaveABoxAndALoginForm) {
     EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
     net::MessageLogic::event_LoginGame.Raise(0, Desk::Me());
     EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
+
+    // The game server's refusal and a login server lost before it answered end the same way.
+    const std::function<void()> failures[] = {[] { net::MessageLogic::event_LoginGame.Raise(0, Desk::Me()); },
+                                              [] {
+                                                  net::MessageLogic::m_LoginState =
+                                                      net::LoginState::kLoggingIn;
+                                                  net::MessageLogic::event_Socket_Close.Raise(1);
+                                              }};
+    for (const auto& fail : failures) {
+        m_->HideAll();
+        net::MessageLogic::event_BeginLogin.Raise();
+        fail();
+        EXPECT_FALSE(m_->GetFrm<UIFrmTips>()->Visible());
+        EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
+        EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+    }
+}
+
+// A table that is loaded and hidden, as after a first game.
+struct HiddenTable final : TableLink {
+    bool shown = false;
+    void Show() override { shown = true; }
+    void Hide() override { shown = false; }
+    void ShowFrame(bool on) override { shown = on; }
+    void G_Init(bool) override {}
+    void ShowReady() override {}
+    void G_CameraAni() override {}
+};
+
+TEST_F(LobbyTest, AReconnectShowsTheLoadedTableAndTakesTheHallsWindowsAway) {
+    HiddenTable table;
+    TableLink::installed = &table;
+    m_->ShowRoom();
+    m_->ShowUIFrmCharteredRoom();
+    ASSERT_EQ(m_->GetFrmStateByName("UIFrmCharteredRoom"), 1);
+    net::MessageLogic::event_DecodeMsg_2_99.Raise();
+    EXPECT_TRUE(table.shown);
+    EXPECT_EQ(m_->CurrScene(), UIManage::kSceneTable);
+    for (const char* name : {"UIFrmCharteredRoom", "UIFrmSystem", "UIFrmLaba", "UIFrmRoom"})
+        EXPECT_EQ(m_->GetFrmStateByName(name), 0) << name;
+    TableLink::installed = nullptr;
+}
+
+TEST_F(LobbyTest, TheSavedAccountListShowsTheFourNewestWithTheirHeads) {
+    auto& saved = net::MessageLogic::AccountList.AccountList;
+    saved.clear();
+    for (int i = 0; i < 5; ++i) {
+        net::AccountInfo a;
+        a.userid = "player" + std::to_string(i);
+        a.pwd = "secret" + std::to_string(i);
+        a.nick = "牌友" + std::to_string(i);
+        a.head = std::to_string(i + 3);
+        saved.push_back(a);
+    }
+    auto* form = m_->GetFrm<UIFrmLoginAccount>();
+    form->Show();
+    EXPECT_EQ(form->txtName->value(), "player0");  // the newest is filled in
+    EXPECT_FALSE(form->uiArrBack->node()->activeSelf());
+    form->sm_More_click();
+    EXPECT_FLOAT_EQ(form->uiArrBack->height(), 250.0f);
+    for (std::size_t i = 0; i < UIFrmLoginAccount::kRows; ++i) {
+        EXPECT_TRUE(form->itemArr[i].lock()->activeSelf());
+        EXPECT_EQ(form->uiHeadImg[i]->spriteName(), "hall/head_" + std::to_string(i + 3));
+        EXPECT_EQ(form->uiUnameArr[i]->text(), "player" + std::to_string(i));
+    }
+    form->sm_Item2_click();
+    EXPECT_EQ(form->txtName->value(), "player2");
+    EXPECT_FALSE(form->uiArrBack->node()->activeSelf());
+    saved.clear();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
 #include "engine/io/http.h"
+#include "engine/serve_thread.h"
 #include "web/game_www.h"
 
 namespace mj::web {
@@ -55,7 +56,7 @@ class WebRunners : public ::testing::Test {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         eng::SceneManager::Reset();
         eng::Clock::Reset();
         eng::Http::Init();

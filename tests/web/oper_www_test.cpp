@@ -21,6 +21,7 @@
 #include "engine/io/device.h"
 #include "engine/io/http.h"
 #include "engine/io/record.h"
+#include "engine/serve_thread.h"
 #include "net/frame.h"
 #include "net/protocol_keys.h"
 #include "web/award.h"
@@ -337,7 +338,7 @@ TEST(HttpHelperRules, TheLogListsEveryTryAndLeavesTheQueryOut) {
     httplib::Server server;
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
+    std::thread thread = mj_test::ServeThread(server);
     eng::SceneManager::Reset();
     eng::Clock::Reset();
     eng::Http::Init();

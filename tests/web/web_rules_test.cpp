@@ -14,6 +14,7 @@
 #include "engine/io/http.h"
 #include "engine/io/image.h"
 #include "engine/io/md5.h"
+#include "engine/serve_thread.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
 #include "web/account.h"
@@ -52,7 +53,7 @@ class WebRules : public ::testing::Test {
         eng::Http::Init();
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         HallURL urls;
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);

@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/player.h"
 #include "data/text_tables.h"
+#include "engine/ui/controls.h"
 #include "hall_features/bag/ui_frm_bag_item.h"
 #include "hall_features/pay/pay_channel.h"
 #include "hall_features/pay/pay_list.h"
@@ -45,14 +46,13 @@ mj::Player& Me() {
     me.SetVipLevel(4500);
     me.VipPrizeCount = 1;
     me.MotoringID = 20;
-    if (me.Bag.MyItem.empty()) {
-        me.Bag.AddItem(1, 12);
-        me.Bag.AddItem(3, 3);
-        me.Bag.AddItem(5, 28);
-        me.Bag.AddItem(6, 9);
-        me.Bag.AddItem(4, 1);
-        if (auto* car = me.Bag.FindItem(1)) (void)car;
-    }
+    // The hall's entries leave a bag of their own; this player's is always the same.
+    me.Bag.MyItem.clear();
+    me.Bag.AddItem(1, 12);
+    me.Bag.AddItem(3, 3);
+    me.Bag.AddItem(5, 28);
+    me.Bag.AddItem(6, 9);
+    me.Bag.AddItem(4, 1);
     me.Task.ResetFromTable(mj::GameConfig::TaskConfig());
     if (const auto* t = mj::GameConfig::TaskConfig()) {
         if (t->TaskList1.size() > 0) me.Task.SetTaskState(t->TaskList1[0].TaskID, 2);
@@ -152,6 +152,7 @@ GALLERY_ENTRY(UIFrmTask) {
 GALLERY_ENTRY(UIFrmTaskAchievements) {
     auto* f = Fresh().GetFrm<mj::UIFrmTask>();
     f->Show();
+    if (f->ToggleTypes.size() > 2 && f->ToggleTypes[2]) f->ToggleTypes[2]->Set(true);
     f->ShowTab(mj::UIFrmTask::kAchievements);
 }
 
@@ -170,9 +171,9 @@ GALLERY_ENTRY(UIFrmVipPrizeResult) {
         m.GetFrm<mj::UIFrmVipPrizeResult>()->ShowResult(vip->VipInfo[1].Prize, 2);
 }
 
-GALLERY_ENTRY(UIFrmGetCoin) {
-    Fresh().GetFrm<mj::UIFrmGetCoin>()->Show(1200000);
-}
+// The coin shower runs for a while; the picture shows the form once it has landed.
+static const GalleryRegistration kGetCoin(
+    "UIFrmGetCoin", [] { Fresh().GetFrm<mj::UIFrmGetCoin>()->Show(1200000); }, 4.0f);
 
 GALLERY_ENTRY(UIPrizeItem) {
     Fresh();

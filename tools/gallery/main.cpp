@@ -20,6 +20,8 @@ std::vector<GalleryEntry>& GalleryEntries() {
 
 namespace {
 
+constexpr float kStartSeconds = 6.0f;
+
 // A deployment of its own, so that the gallery needs no servers and no settings file.
 std::filesystem::path WriteSettings(const std::filesystem::path& dir) {
     const auto file = dir / "settings.json";
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gallery: %s\n", error.c_str());
         return 1;
     }
+    // The client's start-up (splash, the configuration check and the login choice it leads to) runs
+    // on its own clock; let it come to rest first, or its forms would pop up over the first entries.
+    const int startFrames = static_cast<int>(kStartSeconds / eng::Loop::kFrameSeconds);
+    for (int i = 0; i < startFrames; ++i) Client::Frame(false);
     int written = 0, failed = 0;
     for (const auto& entry : GalleryEntries()) {
         if (!only.empty() && entry.name != only) continue;

@@ -37,6 +37,12 @@ UIManage& Fresh() {
     ConstString::Init();
     if (ConstString::CoinName.size() < 2) ConstString::CoinName = {"金币", "钻石"};
     RegisterRewardTypes();
+    // The treasure box and its icon live outside the form manager, so its HideAll leaves them up.
+    if (auto* frm = BaoXiangManager::Frm()) {
+        frm->HideReward();
+        frm->Hide();
+    }
+    if (auto* icon = BaoXiangManager::Icon()) icon->Hide();
     if (auto* bg = m->GetFrm<UIFrmBG>()) {
         bg->Hide();
         bg->Show(false);
@@ -58,7 +64,7 @@ BaoXiangManager& BoxState(int done, int need, bool overLimit = false) {
     m.JdConfList = {BaoXiangJdConf{1, 1, need, 0}};
     m.UserJd = BaoXiangUserJd{100001, 2, done, overLimit ? 0 : 1, 0, 0, 0, 2};
     m.BoxPrizeData = BaoXiangBoxPrizeData{
-        {{1, 1, 10000, 1500, 0, 1}, {2, 1, 1000, 3, 0, 1}, {3, 1, 10001, 5, 0, 1}, {4, 1, 10000, 800, 0, 1}},
+        {{1, 1, 10000, 1500, 0, 1}, {2, 1, 3, 2, 0, 1}, {3, 1, 10001, 5, 0, 1}, {4, 1, 10000, 800, 0, 1}},
         {10000, 200}};
     (void)m.SetDoneNeed();
     m.SetParent(rewards::FormRoot());
@@ -93,12 +99,26 @@ static const GalleryRegistration kRewardScene(
     },
     3.0f);
 
+GALLERY_ENTRY(UIFrmBaoXiangDetail) {
+    BoxState(2, 3);
+    auto* frm = BaoXiangManager::Frm();
+    frm->Show();
+    frm->ShowDetail(1);
+}
+
 GALLERY_ENTRY(UIFrmAdDailyGiftBag) {
     AdGetConfInfo info;
     info.count = 1;
     info.rmb = 6;
     info.bonus.entries = {{"10000", 1000}, {"10001", 2}, {"1000", 1}};
     Fresh().GetFrm<UIFrmAdDailyGiftBag>()->Show(info);
+}
+
+GALLERY_ENTRY(UIFrmAds) {
+    Fresh();
+    auto* f = UIManage::Self().GetFrm<UIFrmAds>();
+    f->SetAds(eng::Texture::Load(MJ_GALLERY_ADVERT), "https://example.com/first-recharge");
+    f->Show();
 }
 
 GALLERY_ENTRY(UIFrmLibaoDl) {
@@ -195,43 +215,10 @@ GALLERY_ENTRY(UITicketExchangeContactAddress) {
 
 GALLERY_ENTRY(UITicketExchangeContactTel) {
     TicketState();
+    TicketExchangeManager::Self().Contact = TicketExchangeContact{100001, "13800001234", "", ""};
     auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
     frm->UIFrmBase::Show();
-    frm->CurrType = 2;
-    frm->ShowContact(2, 201);
-}
-
-namespace {
-// A lobby advert as the server would send one: a red banner with a gold rim and a row of coins.
-std::shared_ptr<eng::Texture> AdvertPicture() {
-    constexpr int kW = 580, kH = 340, kRim = 10;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW * kH * 4));
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            const float t = static_cast<float>(y) / kH;
-            std::uint8_t r = static_cast<std::uint8_t>(200 - 80 * t),
-                         g = static_cast<std::uint8_t>(30 + 20 * t),
-                         b = static_cast<std::uint8_t>(30 + 10 * t);
-            const bool rim = x < kRim || y < kRim || x >= kW - kRim || y >= kH - kRim;
-            for (int c = 0; c < 5; ++c) {
-                const float cx = 90.0f + c * 100.0f, cy = 200.0f, dx = x - cx, dy = y - cy;
-                if (dx * dx + dy * dy < 38.0f * 38.0f) {
-                    const bool edge = dx * dx + dy * dy > 31.0f * 31.0f;
-                    r = edge ? 190 : 250, g = edge ? 140 : 200, b = edge ? 30 : 70;
-                }
-            }
-            if (rim) r = 235, g = 185, b = 80;
-            auto* p = &px[static_cast<std::size_t>((y * kW + x) * 4)];
-            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-        }
-    }
-    return eng::Texture::Create(kW, kH, eng::Texture::Format::RGBA8, px.data());
-}
-}  // namespace
-
-GALLERY_ENTRY(UIFrmAds) {
-    Fresh();
-    auto* frm = UIManage::Self().GetFrm<UIFrmAds>();
-    frm->SetAds(AdvertPicture(), "http://127.0.0.1/ads");
-    frm->Show();
+    frm->CurrType = TicketExchangeManager::kTypePhone;
+    frm->ShowCallback();
+    frm->ShowContact(TicketExchangeManager::kTypePhone, 201);
 }

@@ -15,6 +15,7 @@
 #include "table_hud/countdown/countdown.h"
 #include "table_hud/frame/after_hand_panel.h"
 #include "table_hud/frame/function_drawer.h"
+#include "table_hud/frame/loudspeaker_line.h"
 #include "table_hud/frame/toast.h"
 #include "table_hud/operation_bar/operation_bar.h"
 #include "table_hud/results/score_sheet.h"
@@ -231,6 +232,18 @@ static const GalleryRegistration kSeats(
         uiEffObj::Self()->ShowEff(1, 0, 5, 2);
     },
     1.45f);
+
+static const GalleryRegistration kLoudspeaker(
+    "uiGameLaba",
+    [] {
+        Stage({"SeatPanels", "FunctionDrawer", "WildTile", "Countdown", "Loudspeaker"});
+        for (std::uint8_t i = 0; i < 3; ++i) uiUserinfo::Self()->ShowUserInfo(i);
+        uiBtnFunction::Self()->ReShow(500);
+        uiLaizi::Self()->Show({25}, {});
+        uiDaojishi::Self()->ShowOper(Countdown::Discard, 12);
+        uiGameLaba::Self()->AddMessage("[00ff00]麻将小王子[-]：今晚八点老地方，三缺一速来！");
+    },
+    3.0f);
 
 GALLERY_ENTRY(UIFrmGameChat) {
     Stage({"SeatPanels", "QuickChat"});

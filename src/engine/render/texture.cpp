@@ -6,13 +6,8 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/io/image.h"
 #include "engine/render/gpu.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace eng {
 
@@ -85,15 +80,12 @@ std::shared_ptr<Texture> Texture::FromEncoded(const std::uint8_t* data, std::siz
         Log::Error("Texture.FromEncoded: {}: no data", what);
         return nullptr;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!px) {
-        Log::Error("Texture.FromEncoded: {}: {}", what, stbi_failure_reason());
+    const auto image = Image::Decode(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!image) {
+        Log::Error("Texture.FromEncoded: {}: not a picture this client reads", what);
         return nullptr;
     }
-    auto t = Create(w, h, Format::RGBA8, px);
-    stbi_image_free(px);
-    return t;
+    return Create(image->width, image->height, Format::RGBA8, image->pixels.data());
 }
 
 Texture::~Texture() {

@@ -143,11 +143,42 @@ const Glyph* Font::GetGlyph(char32_t cp, int pixelSize) {
             return &glyphs_.emplace(key, *g).first->second;
         }
     }
+    Glyph g;
+    if (!Rasterise(cp, pixelSize, g)) return nullptr;
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+const Glyph* Font::GetGlyphOnNewestPage(char32_t cp, int pixelSize) {
+    const Glyph* first = GetGlyph(cp, pixelSize);
+    Atlas& atlas = SharedAtlas();
+    if (!first || !first->page || atlas.pages.empty() || first->page == atlas.pages.back().texture.get())
+        return first;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    // Copies are keyed by the page count they were made at, above the code point and size.
+    constexpr int kPageShift = 40;
+    const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(pixelSize) |
+                              (static_cast<std::uint64_t>(atlas.pages.size()) << kPageShift);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (!HasGlyph(cp) && cp > 0x20) {
+        Font* body = name_ != "body" ? Get("body") : nullptr;
+        if (body && body->HasGlyph(cp)) {
+            const Glyph* g = body->GetGlyphOnNewestPage(cp, pixelSize);
+            if (!g) return first;
+            return &glyphs_.emplace(key, *g).first->second;
+        }
+    }
+    Glyph g;
+    if (!Rasterise(cp, pixelSize, g)) return first;
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+bool Font::Rasterise(char32_t cp, int pixelSize, Glyph& g) {
+    if (!impl_ || !impl_->face) return false;
     impl_->SetSize(pixelSize);
-    if (FT_Load_Char(impl_->face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+    if (FT_Load_Char(impl_->face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return false;
     const FT_GlyphSlot slot = impl_->face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    Glyph g;
+    g = Glyph{};
     g.width = static_cast<int>(bm.width);
     g.height = static_cast<int>(bm.rows);
     g.bearingX = slot->bitmap_left;
@@ -167,7 +198,7 @@ const Glyph* Font::GetGlyph(char32_t cp, int pixelSize) {
         g.uv1 = {(x0 + g.width) / s, (y0 + g.height) / s};
         g.page = page->texture.get();
     }
-    return &glyphs_.emplace(key, g).first->second;
+    return true;
 }
 
 float Font::Ascender(int pixelSize) {

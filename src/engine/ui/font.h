@@ -39,6 +39,10 @@ class Font {
 
     // The glyph at a pixel size, rasterised on first use; null when no font has it.
     [[nodiscard]] const Glyph* GetGlyph(char32_t cp, int pixelSize);
+    // The same glyph on the newest atlas page, rasterised again there when it first went onto an
+    // older one. A label draws from a single page, so a text whose glyphs landed on several pages
+    // moves them all onto the newest. Placing the copy can itself open a page; call again then.
+    [[nodiscard]] const Glyph* GetGlyphOnNewestPage(char32_t cp, int pixelSize);
     // Pixels from the baseline up to the top of a line, and the whole line's height.
     [[nodiscard]] float Ascender(int pixelSize);
     [[nodiscard]] float LineHeight(int pixelSize);
@@ -52,6 +56,8 @@ class Font {
     struct Impl;
     explicit Font(std::string name);
     bool HasGlyph(char32_t cp) const;
+    // Renders the glyph and places it on the newest page; false when FreeType cannot load it.
+    bool Rasterise(char32_t cp, int pixelSize, Glyph& out);
     std::string name_;
     std::unique_ptr<Impl> impl_;
     std::map<std::uint64_t, Glyph> glyphs_;

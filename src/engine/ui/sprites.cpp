@@ -5,26 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/render/texture.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace eng {
 
@@ -148,18 +137,18 @@ void LoadGroup(const std::string& group) {
             if (e.path().extension() != ".png") continue;
             const std::string name = e.path().stem().string();
             if (!seen.insert(name).second) continue;  // the first root wins
-            int w = 0, h = 0, n = 0;
-            stbi_uc* data = stbi_load(e.path().string().c_str(), &w, &h, &n, 4);
-            if (!data) {
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            auto decoded = Image::Decode(bytes);
+            if (!decoded) {
                 Log::Error("Sprites.LoadGroup: art/{}/{}.png cannot be decoded", group, name);
                 continue;
             }
             SpriteImage im;
             im.name = name;
-            im.width = w;
-            im.height = h;
-            im.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-            stbi_image_free(data);
+            im.width = decoded->width;
+            im.height = decoded->height;
+            im.rgba = std::move(decoded->pixels);
             im.border = BorderOf(group + "/" + name);
             images.push_back(std::move(im));
         }

@@ -217,6 +217,23 @@ TextLayout LayoutText(const std::vector<TextChar>& text, const TextSettings& st)
         out.lineWidths.resize(static_cast<std::size_t>(st.maxLines));
         std::erase_if(out.glyphs, [&](const PlacedGlyph& g) { return g.line >= st.maxLines; });
     }
+    // A label draws from one atlas page: when its glyphs came to lie on several (the atlas grew
+    // between two texts), they all move onto the newest. A second pass covers a copy that itself
+    // opened a page.
+    auto onSeveralPages = [&out] {
+        const Texture* page = nullptr;
+        for (const PlacedGlyph& g : out.glyphs) {
+            if (!g.glyph || !g.glyph->page) continue;
+            if (!page) page = g.glyph->page;
+            if (g.glyph->page != page) return true;
+        }
+        return false;
+    };
+    for (int pass = 0; pass < 2 && st.font && onSeveralPages(); ++pass) {
+        for (PlacedGlyph& g : out.glyphs) {
+            if (g.glyph && g.glyph->page) g.glyph = st.font->GetGlyphOnNewestPage(g.cp, out.pixelSize);
+        }
+    }
     return out;
 }
 

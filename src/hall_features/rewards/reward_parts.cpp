@@ -43,7 +43,10 @@ std::string ItemSprite(std::int32_t id) {
         return eng::Sprites::Find(coin) ? coin : "rewards/coin_0";
     }
     const std::string item = fmt::format("rewards/item_{}", id);
-    return eng::Sprites::Find(item) ? item : kGiftBox;
+    if (eng::Sprites::Find(item)) return item;
+    // Most items have only the shop's picture; the gift box is for those with none at all.
+    const std::string shopItem = fmt::format("items/item_{}", id);
+    return eng::Sprites::Find(shopItem) ? shopItem : kGiftBox;
 }
 
 void ShowItem(eng::UISprite* sprite, std::int32_t id, float width) {

@@ -88,7 +88,8 @@ void UIAchicItem::Init(const Ach& a, const std::string& backName) {
     if (auto* bar = ProgressBar.get())
         bar->SetValue(L->Val > 0 ? static_cast<float>(r->val) / static_cast<float>(L->Val) : 1.0f, false);
     if (r->val < L->Val) {
-        SetText(lbTaskFinish, ConstString::Texts().strRenWuJinDu + ":[ffff00]" + std::to_string(r->val) +
+        // The count in the lobby's red: it sits on a cream row, where yellow would not read.
+        SetText(lbTaskFinish, ConstString::Texts().strRenWuJinDu + ":[c4261a]" + std::to_string(r->val) +
                                   "/" + std::to_string(L->Val) + "[-]");
         Switch(lbTaskDesc, true);
     } else {

@@ -162,6 +162,10 @@ void uichatboxItem::ShowTxt(const std::string& val) {
     if (!flgani) StartTask(Countdown());
 }
 
+void uichatboxItem::OnEnable() {
+    if (hideTime > 0 && !flgani) StartTask(Countdown());
+}
+
 eng::Task uichatboxItem::Countdown() {
     flgani = true;
     while (hideTime > 0) {

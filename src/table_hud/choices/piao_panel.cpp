@@ -88,6 +88,12 @@ void UIPiaoFen::EndPiaoFen() {
     node()->SetActive(false);
 }
 
+void UIPiaoFen::ChoiceMade() {
+    auto* cd = uiDaojishi::Self();
+    if (cd && cd->flgAni && cd->currOperType == Countdown::Piao) cd->Hide();
+    node()->SetActive(false);
+}
+
 // --- double stake ---
 
 void uiJiabeiFrm::Awake() {

@@ -30,6 +30,9 @@ class UIPiaoFen : public eng::Component, public HudSelf<UIPiaoFen> {
     void OnBtnClick(eng::Node* button);
     // The countdown ran out: no piao.
     void EndPiaoFen();
+    // The server has announced the local player's piao (his tap, or a choice made for him):
+    // closes the panel and its countdown, sending nothing. Another countdown is left running.
+    void ChoiceMade();
 
     void Awake() override;
 };

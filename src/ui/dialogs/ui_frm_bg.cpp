@@ -1,5 +1,7 @@
 #include "ui/dialogs/ui_frm_bg.h"
 
+#include <algorithm>
+
 #include "engine/render/texture.h"
 #include "engine/ui/root.h"
 
@@ -86,14 +88,26 @@ void UIFrmBG::Hide() {
 
 void UIFrmBG::LogoReset() {
     if (logoTween && logoTween->IsPlaying()) logoTween->Kill();
-    if (auto l = logo.lock()) l->SetLocalPosition({kLogoHome.x, kLogoHome.y, l->localPosition().z});
+    if (auto l = logo.lock()) {
+        l->SetLocalPosition({kLogoHome.x, kLogoHome.y, l->localPosition().z});
+        l->SetLocalScale(glm::vec3(1.0f));
+    }
 }
 
 void UIFrmBG::LogoSlide() {
     LogoReset();
     if (auto l = logo.lock()) {
-        logoTween =
-            eng::Tween::MoveLocal(l.get(), {kLogoAside.x, kLogoAside.y, l->localPosition().z}, kSlideSeconds);
+        eng::Node* n = l.get();
+        const float z = n->localPosition().z;
+        const float half = static_cast<float>(normalScreenWidth) * 0.5f;
+        const float room = half + kSignInFormLeft - 2.0f * kLogoMargin;
+        const float scale = std::min(kLogoAsideScale, room / kLogoWidth);
+        const glm::vec2 aside{(kSignInFormLeft - half) * 0.5f, kLogoAsideY};
+        logoTween = eng::Tween::Value(n, 0.0f, 1.0f, kSlideSeconds, [n, z, aside, scale](float t) {
+            const glm::vec2 p = kLogoHome + (aside - kLogoHome) * t;
+            n->SetLocalPosition({p.x, p.y, z});
+            n->SetLocalScale(glm::vec3(1.0f + (scale - 1.0f) * t));
+        });
     }
 }
 

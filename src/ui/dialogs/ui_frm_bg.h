@@ -15,7 +15,13 @@ namespace mj {
 class UIFrmBG : public UIFrmBase {
   public:
     static constexpr glm::vec2 kLogoHome{0.0f, 55.64f};
-    static constexpr glm::vec2 kLogoAside{-220.8f, 9.6f};
+    // Beside a sign-in form the logo moves to the middle of the room left of the form, at this
+    // height, shrunk to fit that room (never beyond kLogoAsideScale).
+    static constexpr float kLogoAsideY = 9.6f;
+    static constexpr float kLogoAsideScale = 0.78f;
+    static constexpr float kLogoWidth = 480.0f;
+    static constexpr float kSignInFormLeft = -30.0f;  // the sign-in forms' left edge
+    static constexpr float kLogoMargin = 20.0f;
     static constexpr float kSlideSeconds = 0.2f;
     static constexpr float kTurnSeconds = 10.0f;
 

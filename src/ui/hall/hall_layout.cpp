@@ -1,6 +1,7 @@
 #include "ui/hall/hall_layout.h"
 
 #include "engine/core/node.h"
+#include "engine/ui/label.h"
 #include "engine/ui/widget.h"
 #include "ui/form/ui_frm_base.h"
 
@@ -16,6 +17,12 @@ void Spread(eng::Node* group, HallEdge edge) {
         glm::vec3 p = c->localPosition();
         if (c->name() == "bar") {
             if (auto* w = c->GetComponent<eng::UIWidget>()) w->SetWidth(w->width() * sx);
+        } else if (auto* l = c->GetComponent<eng::UILabel>();
+                   l && l->alignment() == eng::UILabel::Alignment::Left) {
+            // Left-aligned text is placed by where it starts, so that a name keeps its distance
+            // from the picture before it.
+            const float half = l->width() * 0.5f;
+            p.x = (p.x - half) * sx + half;
         } else {
             p.x *= sx;
         }

@@ -3,7 +3,7 @@
 // virtual screen, Spread spaces the children of a group in proportion to the width, so that what
 // sits at the edges stays at the edges and neighbours keep their gaps; a group at the top (or
 // bottom) also moves by half the extra height. Bars named "bar" widen instead. Called once, from
-// a form's Init.
+// a form's Init. A left-aligned label is spaced by its left edge rather than its centre.
 
 namespace eng {
 class Node;

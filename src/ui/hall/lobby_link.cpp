@@ -1,6 +1,5 @@
 #include "ui/hall/lobby_link.h"
 
-#include "data/desk.h"
 #include "data/room.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
@@ -12,10 +11,8 @@
 #include "ui/hall/head_picture.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/policy_forms.h"
-#include "ui/profile/ui_frm_playerinfo.h"
 #include "web/api_www.h"
 #include "web/pictures.h"
-#include "web/regest.h"
 
 namespace mj::lobby {
 
@@ -83,34 +80,7 @@ void HideBusyTip() {
 }
 
 void ChangeUserInfo(int editType, const std::string& value) {
-    Player* p = Desk::At(0);
-    if (!p) return;
-    web::Regest::EditUinfo(editType, p->Uid(), p->sp, p->pwdMd5, value,
-                           [](int result, int, int type, const std::string& val, const std::string& desc) {
-                               Player* me = Desk::At(0);
-                               if (result != 0 || !me) {
-                                   MessageBox(desc);
-                                   return;
-                               }
-                               switch (type) {
-                                   case web::EditType::kNick:
-                                       me->SetNick(val);
-                                       break;
-                                   case web::EditType::kHead:
-                                       me->SetTouX(std::atoi(val.c_str()));
-                                       me->Newhead.clear();
-                                       break;
-                                   case web::EditType::kSignature:
-                                       me->SetAutograph(val);
-                                       break;
-                                   case web::EditType::kSex:
-                                       me->SetUsex(static_cast<std::uint8_t>(std::atoi(val.c_str())));
-                                       break;
-                                   default:
-                                       break;
-                               }
-                               UIFrmPlayerinfo::RefreshIfShown();
-                           });
+    if (auto* m = Manager()) m->ChangeUserInfo(editType, value);
 }
 
 void ShowPolicy(int type) {

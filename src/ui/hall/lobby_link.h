@@ -36,8 +36,9 @@ void Confirm(const std::string& text, std::function<void()> yes, std::function<v
 // The busy tip; seconds <= 0 keeps it until HideBusyTip.
 void BusyTip(const std::string& text, float seconds = -1.0f);
 void HideBusyTip();
-// Sends a profile edit (1 user name, 2 nick, 3 head number, 6 signature, 7 password, 8 sex); on
-// success the player record and an open profile card are refreshed, on failure a box says why.
+// Sends a profile edit (1 user name, 2 nick, 3 head number, 6 signature, 7 password, 8 sex) under
+// the busy tip; on success the player record, the tasks it completes and an open profile card or
+// task list follow, on failure a box says why.
 void ChangeUserInfo(int editType, const std::string& value);
 // The privacy policy (1) or the user licence (2).
 void ShowPolicy(int type);
@@ -67,6 +68,8 @@ struct HallHooks {
     // The free-coin advert and the daily gift-pack advert offered from the menu bar.
     static inline std::function<void()> freeCoin;
     static inline std::function<void()> dailyGift;
+    // A step of the store-rating journey (1: the player opened the ticket exchange).
+    static inline std::function<void(int step)> praiseStep;
     // The one-item recharge for a room, in a display mode (0 refused entry, 3 quick recharge).
     static inline std::function<void(int mode, const RoomType* room)> payOne;
     // The gift pack offered on exit: true when it was shown; answer(1) buys, answer(0) declines.
@@ -82,6 +85,7 @@ struct HallHooks {
         dailyGiftShown = {};
         freeCoin = {};
         dailyGift = {};
+        praiseStep = {};
         payOne = {};
         exitOffer = {};
         buyExitOffer = {};

@@ -140,6 +140,8 @@ void UIFrmSystem::sm_chongzhi_click() {
     lobby::ShowForm("UiFrmPay");
 }
 void UIFrmSystem::sm_ticket_exchange_click() {
+    constexpr int kPraiseTicketStep = 1;
+    if (HallHooks::praiseStep) HallHooks::praiseStep(kPraiseTicketStep);
     lobby::ShowForm("UIFrmTicketExchange");
 }
 void UIFrmSystem::sm_PaiHang_click() {

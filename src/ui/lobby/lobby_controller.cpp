@@ -2,7 +2,6 @@
 // login and connection failure ends in one message box with its consequence (retry, take over,
 // sign in again or quit); a failure that does not quit leaves a login form to try again with.
 
-#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -118,7 +117,7 @@ void UIManage::Subscribe() {
         if (state == 2) {
             girl->Show(0, Texts().strGetDiBaoOver, UIFrmGirlTips::kOk);
         } else if (state == 0) {
-            girl->Show(0, fmt::format(fmt::runtime(Texts().strGetDiBao), amount), UIFrmGirlTips::kOk);
+            girl->Show(0, FormatText(Texts().strGetDiBao, amount), UIFrmGirlTips::kOk);
         }
     });
     On(MessageLogic::event_DecodeMsg_2_50, u,
@@ -453,7 +452,8 @@ void UIManage::OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins) {
     const AchieveType* level = AchieveConfig::GetAchieveType(*record);
     if (!level) return;
     m_PrizeList.push_back({level->strName, web::Pictures::GetCoinTexture(level->PrizeType),
-                           std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType)});
+                           std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType),
+                           "items/coin_" + std::to_string(level->PrizeType)});
 }
 
 void UIManage::OnGameState(int state) {

@@ -24,6 +24,7 @@ struct PrizeItemStuct {
     std::string title;
     web::Picture Txt;
     std::string desc;
+    std::string sprite;  // the same picture as a built-in sprite name, for popups drawn from sprites
 };
 
 struct LobbyHooks {

@@ -220,6 +220,8 @@ void UIManage::cu_callBack(int result, int /*uid*/, int edittype, const std::str
     }
     switch (edittype) {
         case web::EditType::kHead:
+            // A built-in head chosen now replaces an uploaded picture.
+            if (Player* me = Me()) me->Newhead.clear();
             DoTask2Server(TaskId::kHead, kTaskDone);
             break;
         case web::EditType::kNick:

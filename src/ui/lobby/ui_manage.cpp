@@ -21,6 +21,7 @@
 #include "ui/lobby/table_link.h"
 #include "ui/login/ui_frm_login_sel.h"
 #include "ui/profile/ui_frm_playerinfo.h"
+#include "ui/rooms/private_rooms.h"
 #include "ui/rooms/ui_frm_room.h"
 #include "ui/ui_forms.h"
 
@@ -92,10 +93,12 @@ void UIManage::WirePlatform() {
 }
 
 void UIManage::OnDestroy() {
-    if (self_ != this) return;
+    // A manager whose destruction comes after a newer one took over still holds its own
+    // subscriptions: they must go with it, or the events would reach a freed manager.
     Unsubscribe();
     if (net::ControllerServices::lobby == this) net::ControllerServices::lobby = nullptr;
     if (web::WebLink::Lobby == this) web::WebLink::Lobby = nullptr;
+    if (self_ != this) return;
     eng::HostCalls::Unregister("UIManage");
     HallHooks::exitOffer = {};
     HallHooks::buyExitOffer = {};
@@ -105,7 +108,10 @@ void UIManage::OnDestroy() {
 }
 
 void UIManage::ResetForTests() {
-    if (self_) self_->node()->Destroy();
+    if (self_) {
+        self_->Unsubscribe();
+        self_->node()->Destroy();
+    }
     self_ = nullptr;
     net::ControllerServices::lobby = nullptr;
     web::WebLink::Lobby = nullptr;
@@ -157,6 +163,14 @@ void UIManage::ShowForm(const char* name) {
 }
 
 void UIManage::HideHall() {
+    // The hall's windows go with it (first, since the profile brings the bar back as it closes).
+    std::vector<eng::Ref<UIFrmBase>> windows;
+    for (auto& [name, form] : dicFrmArr_) {
+        if (form && form->Visible() && form->uilayer == UILayer::Game) windows.push_back(form);
+    }
+    for (auto& w : windows) {
+        if (auto* f = w.get()) f->Hide();
+    }
     for (const char* name : {kSystem, kRoom}) {
         if (GetFrmStateByName(name) == 1) GetFrmByName(name)->Hide();
     }
@@ -320,6 +334,25 @@ void UIManage::ShowUIFrmCharteredRoom() {
 }
 void UIManage::ShowMyBag() {
     ShowForm("UIFrmBagItem");
+}
+
+void UIManage::ShowInputNum(const std::string& title, const std::string& val, const std::string& des,
+                            std::function<std::string(const std::string&)> checkIn,
+                            std::function<bool(const std::string&)> checkret,
+                            std::function<void(const std::string&, std::uint8_t)> callback) {
+    if (auto* keypad = GetFrm<UIFrmInputNum>())
+        keypad->Show(title, val, des, std::move(checkIn), std::move(checkret), std::move(callback));
+}
+void UIManage::ShowInputPwd(const std::string& title, const std::string& val, const std::string& des,
+                            std::function<std::string(const std::string&)> checkIn,
+                            std::function<bool(const std::string&)> checkret,
+                            std::function<void(const std::string&, std::uint8_t)> callback) {
+    if (auto* input = GetFrm<UIFrmInputPwd>())
+        input->Show(title, val, des, std::move(checkIn), std::move(checkret), std::move(callback));
+}
+void UIManage::ShowFrmFindDesk() {
+    ShowInputNum(ConstString::Texts().strShuRuBaoFang, "", "", {}, &UIFrmFindDesk::CheckDeskPwdRet,
+                 &UIFrmFindDesk::InputNumFinish);
 }
 
 void UIManage::ShowAllSuccesTips(const std::string& val, int stoptime) {

@@ -156,6 +156,18 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     void ShowAllSuccesTips(const std::string& val, int stoptime);
     void ShowBank() {}
     void ShowSendLaba() {}
+    // The numeric keypad and its text twin: a title, a value, a description, an optional rewrite
+    // of the typed text, the check OK needs and the close answer (text, 1 OK or 0 cancelled).
+    void ShowInputNum(const std::string& title, const std::string& val, const std::string& des,
+                      std::function<std::string(const std::string&)> checkIn,
+                      std::function<bool(const std::string&)> checkret,
+                      std::function<void(const std::string&, std::uint8_t)> callback);
+    void ShowInputPwd(const std::string& title, const std::string& val, const std::string& des,
+                      std::function<std::string(const std::string&)> checkIn,
+                      std::function<bool(const std::string&)> checkret,
+                      std::function<void(const std::string&, std::uint8_t)> callback);
+    // The keypad that joins a private desk by its number.
+    void ShowFrmFindDesk();
 
     // ---- lobby controller ----
     void ShowLogin();

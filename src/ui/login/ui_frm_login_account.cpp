@@ -1,9 +1,12 @@
 #include "ui/login/ui_frm_login_account.h"
 
+#include <cstdlib>
+
 #include "engine/render/physics.h"
 #include "engine/ui/controls.h"
 #include "net/message_logic.h"
 #include "ui/dialogs/ui_frm_bg.h"
+#include "ui/hall/head_picture.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_reg.h"
 #include "ui/login/ui_frm_login_sel.h"
@@ -98,6 +101,8 @@ void UIFrmLoginAccount::ShowArr() {
         row->SetActive(i < n);
         if (i >= n) continue;
         const auto& a = Saved()[static_cast<std::size_t>(i)];
+        if (auto& h = uiHeadImg[static_cast<std::size_t>(i)])
+            h->SetSprite(HeadSprite(std::atoi(a.head.c_str())));
         if (auto& l = uiNickArr[static_cast<std::size_t>(i)]) l->SetText(a.nick.empty() ? a.userid : a.nick);
         if (auto& l = uiUnameArr[static_cast<std::size_t>(i)]) l->SetText(a.userid);
     }

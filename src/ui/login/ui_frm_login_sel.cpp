@@ -61,8 +61,16 @@ static void Shown(const eng::NodeRef& ref, bool on) {
     if (auto n = ref.lock()) n->SetActive(on);
 }
 
+// A button alone sits in the middle; two share the row, one either side. The row is laid out
+// again each time, since the choice can change once the server's settings arrive.
+static constexpr float kPairOffset = 130.0f;
+
+static void PlaceAt(const eng::NodeRef& ref, float x) {
+    if (auto n = ref.lock()) n->SetLocalPosition({x, n->localPosition().y, n->localPosition().z});
+}
+
 static void Centre(const eng::NodeRef& ref) {
-    if (auto n = ref.lock()) n->SetLocalPosition({0.0f, n->localPosition().y, n->localPosition().z});
+    PlaceAt(ref, 0.0f);
 }
 
 void UIFrmLoginSel::ShowBtn(bool isShow) {
@@ -75,6 +83,8 @@ void UIFrmLoginSel::ShowBtn(bool isShow) {
         if (GameConfig::LoginSelEnable > 0) {
             Shown(btnAccount, true);
             Shown(btnWx, true);
+            PlaceAt(btnWx, -kPairOffset);
+            PlaceAt(btnAccount, kPairOffset);
         } else {
             Shown(btnAccount, true);
             Centre(btnAccount);
@@ -82,6 +92,8 @@ void UIFrmLoginSel::ShowBtn(bool isShow) {
     } else if (GameConfig::ThirdSpLogin == Plugins::LOGIN_SP_TMGP) {
         Shown(btnWx, true);
         Shown(btnQq, true);
+        PlaceAt(btnWx, -kPairOffset);
+        PlaceAt(btnQq, kPairOffset);
     } else {
         Shown(btnAccount, true);
         Centre(btnAccount);

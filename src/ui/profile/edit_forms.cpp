@@ -4,6 +4,7 @@
 
 #include "data/desk.h"
 #include "data/game_config.h"
+#include "data/game_sdk.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
 #include "engine/io/http.h"
@@ -243,7 +244,8 @@ void UIFrmEditUser::Show() {
 void UIFrmEditUser::sm_ok_click() {
     if (GameConfig::ThirdAcccount != 0 || !txtUname) return;
     const std::string name = Trimmed(txtUname->value());
-    if (name.empty()) return;
+    // The login server takes no other names: the account would be locked out under this one.
+    if (name.empty() || !GameSDK::CheckUserid(name)) return;
     lobby::ChangeUserInfo(EditType::kUserName, name);
     Hide();
 }

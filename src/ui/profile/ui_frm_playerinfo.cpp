@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/game_sdk.h"
 #include "data/text_tables.h"
+#include "engine/ui/sprites.h"
 #include "ui/hall/head_picture.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/hall/ui_frm_laba.h"
@@ -46,6 +47,7 @@ namespace mj {
             r.Child("gift" + std::to_string(i), f.giftSlots[k], slot);
             r.Child("giftNum" + std::to_string(i), f.lbGiftNum[k], slot + "/num");
             r.Child("giftName" + std::to_string(i), f.lbGiftName[k], slot + "/name");
+            r.Child("giftIcon" + std::to_string(i), f.giftIcons[k], slot + "/ico");
         }
         r.Child("btnArrRoot", f.btnArrRoot, "menu");
     },
@@ -141,6 +143,10 @@ void UIFrmPlayerinfo::Show(Player& p) {
             if (auto n = giftSlots[slot].lock()) n->SetActive(true);
             if (lbGiftNum[slot]) lbGiftNum[slot]->SetText(fmt::format("x {}", got ? got->Count : 0));
             if (lbGiftName[slot]) lbGiftName[slot]->SetText(def.SrcName);
+            if (auto* ico = giftIcons[slot].get()) {
+                const std::string picture = fmt::format("items/item_{}", def.Srcid);
+                ico->SetSprite(eng::Sprites::Find(picture) ? picture : std::string(kGiftPicture));
+            }
             ++slot;
         }
     }

@@ -23,6 +23,7 @@ class Player;
 class UIFrmPlayerinfo : public UIFrmBase {
   public:
     static constexpr int kGiftSlots = 4;
+    static constexpr const char* kGiftPicture = "hall/gift";  // a gift without a picture of its own
     static constexpr int kStars = 5;
     static constexpr float kMenuStep = 60.0f;
     static constexpr float kMenuPadding = 10.0f;
@@ -36,6 +37,7 @@ class UIFrmPlayerinfo : public UIFrmBase {
     eng::Ref<eng::UITexture> imgHead_web;
     std::array<eng::Ref<eng::UILabel>, kGiftSlots> lbGiftNum, lbGiftName;
     std::array<eng::NodeRef, kGiftSlots> giftSlots;
+    std::array<eng::Ref<eng::UISprite>, kGiftSlots> giftIcons;  // the gift's own picture, if it has one
     eng::NodeRef btnArrRoot;
     eng::NodeRef carRoot;
     eng::Ref<eng::UILabel> carName;

@@ -229,10 +229,7 @@ void UIFrmCharteredRoom::btnFindOnClick() {
 }
 
 void UIFrmCharteredRoom::ShowFrmFindDesk() {
-    if (auto* keypad = Form<UIFrmInputNum>()) {
-        keypad->Show(ConstString::Texts().strShuRuBaoFang, "", "", {}, &UIFrmFindDesk::CheckDeskPwdRet,
-                     &UIFrmFindDesk::InputNumFinish);
-    }
+    if (UIManage::Exists()) UIManage::Self().ShowFrmFindDesk();
 }
 
 // ---- the keypad ----

@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include "data/desk.h"
+#include "data/game_config.h"
 #include "data/text_tables.h"
+#include "engine/io/image.h"
+#include "engine/render/texture.h"
 #include "net/message_logic.h"
 #include "ui/hall/lobby_link.h"
 #include "ui/lobby/ui_manage.h"
+#include "web/pictures.h"
 
 namespace mj {
 
@@ -35,6 +39,7 @@ namespace mj {
                                                r.Child("lbCoin", f.lbCoin, "coin");
                                                r.Child("lbTips", f.lbTips, "tips");
                                                r.Child("imgAds", f.imgAds, "picture");
+                                               r.Child("imgAds_web", f.imgAds_web, "picture/web");
                                            },
                                            {{"sm_ok_click", &UIFrmRoomInfo::sm_ok_click},
                                             {"sm_close_click", &UIFrmRoomInfo::sm_close_click},
@@ -128,7 +133,26 @@ void UIFrmRoomInfo::Show(int roomIdex) {
         imgAds->node()->SetActive(true);
         imgAds->SetSprite(RoomPictureSprite(roomIdex + 1));
     }
+    if (imgAds_web) imgAds_web->node()->SetActive(false);
     UIFrmBase::Show();
+    // Only a copy already on the device counts: there is no address to fetch one from.
+    eng::Ref<UIFrmRoomInfo> self(this);
+    (void)web::Pictures::GetTexture(PictureName(currRoom->RoomIndex), "",
+                                    [self, roomIdex](int ret, web::Picture picture) {
+                                        if (auto* card = self.get())
+                                            card->GetimgCallback(ret, picture, roomIdex);
+                                    });
+}
+
+std::string UIFrmRoomInfo::PictureName(int roomIndex) {
+    return FormatText("{0}fang{1}.png", GameConfig::adImgPath, roomIndex);
+}
+
+void UIFrmRoomInfo::GetimgCallback(int ret, const std::shared_ptr<const eng::Image>& picture, int arg) {
+    if (ret != 0 || !picture || picture->width <= 0 || arg != currIdex || !Visible() || !imgAds_web) return;
+    imgAds_web->SetTexture(eng::Texture::Create(picture->width, picture->height, eng::Texture::Format::RGBA8,
+                                                picture->pixels.data()));
+    imgAds_web->node()->SetActive(true);
 }
 
 void UIFrmRoomInfo::Close() {

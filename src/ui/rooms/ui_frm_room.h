@@ -7,6 +7,7 @@
 // the server did not list is hidden; a tap before the rooms arrived does nothing.
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "data/room.h"
@@ -14,6 +15,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
 #include "ui/form/ui_frm_base.h"
+
+namespace eng {
+struct Image;
+}
 
 namespace mj {
 
@@ -49,6 +54,8 @@ class UIFrmRoomInfo : public UIFrmBase {
   public:
     eng::Ref<eng::UILabel> lbRoomName, lbCoin, lbTips;
     eng::Ref<eng::UISprite> imgAds;
+    // A picture of the room kind kept in the picture folder, shown over the built-in one.
+    eng::Ref<eng::UITexture> imgAds_web;
     std::optional<RoomType> currRoom;
     int currIdex = -1;  // the position shown; -1 while the card is closed
 
@@ -59,6 +66,11 @@ class UIFrmRoomInfo : public UIFrmBase {
     void sm_close_click();
     // The refusal box closed: the card closes too.
     void t0_eventFrmHide();
+    // The room picture found for the card of position arg: it replaces the built-in one while that
+    // card is still open; a failure keeps what is shown.
+    void GetimgCallback(int ret, const std::shared_ptr<const eng::Image>& picture, int arg);
+    // The picture folder's name of a room kind's picture.
+    [[nodiscard]] static std::string PictureName(int roomIndex);
 
   private:
     void Close();

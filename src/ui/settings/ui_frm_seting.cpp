@@ -1,5 +1,8 @@
 #include "ui/settings/ui_frm_seting.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "data/config_store.h"
@@ -75,6 +78,18 @@ void ShowOther() {
 
 void ShowTip(const std::string& text, float seconds) {
     lobby::BusyTip(text, seconds);
+}
+
+// A web reply read as a record (an object); none with the reader's fault when it is not one.
+std::optional<nlohmann::json> ReplyRecord(const std::string& text, std::string* fault) {
+    try {
+        auto doc = nlohmann::json::parse(text);
+        if (doc.is_object()) return doc;
+        *fault = "the reply is not an object";
+    } catch (const nlohmann::json::exception& e) {
+        *fault = e.what();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -214,13 +229,13 @@ void UIFrmFeedback::Req(const std::string& txt) {
 
 void UIFrmFeedback::ReqCallback(int status, const std::string& msg, const std::string& text) {
     if (status == 0 && !text.empty()) {
-        const auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object()) {
+        std::string fault;
+        if (ReplyRecord(text, &fault)) {
             ShowTip("反馈成功", kTipSeconds);
             Hide();
             return;
         }
-        eng::Log::Error("UIFrmFeedback.ReqCallback: the reply is not a feedback record");
+        eng::Log::Error("UIFrmFeedback.ReqCallback: StackTrace=, Message={}", fault);
     }
     if (!msg.empty()) ShowTip(msg, kTipSeconds);
 }
@@ -246,7 +261,12 @@ void UIFrmRiskTips::Show() {
         scor->node()->SetLocalPosition({ScorPos.x, ScorPos.y, 0.0f});
         scor->clipOffset = ScorClipOffset;
     }
-    if (contentText) contentText->node()->SetLocalPosition(ScorTextPos);
+    if (contentText) {
+        // A short warning sits in the middle of its box instead of hanging from the top.
+        glm::vec3 p = ScorTextPos;
+        if (scor) p.y = std::min(p.y, scor->clipRegion.y + contentText->height() * 0.5f);
+        contentText->node()->SetLocalPosition(p);
+    }
 }
 
 void UIFrmRiskTips::btnOk() {
@@ -255,10 +275,21 @@ void UIFrmRiskTips::btnOk() {
 
 // ---- account removal ----
 
+void UIFrmAccountRemove::Init() {
+    UIFrmBase::Init();
+    if (panelContent) {
+        ContentPos = panelContent->node()->localPosition();
+        ContentClipOffset = panelContent->clipOffset;
+    }
+}
+
 void UIFrmAccountRemove::Show() {
     UIFrmBase::Show();
     if (agreeToggle) agreeToggle->Set(false, false);
-    if (panelContent) panelContent->clipOffset = {0.0f, -37.1f};
+    if (panelContent) {
+        panelContent->node()->SetLocalPosition(ContentPos);
+        panelContent->clipOffset = ContentClipOffset;
+    }
 }
 
 void UIFrmAccountRemove::btnCloseOnClick() {
@@ -301,12 +332,15 @@ void UIFrmAccountRemove::Req() {
 
 void UIFrmAccountRemove::ReqCallback(int status, const std::string& msg, const std::string& text) {
     if (status == 0 && !text.empty()) {
-        const auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object() && doc.contains("data") && !doc["data"].is_null()) {
-            eng::Log::Warning("退出游戏");
-            lobby::ExitApp();
+        std::string fault;
+        if (auto doc = ReplyRecord(text, &fault)) {
+            // A reply without its data is a refusal: the message below says why.
+            if (doc->contains("data") && !(*doc)["data"].is_null()) {
+                eng::Log::Warning("退出游戏");
+                lobby::ExitApp();
+            }
         } else {
-            eng::Log::Error("UIFrmAccountRemove.ReqCallback: the reply carries no data");
+            eng::Log::Error("UIFrmAccountRemove.ReqCallback: StackTrace=, Message={}", fault);
         }
     }
     if (!msg.empty()) ShowTip(msg, kTipSeconds);

@@ -86,6 +86,10 @@ class UIFrmAccountRemove : public UIFrmBase {
         "在审核期间，您可登录游戏主动撤销账号注销。";
     eng::Ref<eng::UIToggle> agreeToggle;
     eng::Ref<eng::UIPanel> panelContent;
+    // Where the conditions sit unscrolled, as the template lays them out; each Show starts there.
+    glm::vec3 ContentPos{0.0f};
+    glm::vec2 ContentClipOffset{0.0f};
+    void Init() override;
     using UIFrmBase::Show;
     void Show() override;
     void btnCloseOnClick();

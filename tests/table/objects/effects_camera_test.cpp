@@ -168,4 +168,26 @@ TEST_F(CameraTest, OnlyAWinShakes) {
     EXPECT_LT(glm::distance(c->node()->position(), c->beginPos), 1e-3f);
 }
 
+TEST_F(CameraTest, ADraggedSquareStaysInsideItsAreaAtEverySize) {
+    auto* n = eng::Node::Create("square");
+    auto* box = n->AddComponent<eng::BoxCollider>();
+    box->size = {200, 200, 0};
+    auto* drag = n->AddComponent<mj::DragRange>();
+    eng::Loop::Step();
+    EXPECT_EQ(drag->Range, glm::vec2(220, 140));
+
+    drag->sm_ScaleVal(0.5f);
+    EXPECT_EQ(box->size, glm::vec3(280, 280, 0));
+    EXPECT_EQ(drag->Range, glm::vec2(180, 100));
+    n->SetLocalPosition({500, -500, 3});
+    eng::Loop::Step();
+    EXPECT_EQ(n->localPosition(), glm::vec3(180, -100, 3));
+
+    // At the largest size the square is as tall as the area: no vertical travel is left.
+    drag->sm_ScaleVal(1.0f);
+    n->SetLocalPosition({-500, 50, 0});
+    eng::Loop::Step();
+    EXPECT_EQ(n->localPosition(), glm::vec3(-80, 0, 0));
+}
+
 }  // namespace

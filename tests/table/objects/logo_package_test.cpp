@@ -13,6 +13,7 @@
 #include "engine/io/base64.h"
 #include "engine/io/http.h"
 #include "engine/io/image.h"
+#include "engine/serve_thread.h"
 #include "engine/ui/sprites.h"
 #include "table/res_helper.h"
 
@@ -44,7 +45,7 @@ class LogoPackageTest : public ::testing::Test {
         server_.set_keep_alive_timeout(1);  // so that stopping does not wait on the client's idle connection
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = mj_test::ServeThread(server_);
         eng::Http::Init();
         host_ = eng::Node::Create("host")->AddComponent<eng::Component>();
     }
