@@ -1,44 +1,55 @@
 #!/usr/bin/env python3
 """Runs the real client under the script driver against a stand-in of its own.
 
-Script mode: a *.drive file is played into drive one command at a time. Lines starting with "#" are
-comments unless they hold one of these directives:
+Script mode (--script FILE): the *.drive file is played into drive one command at a time. A line
+starting with "# " is a comment; one starting with "#" and a word is one of these directives:
 
-  #knobs JSON          posted to the stand-in's /admin/knobs; those above the first command are set
-                       before any client starts
   #client NAME         the lines below are played by client NAME, on its own account and folder;
                        every client plays its lines at the same time as the others. Lines above
                        the first #client belong to client "a", who signs in with the local account
-  #admin PATH JSON     posts JSON to the stand-in's /admin/PATH; $user is the client's account
+  #knobs JSON          posted to the stand-in's /admin/knobs
+  #admin PATH JSON     posts JSON to the stand-in's /admin/PATH
+                       (#knobs and #admin lines at the very top run before any client starts)
+  #channel KEY VALUE   the phone host gives VALUE for its channel setting KEY; read before the first
+                       client starts, wherever the line stands
   #cut                 the stand-in cuts the client's game connection, as a lost network would
+  #say SEAT TEXT       whoever sits at that server seat of the client's desk says TEXT
+
+  #expect WHAT         the same as "until WHAT 10": WHAT must be on screen within 10 game seconds
+  #width PATH LO HI    the visible node whose path ends in PATH is LO to HI pixels wide
+  #absent WHAT         no visible node has that name or text, nor a path containing it
+  #keys DIGITS         taps the keypad's key for each digit in turn
+  #restart             the client quits and starts again on the same data folder
+  #kill                the client is killed at once (nothing saved on the way out) and started again
+  #platform N          the client restarts acting as platform N (8 iPhone, 11 Android)
+
+  #account EXPR        EXPR, in Python, holds for the stand-in's record `a` of the client's account
+  #same WHAT EXPR      the digits node WHAT shows come to equal EXPR of `a` within 5 game seconds
+  #coins WHAT [KIND]   the number WHAT shows comes to equal the account's coins of that kind (0)
+  #user NAME           later lines look at (and $user names) the account NAME instead
+  #secrets [WORD...]   once the journey has passed, the client's whole log (every start) must hold
+                       none of these words, nor the account's password, nor the salted hash of any
+                       of them, nor the deployment's keys, nor any 32-digit hex text (the form of
+                       every hash and check value the client makes)
+
+  #tile VALUE [S]      touches a tile of that value in the client's hand once one is shown there
+                       (within S game seconds, 10)
+  #discard TILE        taps the own tile of that value
+  #hand EXPR           EXPR comes to hold, within 30 game seconds, for the dealer's hand `h` at the
+                       client's desk (the running one, else the one played last), `me` its seat
   #same-table [S]      within S game seconds (30), it is the client's turn and its table shows what
                        the dealer holds: its own tiles, the others' tile counts, every seat's
                        discards and melds, and the wall count
-  #discard TILE        taps the own tile of that value
   #play-hand [S]       plays until the score sheet shows: at each own turn the table is compared as
                        above and the rightmost tile is thrown; every claim offer is passed
-  #coins WHAT [KIND]   the number WHAT shows (digits only) comes to equal the client's balance of
-                       that coin kind (0) at the stand-in within 5 game seconds
+
   #set VAR WHAT        remembers the number WHAT shows as $VAR, for any client's later lines
-  #say SEAT TEXT       whoever sits at that server seat of the client's desk says TEXT
-  #keys DIGITS         taps the keypad's key for each digit in turn
   #mark NAME           tells the other clients that this one got here
   #await NAME          waits until some client has marked NAME
 
-"@PASSWORD@" stands for the client's password and "$VAR" for a remembered number (waiting until
-another client has set it). The journey fails when any command or directive fails.
-
-A script of one client may instead hold these lines, which are answered from the client's and the
-stand-in's replies as the script goes (run_live):
-  #admin PATH JSON   posts JSON to the stand-in's /admin/PATH; "$user" is the local account's name
-  #tile VALUE [S]    touches a tile of that value in the local player's hand once one is shown
-                     there (within S game seconds, 10 by default)
-  #same WHAT EXPR    the digits that node WHAT shows come to equal EXPR, in Python, of the
-                     stand-in's record of the local account `a`, within 5 game seconds
-  #account EXPR      EXPR holds for the stand-in's record of the local account `a`
-  #hand EXPR         EXPR comes to hold, within 30 game seconds, for the dealer's hand `h` at the
-                     local player's desk (the running one, else the one played last), with `me`
-                     the local player's seat
+In any line "$password" stands for the client's password, "$user" for its account's name and
+"$VAR" for a remembered number (waiting until another client has set it). The journey fails when
+any command or directive fails, and prints the end of that client's log.
 
 Soak mode (--soak): signs in, enters a room and plays --hands hands with random legal taps, seeded.
 At every turn of the local player it checks that the tiles the client shows in its own hand equal
@@ -70,8 +81,8 @@ def start_standin(args):
     os.makedirs(args.dir)
     log = open(os.path.join(args.dir, "standin.log"), "w")
     proc = subprocess.Popen(
-        [args.standin, "--dir", args.dir, "--address", args.address, "--speed", str(args.speed), "--seed",
-         str(args.seed)],
+        [args.standin, "--dir", args.dir, "--address", args.address, "--speed", str(args.standin_speed),
+         "--seed", str(args.seed)],
         stdout=subprocess.PIPE, stderr=log, text=True)
     deadline = time.time() + READY_SECONDS
     while time.time() < deadline:
@@ -92,11 +103,6 @@ def admin(args, method, path, body=None):
         return json.loads(r.read().decode() or "null")
 
 
-def password(args):
-    with open(os.path.join(args.dir, "account.json")) as f:
-        return json.load(f)["password"]
-
-
 def drive_command(args, data):
     return [args.drive, "--settings", os.path.join(args.dir, "settings.json"), "--data", data, "--speed",
             str(args.speed)]
@@ -106,7 +112,8 @@ class Drive:
     """The client as a process, one command at a time."""
 
     def __init__(self, args, data=None, log="client.log"):
-        self.log = open(os.path.join(args.dir, log), "w")
+        # Appended to, so that a client started again keeps the log of every start.
+        self.log = open(os.path.join(args.dir, log), "a")
         self.proc = subprocess.Popen(drive_command(args, data or os.path.join(args.dir, "data")),
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True,
                                      bufsize=1, cwd=args.dir)
@@ -132,6 +139,14 @@ class Drive:
             self.proc.wait(timeout=30)
         except (OSError, subprocess.TimeoutExpired):
             self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+    def kill(self):
+        """Ends the client at once, as the system ending a phone game: no quit steps, nothing saved."""
+        self.proc.kill()
+        self.proc.wait()
+        self.log.close()
 
 
 def visible(nodes, name):
@@ -158,25 +173,146 @@ class Failed(Exception):
     pass
 
 
+DIRECTIVES = {
+    "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "keys", "restart", "kill",
+    "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
+    "play-hand", "set", "mark", "await"}
+# Directives once written after "# ": a line still written so would be a comment that checks nothing.
+SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
+          "secrets", "user", "channel"}
+# Directives that speak to the stand-in alone, run before any client starts when at the top.
+SETUP = ("knobs", "admin")
+EXPECT_SECONDS = "10"
+SAME_TRIES = 10
+TILE_SECONDS = 10
+HAND_TRIES = 150
+HAND_STEP = "0.2"
+LOG_TAIL = 25
+
+
+def directive(line):
+    """The directive word and the rest of a stripped script line; ("", line) for a command and
+    (None, "") for a comment. Raises Failed for a line that would be misread."""
+    if not line.startswith("#"):
+        return "", line
+    word, _, rest = line[1:].partition(" ")
+    if not word:
+        first = rest.split(" ", 1)[0]
+        if first in SPACED:
+            raise Failed(f"\"# {first}\" is a comment here: write \"#{first}\", or reword the comment")
+        return None, ""
+    if word not in DIRECTIVES:
+        raise Failed(f"no directive #{word}")
+    return word, rest.strip()
+
+
+class Script:
+    """A script read whole: the setup lines, each client's lines in order, the channel settings."""
+
+    def __init__(self, path):
+        self.setup, self.clients, self.channel = [], {}, []
+        current, started = "a", False
+        with open(path) as f:
+            for number, raw in enumerate(f, 1):
+                line = raw.strip()
+                if not line:
+                    continue
+                try:
+                    word, rest = directive(line)
+                except Failed as e:
+                    raise Failed(f"line {number}: {e}")
+                if word is None:
+                    continue
+                if word == "client":
+                    current = rest
+                elif word == "channel":
+                    key, _, value = rest.partition(" ")
+                    self.channel.append((key, value))
+                elif word in SETUP and not started:
+                    self.setup.append((number, line))
+                else:
+                    started = True
+                    self.clients.setdefault(current, []).append((number, line))
+        self.watch_hands = any(line.startswith("#hand ") for lines in self.clients.values() for _, line in lines)
+
+
+def set_channel(args, channel):
+    """Writes the script's channel settings into the phone host's, before any client reads them."""
+    if not channel:
+        return
+    path = os.path.join(args.dir, "settings.json")
+    with open(path) as f:
+        settings = json.load(f)
+    entries = settings["host"]["channel"]
+    for key, value in channel:
+        entry = next((e for e in entries if e["key"] == key), None)
+        if entry:
+            entry["value"] = value
+        else:
+            entries.append({"key": key, "value": value})
+        print(f"   #channel {key} {value}")
+    with open(path, "w") as f:
+        json.dump(settings, f, ensure_ascii=False, indent=2)
+
+
+def holds(expr, names):
+    """Whether the Python expression is true; one that cannot be evaluated is not."""
+    try:
+        return bool(eval(expr, names))
+    except (KeyError, IndexError, TypeError, ValueError):
+        return False
+
+
+def log_tail(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = [l.rstrip("\n") for l in f if not l.startswith("ALSA")]
+    except OSError:
+        return
+    print(f"--- last lines of the client's log ({path}):")
+    for l in lines[-LOG_TAIL:]:
+        print(l)
+
+
+def secrets_found(args, log_path, pw, words):
+    """What of the secrets the client's log holds: the words, the password, their salted hashes,
+    the deployment's keys, and any text of the form every hash and check value takes."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        log = f.read()
+    with open(os.path.join(args.dir, "settings.json")) as f:
+        settings = json.load(f)
+    words = [pw] + words
+    secrets = {w: w for w in words}
+    for w in words:
+        secrets["the salted hash of " + w] = hashlib.md5((w + settings["salt"]).encode()).hexdigest()
+    for key in ("salt", "money_key", "payment_key"):
+        secrets["the " + key] = settings[key]
+    found = [name for name, value in secrets.items() if value and value.lower() in log.lower()]
+    found += ["a hex hash: " + m for m in re.findall(r"(?<![0-9A-Fa-f])[0-9A-Fa-f]{32}(?![0-9A-Fa-f])", log)]
+    print(f"   {log.count(chr(10))} lines, {len(secrets)} secrets looked for, {len(found)} found")
+    return [f.replace(pw, "<password>") for f in found]
+
+
 class Journey:
     """The stand-in's side of a scripted journey: its clients, the numbers they remember, the log."""
 
-    def __init__(self, args):
-        self.args = args
+    def __init__(self, args, script):
+        self.args, self.script = args, script
         self.lock = threading.Lock()
         self.vars = {}
         self.changed = threading.Condition(self.lock)
-        self.failed = None
+        self.failed = self.failed_client = None
+        self.clients = {}
         self.salt = json.load(open(os.path.join(args.dir, "settings.json")))["salt"]
 
     def say(self, text):
         with self.lock:
             print(text, flush=True)
 
-    def fail(self, why):
+    def fail(self, why, client=None):
         with self.lock:
             if self.failed is None:
-                self.failed = why
+                self.failed, self.failed_client = why, client
             self.changed.notify_all()
 
     def remember(self, name, value):
@@ -208,6 +344,10 @@ class Client:
         self.j, self.name = journey, name
         args = journey.args
         self.lines = []
+        self.drive = None
+        self.last_hand = (None, None)
+        self.secrets = None
+        self.log = os.path.join(args.dir, "client.log" if name == "a" else f"client_{name}.log")
         if name == "a":
             with open(os.path.join(args.dir, "account.json")) as f:
                 acc = json.load(f)
@@ -237,24 +377,30 @@ class Client:
 
     def note(self, ok, line, detail=""):
         who = f"[{self.name}] " if len(self.j.clients) > 1 else ""
+        detail = detail.replace(self.password, "<password>")
         self.j.say(("   " if ok else "!! ") + who + line + ("" if ok or not detail else "  -> " + detail))
 
+    def start(self):
+        self.drive = Drive(self.j.args, self.data, os.path.basename(self.log))
+
     def run(self):
-        self.drive = Drive(self.j.args, self.data, f"client_{self.name}.log" if self.name != "a" else "client.log")
+        self.start()
         try:
             for number, line in self.lines:
                 if self.j.failed is not None:
                     return
                 try:
                     self.step(line)
+                    if self.j.script.watch_hands:
+                        self.keep_hand()
                 except Failed as e:
                     self.note(False, line, str(e))
                     self.shot("failed")
-                    self.j.fail(f"line {number} of client {self.name}: {line}: {e}")
+                    self.j.fail(f"line {number} of client {self.name}: {line}: {e}", self)
                     return
-                except (RuntimeError, OSError, urllib.error.URLError, json.JSONDecodeError) as e:
-                    self.note(False, line, str(e))
-                    self.j.fail(f"line {number} of client {self.name}: {line}: {e}")
+                except Exception as e:  # the client has gone, the stand-in refused, or a bad expression
+                    self.note(False, line, f"{type(e).__name__}: {e}")
+                    self.j.fail(f"line {number} of client {self.name}: {line}: {e}", self)
                     return
         finally:
             self.drive.close()
@@ -262,30 +408,38 @@ class Client:
     def shot(self, tag):
         try:
             self.drive("shot", os.path.join(self.j.args.dir, f"{tag}_{self.name}.png"))
-        except (RuntimeError, OSError):
+        except (RuntimeError, OSError, ValueError):
             pass
 
     def expand(self, line):
-        line = line.replace("@PASSWORD@", self.password).replace("$user", self.user)
-        return re.sub(r"\$([A-Za-z_]\w*)", lambda m: str(self.j.recall(m.group(1))), line)
+        def value(m):
+            name = m.group(1)
+            if name == "password":
+                return self.password
+            if name == "user":
+                return self.user
+            return str(self.j.recall(name))
+
+        return re.sub(r"\$([A-Za-z_]\w*)", value, line)
 
     def cmd(self, *words):
         reply = self.drive(*words)
         if not reply.get("ok"):
-            raise Failed(reply.get("error", json.dumps(reply)))
+            raise Failed(reply.get("error", json.dumps(reply, ensure_ascii=False)))
+        return reply
+
+    def command(self, line):
+        reply = self.drive.line(line)
+        if not reply.get("ok"):
+            raise Failed(json.dumps(reply, ensure_ascii=False))
         return reply
 
     def step(self, raw):
         line = self.expand(raw)
-        if not line.startswith("#"):
-            reply = self.drive.line(line)
-            if not reply.get("ok"):
-                raise Failed(json.dumps(reply, ensure_ascii=False))
-            self.note(True, raw)
-            return
-        word, _, rest = line[1:].partition(" ")
-        rest = rest.strip()
-        if word == "knobs":
+        word, rest = directive(line)
+        if word == "":
+            self.command(line)
+        elif word == "knobs":
             admin(self.j.args, "POST", "/admin/knobs", json.loads(rest))
         elif word == "admin":
             path, _, body = rest.partition(" ")
@@ -295,34 +449,96 @@ class Client:
         elif word == "say":
             seat, _, text = rest.partition(" ")
             admin(self.j.args, "POST", "/admin/say", {"user": self.user, "seat": int(seat), "text": text})
-        elif word == "same-table":
-            self.same_table(float(rest or 30))
-        elif word == "discard":
-            self.discard(int(rest))
-        elif word == "play-hand":
-            self.play_hand(float(rest or 300))
-        elif word == "coins":
-            what, _, kind = rest.partition(" ")
-            self.coins(what, int(kind or 0))
+        elif word == "expect":
+            self.command(f"until {rest} {EXPECT_SECONDS}")
+        elif word == "width":
+            self.width(*rest.split())
+        elif word == "absent":
+            self.absent(rest)
         elif word == "keys":
             for d in rest:
                 self.cmd("tap", "k" + d)
+        elif word in ("restart", "kill", "platform"):
+            self.restart(word, rest)
+        elif word == "account":
+            a = self.j.account(self.user)
+            if not holds(rest, {"a": a}):
+                raise Failed("the stand-in's account holds " + json.dumps(a, ensure_ascii=False))
+        elif word == "same":
+            what, _, expr = rest.partition(" ")
+            self.same(what, lambda: str(eval(expr, {"a": self.j.account(self.user)})))
+        elif word == "coins":
+            what, _, kind = rest.partition(" ")
+            self.same(what, lambda: str(self.j.account(self.user)["coins"][int(kind or 0)]))
+        elif word == "user":
+            self.user = rest
+        elif word == "secrets":
+            self.secrets = rest.split()
+        elif word == "tile":
+            parts = rest.split()
+            self.tile(int(parts[0]), float(parts[1]) if len(parts) > 1 else TILE_SECONDS)
+        elif word == "discard":
+            self.discard(int(rest))
+        elif word == "hand":
+            self.hand(rest)
+        elif word == "same-table":
+            self.same_table(float(rest or 30))
+        elif word == "play-hand":
+            self.play_hand(float(rest or 300))
         elif word == "mark":
             self.j.remember(rest, "1")
         elif word == "await":
             self.j.recall(rest)
         elif word == "set":
             name, _, what = rest.partition(" ")
-            value = digits(self.cmd("until", what, "10")["node"].get("text", ""))
+            value = digits(self.cmd("until", what, EXPECT_SECONDS)["node"].get("text", ""))
             if not value:
                 raise Failed(f"{what} shows no number")
             self.j.remember(name, value)
-            self.note(True, raw, "")
+            self.note(True, raw)
             self.j.say(f"   [{self.name}] ${name} = {value}")
             return
-        else:
-            return  # a comment
         self.note(True, raw)
+
+    # -- the screen --
+
+    def width(self, path, lo, hi):
+        width = next((n["rect"][2] for n in self.drive.nodes() if n["path"].endswith(path)), None)
+        if width is None or not int(lo) <= width <= int(hi):
+            raise Failed(f"{path} is {'not shown' if width is None else str(width) + ' px'} wide, not {lo} to {hi}")
+
+    def absent(self, what):
+        for n in self.drive.nodes():
+            if n["path"].rsplit("/", 1)[-1] == what or what in n["path"] or n.get("text") == what:
+                raise Failed(f"{what} is shown: {n['path']}")
+
+    def restart(self, how, platform):
+        if how == "kill":
+            self.drive.kill()
+        else:
+            # The end of its input makes the driver quit, as a player closing the game.
+            self.drive.close()
+        if how == "platform":
+            path = os.path.join(self.j.args.dir, "settings.json")
+            with open(path) as f:
+                settings = json.load(f)
+            settings["platform"] = int(platform)
+            with open(path, "w") as f:
+                json.dump(settings, f, ensure_ascii=False, indent=2)
+        self.start()
+
+    def same(self, what, held_now):
+        """The digits WHAT shows come to equal what held_now() gives: a balance may follow its answer
+        by a moment."""
+        shown = held = None
+        for _ in range(SAME_TRIES):
+            shown = digits(self.cmd("until", what, EXPECT_SECONDS)["node"].get("text", ""))
+            held = held_now()
+            if shown and shown == held:
+                self.j.say(f"   [{self.name}] {what} shows {shown}, as the stand-in holds")
+                return
+            self.cmd("wait", "0.5")
+        raise Failed(f"{what} shows {shown}, the stand-in holds {held}")
 
     # -- the table against the dealer --
 
@@ -333,6 +549,34 @@ class Client:
             return None, None, None
         desk = next((d for d in state["desks"] if d["id"] == me["desk"]), None)
         return me["seat"], desk, desk["hand"] if desk else None
+
+    def keep_hand(self):
+        """Remembers the dealer's hand at this client's desk: its record is gone once the next one
+        starts or the desk is left."""
+        seat, desk, hand = self.seat_and_hand()
+        hand = desk and (hand or desk.get("last"))
+        if hand:
+            self.last_hand = (hand, seat)
+
+    def hand(self, expr):
+        # The dealer may be a moment behind what the client shows, or the other way round.
+        for attempt in range(HAND_TRIES):
+            self.keep_hand()
+            h, me = self.last_hand
+            if h is not None and holds(expr, {"h": h, "me": me}):
+                return
+            if attempt < HAND_TRIES - 1:
+                self.cmd("wait", HAND_STEP)
+        raise Failed("the dealer's hand is " + json.dumps(self.last_hand[0], ensure_ascii=False))
+
+    def tile(self, value, seconds):
+        for _ in range(int(seconds / 0.2) + 1):
+            found = next((n for n in own_tiles(self.drive.nodes()) if n["tile"] == value), None)
+            if found:
+                self.tap_tile(found)
+                return
+            self.cmd("wait", "0.2")
+        raise Failed(f"no tile {value} in the local hand")
 
     def my_turn(self, seat, hand):
         return (hand is not None and hand["phase"] == "turn" and hand["current"] == seat and
@@ -429,206 +673,42 @@ class Client:
             waited += 0.5
         raise Failed(f"the hand did not end within {seconds} s")
 
-    def coins(self, what, kind):
-        shown = held = None
-        for _ in range(10):
-            shown = digits(self.cmd("until", what, "10")["node"].get("text", ""))
-            held = str(self.j.account(self.user)["coins"][kind])
-            if shown == held:
-                self.j.say(f"   [{self.name}] {what} shows {shown}, as the stand-in holds")
-                return
-            self.cmd("wait", "0.5")
-        raise Failed(f"{what} shows {shown}, the stand-in holds {held}")
 
-
-# Scripts of one client that check the dealer's hand and the account as they go.
-LIVE_ONLY = ("#tile ", "#same ", "#account ", "#hand ")
-LIVE = ("#admin ",) + LIVE_ONLY
-TILE_SECONDS = 10
-SAME_TRIES = 10
-HAND_TRIES = 150
-HAND_STEP = "0.2"
-
-
-def local_user(args):
-    with open(os.path.join(args.dir, "account.json")) as f:
-        return json.load(f)["user"]
-
-
-def account(args):
-    return admin(args, "GET", "/admin/account?user=" + urllib.parse.quote(local_user(args)))
-
-
-def local_hand(args):
-    """The dealer's hand at the local player's desk (the running one, else the one before) and
-    the local seat, or (None, None)."""
-    game = admin(args, "GET", "/admin/state")["game"]
-    me = next((o for o in game["online"] if o["desk"]), None)
-    desk = next((x for x in game["desks"] if me and x["id"] == me["desk"]), None)
-    hand = desk and (desk["hand"] or desk.get("last"))
-    return (hand, me["seat"]) if hand else (None, None)
-
-
-def holds(expr, names):
-    """Whether the Python expression is true; one that cannot be evaluated is not."""
-    try:
-        return bool(eval(expr, names))
-    except (KeyError, IndexError, TypeError, ValueError):
-        return False
-
-
-def run_live(args):
-    """The script one line at a time, live lines answered from the client's and the stand-in's
-    replies. Every line and its outcome is printed; the first failure ends the journey."""
-    with open(args.script) as f:
-        lines = [l.strip() for l in f
-                 if l.strip() and (not l.lstrip().startswith("#") or l.startswith(LIVE + ("#knobs ",)))]
-    pw, user = password(args), local_user(args)
-    d = None
-    last_hand = [None, None]
-
-    def fail(line, why):
-        print("!! " + line + "  -> " + why)
-        if d and d.proc.poll() is None:
-            d("shot", os.path.join(args.dir, "failed.png"))
-        return 1
-
-    line = ""
-    try:
-        for line in lines:
-            word, _, rest = line.partition(" ")
-            if word == "#knobs":
-                admin(args, "POST", "/admin/knobs", json.loads(rest))
-            elif word == "#admin":
-                path, _, body = rest.partition(" ")
-                admin(args, "POST", "/admin/" + path, json.loads(body.replace("$user", user)))
-            elif word == "#account":
-                a = account(args)
-                if not holds(rest, {"a": a}):
-                    return fail(line, "the stand-in's account holds " + json.dumps(a, ensure_ascii=False))
-            elif word == "#hand":
-                # The dealer may be a moment behind what the client shows, or the other way round.
-                for attempt in range(HAND_TRIES):
-                    h, me = local_hand(args)
-                    if h is not None:
-                        last_hand[:] = [h, me]
-                    h, me = last_hand
-                    if h is not None and holds(rest, {"h": h, "me": me}):
-                        break
-                    if d is None or attempt == HAND_TRIES - 1:
-                        return fail(line, "the dealer's hand is " + json.dumps(h, ensure_ascii=False))
-                    d("wait", HAND_STEP)
-            else:
-                if d is None:
-                    d = Drive(args)
-                if word == "#tile":
-                    parts = rest.split()
-                    value, seconds = int(parts[0]), float(parts[1]) if len(parts) > 1 else TILE_SECONDS
-                    found = None
-                    for _ in range(int(seconds / 0.2) + 1):
-                        found = next((n for n in own_tiles(d.nodes()) if n["tile"] == value), None)
-                        if found:
-                            break
-                        d("wait", "0.2")
-                    if not found:
-                        return fail(line, "no tile %d in the local hand" % value)
-                    r = found["rect"]
-                    d("touch", str(r[0] + r[2] // 2), str(r[1] + r[3] // 2))
-                elif word == "#same":
-                    what, _, expr = rest.partition(" ")
-                    shown = held = None
-                    for _ in range(SAME_TRIES):
-                        reply = d("until", what, "10")
-                        if not reply.get("ok"):
-                            return fail(line, json.dumps(reply, ensure_ascii=False))
-                        shown = "".join(c for c in reply["node"].get("text", "") if c.isdigit())
-                        held = str(eval(expr, {"a": account(args)}))
-                        if shown and shown == held:
-                            break
-                        d("wait", "0.5")
-                    if not shown or shown != held:
-                        return fail(line, "%s shows %s, the stand-in holds %s" % (what, shown, held))
-                else:
-                    reply = d(*json_words(line.replace("@PASSWORD@", pw)))
-                    if not reply.get("ok"):
-                        return fail(line, json.dumps(reply, ensure_ascii=False))
-            # A hand's record is gone once the next one starts or the desk is left: keep the last.
-            h, me = local_hand(args)
-            if h is not None:
-                last_hand[:] = [h, me]
-            print("   " + line.replace(pw, "@PASSWORD@"))
-    except (RuntimeError, OSError) as e:  # the client has gone
-        return fail(line, str(e))
-    finally:
-        if d and d.proc.poll() is None:
-            d.close()
-    return 0
-
-
-def json_words(line):
-    """A command line as its words; a word in double quotes is a JSON string."""
-    words, i = [], 0
-    while i < len(line):
-        if line[i].isspace():
-            i += 1
-        elif line[i] == '"':
-            j = i + 1
-            while j < len(line) and line[j] != '"':
-                j += 2 if line[j] == "\\" else 1
-            words.append(json.loads(line[i:j + 1]))
-            i = j + 1
-        else:
-            j = i
-            while j < len(line) and not line[j].isspace():
-                j += 1
-            words.append(line[i:j])
-            i = j
-    return words
-
-
-def run_script(args):
-    with open(args.script) as f:
-        if any(raw.startswith(LIVE_ONLY) for raw in f):
-            return run_live(args)
-    j = Journey(args)
-    clients, order, current, started = {}, [], "a", False
-    early_knobs = []
-    with open(args.script) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.strip()
-            if not line:
-                continue
-            if line.startswith("#client "):
-                current = line.split()[1]
-                continue
-            directive = line.startswith("#") and line[1:].split(" ", 1)[0] in (
-                "knobs", "admin", "cut", "same-table", "discard", "play-hand", "coins", "set", "say", "keys",
-                "mark", "await")
-            if line.startswith("#") and not directive:
-                continue
-            if line.startswith("#knobs ") and not started:
-                early_knobs.append(json.loads(line[len("#knobs "):]))
-                continue
-            started = True
-            if current not in clients:
-                order.append(current)
-                clients[current] = []
-            clients[current].append((number, line))
-    for k in early_knobs:
-        admin(args, "POST", "/admin/knobs", k)
-    j.clients = {}
-    for name in order:
-        c = Client(j, name)
-        c.lines = clients[name]
+def run_script(args, script):
+    j = Journey(args, script)
+    set_channel(args, script.channel)
+    a = Client(j, "a")
+    j.clients["a"] = a
+    for number, line in script.setup:
+        try:
+            a.step(line)
+        except (Failed, OSError, ValueError) as e:
+            print(f"!! {line}  -> {e}")
+            print(f"FAILED: line {number}: {line}: {e}")
+            return 1
+    for name, lines in script.clients.items():
+        c = j.clients.get(name) or Client(j, name)
+        c.lines = lines
         j.clients[name] = c
-    threads = [threading.Thread(target=c.run, name=c.name) for c in j.clients.values()]
+    playing = [c for c in j.clients.values() if c.lines]
+    threads = [threading.Thread(target=c.run, name=c.name) for c in playing]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
+    if j.failed is None and a.secrets is not None:
+        print("   #secrets")
+        found = secrets_found(args, a.log, a.password, a.secrets)
+        for f in found:
+            print("!! the log holds " + f)
+        if found:
+            j.failed = "the client's log holds a secret"
     if j.failed:
         print("FAILED:", j.failed)
+        if j.failed_client:
+            log_tail(j.failed_client.log)
         return 1
+    print("journey passed: " + os.path.basename(args.script))
     return 0
 
 
@@ -796,13 +876,23 @@ def main():
     p.add_argument("--speed", type=float, default=4)
     p.add_argument("--cut-rate", type=float, default=0,
                    help="share of hands whose game connection is cut at a random turn; coins are checked at each end")
+    p.add_argument("--standin-speed", type=float,
+                   help="how many times faster than the wall clock the stand-in's game time runs (--speed)")
     p.add_argument("--stall", type=float, default=90, help="game seconds without a change that count as a stall")
     args = p.parse_args()
     args.dir = os.path.abspath(args.dir)
+    if args.standin_speed is None:
+        args.standin_speed = args.speed
     args.standin, args.drive = os.path.abspath(args.standin), os.path.abspath(args.drive)
+    script = None
+    if not args.soak:
+        try:
+            script = Script(args.script)
+        except (OSError, Failed) as e:
+            sys.exit(f"the journey script {args.script}: {e}")
     standin = start_standin(args)
     try:
-        return soak(args) if args.soak else run_script(args)
+        return soak(args) if args.soak else run_script(args, script)
     finally:
         standin.terminate()
         standin.wait(timeout=10)
