@@ -103,6 +103,13 @@ def admin(args, method, path, body=None):
         return json.loads(r.read().decode() or "null")
 
 
+def account(args):
+    """The stand-in's record of the local account (the one the stand-in saved for this device)."""
+    with open(os.path.join(args.dir, "account.json")) as f:
+        user = json.load(f)["user"]
+    return admin(args, "GET", "/admin/account?user=" + urllib.parse.quote(user))
+
+
 def drive_command(args, data):
     return [args.drive, "--settings", os.path.join(args.dir, "settings.json"), "--data", data, "--speed",
             str(args.speed)]
@@ -610,13 +617,17 @@ class Client:
             diffs.append(f"the wall shows {wall}, the dealer's {hand['wall']}")
         return diffs
 
-    def same_table(self, seconds):
+    def same_table(self, seconds, settle_ok=False):
         waited = 0.0
         last = "never the own turn"
         while waited <= seconds:
             seat, _, hand = self.seat_and_hand()
             if self.my_turn(seat, hand):
                 nodes = self.drive.nodes()
+                # On the last tile a client that cannot win passes by itself at once, so the tile
+                # need never be on its screen: the hand's end follows.
+                if settle_ok and (hand["wall"] == 0 or any(SETTLED in n.get("text", "") for n in nodes)):
+                    return None
                 seat2, _, hand2 = self.seat_and_hand()  # the same moment on both sides
                 if seat2 == seat and hand2 == hand:
                     diffs = self.table_diff(seat, hand, nodes)
@@ -653,7 +664,12 @@ class Client:
                 continue
             seat, _, hand = self.seat_and_hand()
             if self.my_turn(seat, hand):
-                seat, hand, nodes = self.same_table(30)
+                looked = self.same_table(30, settle_ok=True)
+                if looked is None:
+                    self.cmd("wait", "0.5")
+                    waited += 0.5
+                    continue
+                seat, hand, nodes = looked
                 turns += 1
                 # After the last tile the client passes by itself when it cannot win.
                 if hand["wall"] > 0 and not visible(nodes, "btnGuo"):
