@@ -2,7 +2,6 @@
 // login and connection failure ends in one message box with its consequence (retry, take over,
 // sign in again or quit); a failure that does not quit leaves a login form to try again with.
 
-
 #include <algorithm>
 
 #include "data/desk.h"
