@@ -170,6 +170,20 @@ TEST_F(HallTest, TheAdvertAndTicketButtonsReachTheirFeatures) {
     bar->sm_daily_gift_click();
     bar->sm_ticket_exchange_click();
     EXPECT_EQ(calls, (std::vector<std::string>{"free coins", "daily gift", "rating step 1"}));
+
+    // The privilege's button shows only while its feature says it is on, and opens its form.
+    bar->refresh();
+    EXPECT_FALSE(bar->btnPrivilege.lock()->activeSelf());
+    bool on = true;
+    HallHooks::privilegeShown = [&] { return on; };
+    HallHooks::privilege = [&] { calls.emplace_back("privilege"); };
+    bar->refresh();
+    EXPECT_TRUE(bar->btnPrivilege.lock()->activeSelf());
+    bar->sm_privilege_click();
+    EXPECT_EQ(calls.back(), "privilege");
+    on = false;
+    bar->refresh();
+    EXPECT_FALSE(bar->btnPrivilege.lock()->activeSelf());
 }
 
 TEST_F(HallTest, ATapBeforeTheRoomsArriveOrPastTheListDoesNothing) {

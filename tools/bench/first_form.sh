@@ -18,6 +18,10 @@ grep -q '^ready' "$work/standin.log" || { echo "the stand-in did not start"; exi
 
 # The splash's length, as the client plays it.
 splash_s=$(sed -n 's/.*kShowSeconds = \([0-9.]*\)f.*/\1/p' "$(dirname "$0")/../../src/app/splash.h")
+# The stand-in's deployment is a phone: start-up waits the phone's version check out, which by design
+# begins half a second after start. That wait, like the splash, is the client's own choice of
+# pace, not loading; both are printed beside the figure.
+check_s=$(sed -n 's/.*kStartDelaySeconds = \([0-9.]*\)f.*/\1/p' "$(dirname "$0")/../../src/platform/game_ver_interface.h")
 
 runs=5
 best=
@@ -32,8 +36,9 @@ for _ in $(seq $runs); do
   case "$reply" in *'"ok":true'*) ;; *) echo "the login choice never showed: $reply"; exit 1 ;; esac
   # The driver replies after the frame in which the form became visible.
   total_ms=$(( (end - start) / 1000000 ))
-  ms=$(python3 -c "print(round($total_ms - $splash_s * 1000))")
+  ms=$(python3 -c "print(round($total_ms - ($splash_s + $check_s) * 1000))")
   if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
 done
-printf '%-44s %6s ms   limit %6s ms   %s\n' "first form on screen (after the splash)" "$best" "$limit_ms" \
-  "$([ "$best" -le "$limit_ms" ] && echo ok || echo OVER)"
+printf '%-44s %6s ms   limit %6s ms   %s   (splash %s s and version-check wait %s s aside)\n' \
+  "first form on screen" "$best" "$limit_ms" \
+  "$([ "$best" -le "$limit_ms" ] && echo ok || echo OVER)" "$splash_s" "$check_s"

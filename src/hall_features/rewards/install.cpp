@@ -72,6 +72,13 @@ void InstallLobbyHooks() {
     HallHooks::dailyGiftShown = [] { return AdManager::Self().isShowDailyGiftBag(); };
     HallHooks::freeCoin = [] { AdManager::Self().ShowFreeCoin(); };
     HallHooks::dailyGift = [] { AdManager::Self().ShowDailyGiftBag(); };
+    // Nothing else opens the privilege form: the menu bar offers it while the channel's privilege
+    // is on and its data has arrived.
+    HallHooks::privilegeShown = [] { return PrivilegeManager::Self().IsShow(); };
+    HallHooks::privilege = [] {
+        if (UIManage::Exists())
+            if (auto* form = UIManage::Self().GetFrm<UIFrmPrivilege>()) form->Show();
+    };
 }
 
 }  // namespace
@@ -107,6 +114,11 @@ void InstallRewards() {
     (void)AdManager::Self().GetConfEvent.Subscribe([] {
         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmSystem>() == 1)
             UIManage::Self().GetFrm<UIFrmSystem>()->GetConfEventCb();
+    });
+    // The privilege's data arrives after the login; the menu bar's button follows it.
+    (void)PrivilegeManager::Self().Refresh.Subscribe([] {
+        if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmSystem>() == 1)
+            UIManage::Self().GetFrm<UIFrmSystem>()->refresh();
     });
     subscriptions.emplace_back(MessageLogic::event_GameState, [](int state) {
         if (state == net::GameState::kSettlement)

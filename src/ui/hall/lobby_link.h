@@ -71,6 +71,9 @@ struct HallHooks {
     static inline std::function<void()> dailyGift;
     // A step of the store-rating journey (1: the player opened the ticket exchange).
     static inline std::function<void(int step)> praiseStep;
+    // Whether the channel privilege is offered to this player, and its form.
+    static inline std::function<bool()> privilegeShown;
+    static inline std::function<void()> privilege;
     // The gift pack offered on exit: true when it was shown; answer(1) buys, answer(0) declines.
     static inline std::function<bool(std::function<void(int)> answer)> exitOffer;
     // Buys the pack that the exit offer showed.
@@ -85,6 +88,8 @@ struct HallHooks {
         freeCoin = {};
         dailyGift = {};
         praiseStep = {};
+        privilegeShown = {};
+        privilege = {};
         exitOffer = {};
         buyExitOffer = {};
         clearExitOffer = {};

@@ -33,6 +33,7 @@ namespace mj {
         r.Child("btnFreeCoin", f.btnFreeCoin, "top/btnFreeCoin");
         r.Child("btnDailyGiftBag", f.btnDailyGiftBag, "top/btnDailyGift");
         r.Child("btnKefu", f.btnKefu, "top/btnKefu");
+        r.Child("btnPrivilege", f.btnPrivilege, "top/btnPrivilege");
     },
     {{"sm_PlayerClick", &UIFrmSystem::sm_PlayerClick},
      {"sm_shop_click", &UIFrmSystem::sm_shop_click},
@@ -51,6 +52,7 @@ namespace mj {
      {"sm_quick_start", &UIFrmSystem::sm_quick_start},
      {"sm_free_coin_click", &UIFrmSystem::sm_free_coin_click},
      {"sm_daily_gift_click", &UIFrmSystem::sm_daily_gift_click},
+     {"sm_privilege_click", &UIFrmSystem::sm_privilege_click},
      {"sm_kefu_click", &UIFrmSystem::sm_kefu_click},
      {"sm_chartered_click", &UIFrmSystem::sm_chartered_click}});
 
@@ -95,6 +97,7 @@ void UIFrmSystem::refresh() {
     SetActive(btnFreeCoin, GameConfig::FreeCoinEnable > 0);
     GetConfEventCb();
     SetActive(btnKefu, GameConfig::KefuEnable > 0);
+    SetActive(btnPrivilege, HallHooks::privilegeShown && HallHooks::privilegeShown());
 }
 
 void UIFrmSystem::GetConfEventCb() {
@@ -163,6 +166,9 @@ void UIFrmSystem::sm_free_coin_click() {
 }
 void UIFrmSystem::sm_daily_gift_click() {
     if (HallHooks::dailyGift) HallHooks::dailyGift();
+}
+void UIFrmSystem::sm_privilege_click() {
+    if (HallHooks::privilege) HallHooks::privilege();
 }
 void UIFrmSystem::sm_kefu_click() {
     lobby::ShowForm("UIFrmKefu");

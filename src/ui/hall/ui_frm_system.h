@@ -32,7 +32,7 @@ class UIFrmSystem : public UIFrmBase {
     eng::Ref<eng::UILabel> coinNum0, coinNum1;
     eng::Ref<eng::UISprite> VipLv;
     std::array<eng::NodeRef, 2> btnMore;  // the more-games button, and what stands in its place
-    eng::NodeRef btnTicketExchange, btnFreeCoin, btnDailyGiftBag, btnKefu;
+    eng::NodeRef btnTicketExchange, btnFreeCoin, btnDailyGiftBag, btnKefu, btnPrivilege;
 
     bool IsAddEvent = false;
     int canshowmore = -1;  // host answers, -1 until asked
@@ -68,6 +68,8 @@ class UIFrmSystem : public UIFrmBase {
     void sm_quick_start();
     void sm_free_coin_click();
     void sm_daily_gift_click();
+    // The channel privilege's form, which the menu bar offers while the privilege is on.
+    void sm_privilege_click();
     void sm_kefu_click();
     void sm_chartered_click();
     // The exit offer's answer, and the exit step itself with 0.
