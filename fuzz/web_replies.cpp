@@ -85,7 +85,7 @@ void AwaitReplies() {
 }
 
 // The reward managers' signed API, answered at once with the reply.
-std::string& ApiReply() {
+std::string& CannedApiReply() {
     static std::string text;
     return text;
 }
@@ -116,11 +116,11 @@ const std::array<Request, 34> kRequests{
         (void)ApiWWW::request("Lobby", "getInfo", {{"a", "1"}}, {}, kAnyResult);
     },
     // Documents read after a download.
-    [] { (void)ApplyPayList(ApiReply()); },
-    [] { (void)ReadPayLabel(ApiReply()); },
-    [] { (void)Award::ReadCatalogue(ApiReply()); },
-    [] { (void)ReadMessageText(ApiReply()); },
-    [] { Caishen::ResponseCaishen(ApiReply()); },
+    [] { (void)ApplyPayList(CannedApiReply()); },
+    [] { (void)ReadPayLabel(CannedApiReply()); },
+    [] { (void)Award::ReadCatalogue(CannedApiReply()); },
+    [] { (void)ReadMessageText(CannedApiReply()); },
+    [] { Caishen::ResponseCaishen(CannedApiReply()); },
     // The reward managers.
     [] { AdManager::Self().GetConf(); },
     [] { AdManager::Self().GetBonus(AdManager::KeyFreeCoin); },
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         *url = base;
     GameConfig::hallURL = std::make_shared<const HallURL>(urls);
     rewards::SetApiSender([](const std::string&, const std::string&, eng::HttpFields,
-                             rewards::ApiAnswer answer) { answer(0, "", ApiReply()); });
+                             rewards::ApiAnswer answer) { answer(0, "", CannedApiReply()); });
     return 0;
 }
 
@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return -1;
     const auto body = fuzz::AsText(data + 1, size - 1);
     Local().Set(body);
-    ApiReply().assign(body);
+    CannedApiReply().assign(body);
     ResetManagers();
     kRequests[data[0] % kRequests.size()]();
     AwaitReplies();
