@@ -1,5 +1,8 @@
 #include "data/desk.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace mj {
 
 void Desk::InitDeskPlayer() {
@@ -110,6 +113,12 @@ void DeskData::Init() {
     *this = DeskData{};
     rec4_100Cmd = keep;
     CurrGameState = kWaiting;
+}
+
+std::int32_t DeskData::StakeOf(std::int32_t caifu, std::int32_t dijin) {
+    const std::int64_t product = std::int64_t{caifu} * dijin;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(product, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace mj

@@ -87,6 +87,9 @@ struct DeskData {
 
     std::int32_t CurrGameState = 0;
     std::int32_t DeskDijin = 1;
+    // The desk's stake is the room's base times its wealth rate, both from the server; a
+    // product beyond the int range is held at the range's end rather than wrapping round.
+    static std::int32_t StakeOf(std::int32_t caifu, std::int32_t dijin);
     std::array<std::int32_t, 4> JiaBeiVal{1, 1, 1, 1};
     std::int32_t DeskLeftPai = 0;
     std::uint8_t CurrPaiVal = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "data/desk.h"
@@ -78,6 +79,15 @@ TEST_F(GameRunTest, InstallsItselfAsTheTableHandler) {
     EXPECT_EQ(net::GameMsg::table, run);
     EXPECT_EQ(GameRun::Self(), run);
     EXPECT_NE(TableLinks::Flow(), nullptr);
+}
+
+TEST_F(GameRunTest, TheDeskStakeIsHeldAtTheIntRangeInsteadOfWrapping) {
+    run->G_SetCaifu(30, 100);
+    EXPECT_EQ(run->currDeskData.DeskDijin, 3000);
+    run->G_SetCaifu(0x3cad0001, 0x7fff);  // as a damaged frame once carried
+    EXPECT_EQ(run->currDeskData.DeskDijin, std::numeric_limits<std::int32_t>::max());
+    run->G_SetCaifu(-0x10000, 0x10000);
+    EXPECT_EQ(run->currDeskData.DeskDijin, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST_F(GameRunTest, PiaoChoicesLabelTheSeatAndTheStartKeepsTheHandData) {

@@ -205,7 +205,7 @@ void GameRun::G_Begin(std::uint8_t dealerIndex, const std::array<std::uint8_t, 4
 }
 
 void GameRun::G_SetCaifu(std::int32_t caifu, std::int32_t zhuozidijin) {
-    currDeskData.DeskDijin = caifu * zhuozidijin;
+    currDeskData.DeskDijin = DeskData::StakeOf(caifu, zhuozidijin);
 }
 
 void GameRun::G_LiangDao(std::uint8_t index, const std::vector<std::uint8_t>& tiles, std::uint8_t annum) {

@@ -294,7 +294,7 @@ void GameRun::G_ReConnect(const net::ReconnectSnapshot& r) {
     Hud().HideAfterHand();
     Hud().ReconnectSeats();
     currDeskData.CurrGameState = DeskData::kPlaying;
-    currDeskData.DeskDijin = r.caifu * r.dijin;
+    currDeskData.DeskDijin = DeskData::StakeOf(r.caifu, r.dijin);
     for (std::uint8_t id = 0; id < kSeats; ++id) {
         const std::uint8_t idx = Desk::GetPlayerIndexBySiteId(id);
         if (const Player* p = Desk::At(idx)) currDeskData.JiaBeiVal[idx] = p->JiabeiNum;
