@@ -117,8 +117,8 @@ void DeskData::Init() {
 
 std::int32_t DeskData::StakeOf(std::int32_t caifu, std::int32_t dijin) {
     const std::int64_t product = std::int64_t{caifu} * dijin;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(product, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace mj
