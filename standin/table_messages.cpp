@@ -318,6 +318,8 @@ void GameServer::SendRejoin(const SessionPtr& s) {
         if (!desk->hand) return;
         Send(*session, msg::kTable, 60, desk->hand->Snapshot(session->seat));
         for (const auto& shown : desk->hand->ShownHands()) Send(*session, msg::kTable, 13, shown);
+        if (auto pending = desk->hand->PendingDiscard(session->seat))
+            Send(*session, msg::kTable, 21, *pending);
     });
 }
 

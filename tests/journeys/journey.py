@@ -751,14 +751,16 @@ def check_coins(args, d):
     """At a hand's end the coins the client shows for the local player come to agree with the
     stand-in's record, to the digits shown. Returns a fault, or None."""
     want = None
-    for _ in range(SAME_TRIES):
+    for attempt in range(SAME_TRIES):
         want = account(args)["coins"][0]
-        labels = [n["text"] for n in d.nodes() if n["path"].endswith("/user0/coin") and "text" in n]
-        got = [shown_amount(t) for t in labels]
+        shown = {n["path"]: n["text"] for n in d.nodes() if n["path"].endswith("/user0/coin") and "text" in n}
+        got = [shown_amount(t) for t in shown.values()]
         if got and all(g and abs(g[0] - want) <= g[1] for g in got):
             return None
+        if attempt == 0:
+            d("shot", os.path.join(args.dir, "coins_first.png"))
         d("wait", "0.5")
-    return f"the client shows coins {labels} but the stand-in holds {want}"
+    return f"the client shows coins {shown} but the stand-in holds {want}"
 
 
 def drops(args):
