@@ -15,6 +15,7 @@
 #include "engine/io/image.h"
 #include "engine/io/md5.h"
 #include "engine/serve_thread.h"
+#include "engine/step_loop.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
 #include "web/account.h"
@@ -34,11 +35,7 @@ constexpr const char* kSalt = "abcdefghijklmnopqrstuvwxyz012345";
 
 template <class F>
 bool RunUntil(F done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
-        eng::Loop::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return eng::test::StepUntil(done, 500, std::chrono::milliseconds(5));
 }
 
 class WebRules : public ::testing::Test {
