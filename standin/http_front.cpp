@@ -6,11 +6,13 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "game_server.h"
 #include "house.h"
@@ -33,6 +35,17 @@ constexpr const char* kHallUrlPath = "game/hallurl_w";
 // The local version file is the client's own; it is never listed.
 constexpr const char* kVersionFilePath = "game/gameconfigver_w";
 constexpr const char* kShopPath = "game/shop";
+
+// Whether an admin request's body is an object holding each of these fields, of its kind.
+using JsonKind = bool (json::*)() const noexcept;
+bool Holds(const json& j, std::initializer_list<std::pair<const char*, JsonKind>> fields) {
+    if (!j.is_object()) return false;
+    for (const auto& [key, is] : fields) {
+        const auto it = j.find(key);
+        if (it == j.end() || !((*it).*is)()) return false;
+    }
+    return true;
+}
 
 struct UrlField {
     const char* name;
@@ -324,8 +337,7 @@ void HttpFront::AdminRoutes() {
     // {"user", "password", "nick"}: a new account; the password as a player would type it.
     server_->Post("/admin/account", [this, reply](const httplib::Request& req, httplib::Response& res) {
         const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("password") ||
-            !j["password"].is_string())
+        if (!Holds(j, {{"user", &json::is_string}, {"password", &json::is_string}}))
             return reply(res, 400, {{"error", "user and password are required"}});
         auto made = house_.OnIo([&]() -> std::optional<json> {
             std::string user = j["user"].get<std::string>();
@@ -344,8 +356,7 @@ void HttpFront::AdminRoutes() {
     // a count of 0 takes the item out. The client sees it the next time it asks for the bag.
     server_->Post("/admin/items", [this, reply](const httplib::Request& req, httplib::Response& res) {
         const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("items") ||
-            !j["items"].is_object())
+        if (!Holds(j, {{"user", &json::is_string}, {"items", &json::is_object}}))
             return reply(res, 400, {{"error", "user and items are required"}});
         auto done = house_.OnIo([&]() -> std::optional<json> {
             Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
@@ -368,8 +379,7 @@ void HttpFront::AdminRoutes() {
     // {"user"}: cuts that account's game connection now, as a lost network would.
     server_->Post("/admin/cut", [this, reply](const httplib::Request& req, httplib::Response& res) {
         const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string())
-            return reply(res, 400, {{"error", "user is required"}});
+        if (!Holds(j, {{"user", &json::is_string}})) return reply(res, 400, {{"error", "user is required"}});
         const bool cut = house_.OnIo([&] {
             const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
             return a && house_.Game().Cut(a->uid);
@@ -380,8 +390,9 @@ void HttpFront::AdminRoutes() {
     // {"user", "seat", "text"}: whoever sits at that seat of the account's desk says the text.
     server_->Post("/admin/say", [this, reply](const httplib::Request& req, httplib::Response& res) {
         const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("seat") ||
-            !j["seat"].is_number_integer() || !j.contains("text") || !j["text"].is_string())
+        if (!Holds(
+                j,
+                {{"user", &json::is_string}, {"seat", &json::is_number_integer}, {"text", &json::is_string}}))
             return reply(res, 400, {{"error", "user, seat and text are required"}});
         const bool said = house_.OnIo([&] {
             const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
@@ -393,7 +404,7 @@ void HttpFront::AdminRoutes() {
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
     server_->Post("/admin/coins", [this, reply](const httplib::Request& req, httplib::Response& res) {
         const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j.contains("coins") || !j["coins"].is_object())
+        if (!Holds(j, {{"user", &json::is_string}, {"coins", &json::is_object}}))
             return reply(res, 400, {{"error", "user and coins are required"}});
         auto done = house_.OnIo([&]() -> std::optional<json> {
             Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
