@@ -48,16 +48,14 @@ class HttpTest : public ::testing::Test {
             for (int i = 0; i < 500 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = mj_test::ServeThread(server_);
         Http::Init();
     }
     void TearDown() override {
         Http::Shutdown();
         stopping_ = true;
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         Loop::ClearHooks();
     }
     [[nodiscard]] std::string Url(std::string_view path) const {
@@ -73,8 +71,7 @@ class HttpTest : public ::testing::Test {
         ASSERT_TRUE(r->done()) << r->url();
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     std::atomic<bool> stopping_{false};
     int port_ = 0;
 };

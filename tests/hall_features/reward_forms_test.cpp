@@ -309,9 +309,7 @@ class ServedRewardForms : public RewardForms {
         ASSERT_TRUE(net::ProtocolKeys::Set(kSalt, 7, 0));
         eng::Http::Init();
         server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = mj_test::ServeThread(server_);
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = server_.Start();
         base_ = "http://127.0.0.1:" + std::to_string(port_);
         HallURL urls;
         urls.URL_API = base_ + "/api";
@@ -319,16 +317,14 @@ class ServedRewardForms : public RewardForms {
         GameConfig::hallURL = std::make_shared<const HallURL>(urls);
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         eng::Http::Shutdown();
         net::ProtocolKeys::Reset();
         GameConfig::hallURL.reset();
         RewardForms::TearDown();
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     std::string base_;
 };

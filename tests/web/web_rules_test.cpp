@@ -49,9 +49,7 @@ class WebRules : public ::testing::Test {
         Desk::InitDeskPlayer();
         eng::Http::Init();
         server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = mj_test::ServeThread(server_);
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = server_.Start();
         HallURL urls;
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
         urls.URL_TaskInfo = base + "/reply";
@@ -72,8 +70,7 @@ class WebRules : public ::testing::Test {
         });
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         eng::Http::Shutdown();
         net::ProtocolKeys::Reset();
         GameConfig::hallURL.reset();
@@ -81,8 +78,7 @@ class WebRules : public ::testing::Test {
     }
 
     fs::path dir_;
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     std::string reply_;
     int posts_ = 0;

@@ -43,15 +43,13 @@ class LogoPackageTest : public ::testing::Test {
             res.set_content("not a package", "image/png");
         });
         server_.set_keep_alive_timeout(1);  // so that stopping does not wait on the client's idle connection
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = mj_test::ServeThread(server_);
         eng::Http::Init();
         host_ = eng::Node::Create("host")->AddComponent<eng::Component>();
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         eng::Http::Shutdown();
         eng::SceneManager::Reset();
         eng::Sprites::Clear();
@@ -68,8 +66,7 @@ class LogoPackageTest : public ::testing::Test {
         }
         return called;
     }
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     eng::Component* host_ = nullptr;
 };
