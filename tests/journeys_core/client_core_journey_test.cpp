@@ -210,7 +210,7 @@ class NetJourney : public ::testing::Test {
         bool GameSignIn() {
             game = std::make_unique<standin_test::RawClient>(t_.address_, static_cast<std::uint16_t>(port),
                                                              keys.check);
-            game->SetIdentity(uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(token) ^ keys.mask));
+            game->SetIdentity(uid, standin_test::MaskedToken(token, keys.mask));
             standin_test::Body b;
             b.i32(0)
                 .i32(mj::GameConfig::GameId())

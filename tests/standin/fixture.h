@@ -96,8 +96,7 @@ class StandinTest : public ::testing::Test {
         if (out) *out = reply;
         auto game = std::make_unique<RawClient>(address_, static_cast<std::uint16_t>(reply.gamePort), check_);
         EXPECT_TRUE(game->Connected());
-        game->SetIdentity(reply.uid,
-                          static_cast<std::int32_t>(static_cast<std::uint32_t>(reply.token) ^ mask_));
+        game->SetIdentity(reply.uid, MaskedToken(reply.token, mask_));
         game->Send(2, 1, GameLoginBody(user, password));
         auto r = game->Await(2, 1);
         EXPECT_TRUE(r && View{r->body}.u8() == 1) << "game login refused";

@@ -269,6 +269,11 @@ struct HouseKeys {
     std::uint32_t mask = 0;
 };
 
+// The login token as the game server's frame headers carry it: masked with the deployment's mask.
+inline std::int32_t MaskedToken(std::int32_t token, std::uint32_t mask) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(token) ^ mask);
+}
+
 inline HouseKeys ReadHouseKeys(const fs::path& house) {
     const auto s = nlohmann::json::parse(ReadFile(house / "settings.json"));
     return {s.at("salt").get<std::string>(), s.at("check_constant").get<std::uint8_t>(),

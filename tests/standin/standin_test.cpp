@@ -36,7 +36,7 @@ TEST_F(StandinTest, LoginThenGameLoginThenKeepAlive) {
     EXPECT_NEAR(reply.serverTime, std::time(nullptr), 5);
 
     RawClient game(address_, kGamePort, check_);
-    game.SetIdentity(reply.uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(reply.token) ^ mask_));
+    game.SetIdentity(reply.uid, MaskedToken(reply.token, mask_));
     game.Send(2, 1, GameLoginBody(user_, password_));
     auto r = game.Await(2, 1);
     ASSERT_TRUE(r);
@@ -93,7 +93,7 @@ TEST_F(StandinTest, RefusalsCarryTheirCodes) {
 
     // A frame whose check byte is wrong ends the connection.
     RawClient bad(address_, kGamePort, check_);
-    bad.SetIdentity(ok.uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(ok.token) ^ mask_));
+    bad.SetIdentity(ok.uid, MaskedToken(ok.token, mask_));
     bad.Send(2, 1, GameLoginBody(user_, password_), std::uint8_t{0x5A});
     EXPECT_TRUE(bad.Closed());
 }

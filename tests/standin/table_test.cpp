@@ -324,7 +324,7 @@ TEST_F(TableTest, ReconnectMidHandGetsThePositionDeskSnapshotAndShownHands) {
     reply = Login(*login, user_, password_);
     ASSERT_EQ(reply.ret, 1);
     RawClient game(address_, static_cast<std::uint16_t>(reply.gamePort), check_);
-    game.SetIdentity(reply.uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(reply.token) ^ mask_));
+    game.SetIdentity(reply.uid, MaskedToken(reply.token, mask_));
     game.Send(2, 1, GameLoginBody(user_, password_));
     auto signedIn = game.Await(2, 1);
     ASSERT_TRUE(signedIn);
