@@ -38,11 +38,7 @@ namespace {
 class PayFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetFormStage();
-        GameConfig::ResetForTest();
-        data_.emplace();  // the data folder while the test runs
-        eng::UIRoot::Create()->SetScreenSize(1280, 720);
-        ConstString::Init();
+        OpenFormStage(data_);
         Desk::InitDeskPlayer();
         RegisterHallFeatureForms();
         m_ = UIManage::Create();

@@ -54,11 +54,7 @@ using namespace mj;
 class RewardForms : public reward_test::ScriptedApi {
   protected:
     void SetUp() override {
-        ResetFormStage();
-        GameConfig::ResetForTest();
-        data_.emplace();  // the data folder while the test runs
-        eng::UIRoot::Create()->SetScreenSize(1280, 720);
-        ConstString::Init();
+        OpenFormStage(data_);
         GameString::Init();
         ScriptedApi::SetUp();
         m_ = UIManage::Create();

@@ -55,12 +55,8 @@ RoomType MakeRoom(int index, std::int64_t stake, int min, int max, bool priv = f
 class HallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetFormStage();
-        GameConfig::ResetForTest();
+        OpenFormStage(data_);
         HallHooks::Reset();
-        data_.emplace();  // the data folder while the test runs
-        eng::UIRoot::Create()->SetScreenSize(1280, 720);
-        ConstString::Init();
         GameString::Init();
         Desk::InitDeskPlayer();
         Room::RoomList.clear();
