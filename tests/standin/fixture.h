@@ -94,13 +94,25 @@ class StandinTest : public ::testing::Test {
         const LoginReply reply = Login(*login, user, password);
         EXPECT_EQ(reply.ret, 1) << reply.text;
         if (out) *out = reply;
+        auto game = GameConnection(reply);
+        auto r = GameLogin(*game, user, password);
+        EXPECT_TRUE(r && View{r->body}.u8() == 1) << "game login refused";
+        return game;
+    }
+
+    // A connection to the game server a login reply names, its frames carrying the reply's uid and
+    // masked token.
+    std::unique_ptr<RawClient> GameConnection(const LoginReply& reply) {
         auto game = std::make_unique<RawClient>(address_, static_cast<std::uint16_t>(reply.gamePort), check_);
         EXPECT_TRUE(game->Connected());
         game->SetIdentity(reply.uid, MaskedToken(reply.token, mask_));
-        game->Send(2, 1, GameLoginBody(user, password));
-        auto r = game->Await(2, 1);
-        EXPECT_TRUE(r && View{r->body}.u8() == 1) << "game login refused";
         return game;
+    }
+
+    // The game login (2/1) on that connection; its reply, if one came.
+    std::optional<Received> GameLogin(RawClient& game, const std::string& user, const std::string& password) {
+        game.Send(2, 1, GameLoginBody(user, password));
+        return game.Await(2, 1);
     }
 
     Bytes GameLoginBody(const std::string& user, const std::string& password) const {
