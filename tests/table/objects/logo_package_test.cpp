@@ -14,6 +14,7 @@
 #include "engine/io/http.h"
 #include "engine/io/image.h"
 #include "engine/serve_thread.h"
+#include "engine/step_loop.h"
 #include "engine/ui/sprites.h"
 #include "table/res_helper.h"
 
@@ -60,11 +61,7 @@ class LogoPackageTest : public ::testing::Test {
         host_->StartTask(mj::HallResHelper::IE_DownLoadRes(
             "http://127.0.0.1:" + std::to_string(port_) + path, nullptr,
             [&](const eng::HttpHandle& request) { called = request && request->done(); }));
-        for (int i = 0; i < 500 && !called; ++i) {
-            eng::Loop::Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return called;
+        return eng::test::StepUntil([&] { return called; }, 500, std::chrono::milliseconds(5));
     }
     mj_test::LoopbackServer server_;
     int port_ = 0;
