@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "content_types.h"
 #include "game_server.h"
 #include "house.h"
 #include "store.h"
@@ -27,8 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kText = "text/plain; charset=utf-8";
-constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr const char* kJson = "application/json";
 // The store path of the address file, which the stand-in writes itself.
 constexpr const char* kHallUrlPath = "game/hallurl_w";
@@ -279,7 +278,7 @@ void HttpFront::ConfigRoutes() {
     // Version check: the control line. Field 0 names the version file.
     server_->Get("/config/check", [this](const httplib::Request&, httplib::Response& res) {
         const std::string switches = house_.OnIo([this] { return house_.Knobs().switches; });
-        res.set_content(house_.HttpBase() + "/config/version|" + switches, kText);
+        res.set_content(house_.HttpBase() + "/config/version|" + switches, content::kText);
     });
     server_->Get("/config/version", [this](const httplib::Request&, httplib::Response& res) {
         const auto files = ServedConfigFiles();
@@ -294,7 +293,7 @@ void HttpFront::ConfigRoutes() {
             fmt::format("<root ver=\"{}\" check=\"{}/config/check\">\n  <url>\n    <u url=\"{}/config/file\" "
                         "/>\n  </url>\n  <list>\n{}  </list>\n</root>\n",
                         total % 1000000000, http, http, list),
-            kXml);
+            content::kXml);
     });
     // One file by its id. Only listed files are served; the id never becomes a path.
     server_->Get("/config/file", [this](const httplib::Request& req, httplib::Response& res) {
@@ -302,10 +301,10 @@ void HttpFront::ConfigRoutes() {
         auto it = files.find(req.get_param_value("fid"));
         if (it == files.end()) {
             res.status = 404;
-            res.set_content("no such file", kText);
+            res.set_content("no such file", content::kText);
             return;
         }
-        res.set_content(it->second.text, kXml);
+        res.set_content(it->second.text, content::kXml);
     });
 }
 
