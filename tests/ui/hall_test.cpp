@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "data/config_store.h"
 #include "data/desk.h"
@@ -18,6 +19,7 @@
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/render/texture.h"
+#include "engine/temp_folder.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
@@ -53,14 +55,8 @@ RoomType MakeRoom(int index, std::int64_t stake, int min, int max, bool priv = f
 class HallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetFormStage();
-        GameConfig::ResetForTest();
+        OpenFormStage(data_);
         HallHooks::Reset();
-        dataDir_ = std::filesystem::temp_directory_path() / ("hall-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir_);
-        eng::DataDir::Set(dataDir_);
-        eng::UIRoot::Create()->SetScreenSize(1280, 720);
-        ConstString::Init();
         GameString::Init();
         Desk::InitDeskPlayer();
         Room::RoomList.clear();
@@ -73,15 +69,14 @@ class HallTest : public ::testing::Test {
         UIManage::ResetForTests();
         eng::SceneManager::Reset();
         Room::RoomList.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        data_.reset();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
     }
     static void Seconds(float s) { Frames(static_cast<int>(s / eng::Loop::kFrameSeconds) + 1); }
     UIManage* m_ = nullptr;
-    std::filesystem::path dataDir_;
+    std::optional<eng::test::TempFolder> data_;
 };
 
 // ---- the ticker ----
@@ -225,8 +220,8 @@ TEST_F(HallTest, ARoomCardShowsThePictureKeptForItsRoomKind) {
     eng::Image picture;
     picture.width = picture.height = 2;
     picture.pixels.assign(2 * 2 * eng::Image::kChannels, 200);
-    std::filesystem::create_directories(dataDir_ / "advertisement");
-    std::ofstream(dataDir_ / "advertisement" / "fang3.png", std::ios::binary) << *picture.EncodePng();
+    std::filesystem::create_directories(data_->path() / "advertisement");
+    std::ofstream(data_->path() / "advertisement" / "fang3.png", std::ios::binary) << *picture.EncodePng();
 
     auto* card = m_->GetFrm<UIFrmRoomInfo>();
     card->Show(1);  // room kind 3: its picture is on the device
