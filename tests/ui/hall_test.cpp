@@ -22,6 +22,7 @@
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
+#include "platform/host/host.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/form_stage.h"
@@ -481,6 +482,61 @@ TEST(PrizePageTest, AnAddressWithAQueryGetsAnAmpersand) {
         UIFrmSystem::PrizeExchangeUrl("http://h/p?a=1", 7, 8, 9, 10, 11).rfind("http://h/p?a=1&arr0=7", 0),
         0u);
     EXPECT_EQ(UIFrmSystem::PrizeExchangeUrl("?x", 7, 8, 9, 10, 11).rfind("?x?arr0=", 0), 0u);
+    net::ProtocolKeys::Reset();
+}
+
+// Records the host calls and answers every one; the class is always there.
+class RecordingHost : public Host {
+  public:
+    explicit RecordingHost(std::vector<std::string>* calls) : calls_(calls) {}
+    bool HasClass(std::string_view) override { return true; }
+    HostReply CallStatic(std::string_view, std::string_view method, std::span<const HostArg> args,
+                         HostResult) override {
+        std::string line(method);
+        for (const auto& a : args) {
+            if (const auto* text = std::get_if<std::string>(&a)) line += " " + *text;
+        }
+        calls_->push_back(line);
+        HostReply r;
+        r.classFound = true;
+        return r;
+    }
+
+  private:
+    std::vector<std::string>* calls_;
+};
+
+TEST_F(HallTest, ThePrizePageOpensThroughTheHostAfterTheCoinTotals) {
+    ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
+    GameConfig::PlatformCode = Platform::kAndroid;
+    const std::string oldPackage = HallConfig::packageName;
+    const bool oldEditor = HallConfig::IsVexa3dPack;
+    HallConfig::packageName = "com.example.Channel";
+    HallConfig::IsVexa3dPack = false;
+    auto urls = std::make_shared<HallURL>();
+    urls->Active_Url = "http://127.0.0.1/prize";
+    GameConfig::hallURL = urls;
+    std::vector<std::string> calls;
+    Host::Install(std::make_unique<RecordingHost>(&calls));
+    auto* bar = m_->GetFrm<UIFrmSystem>();
+    ASSERT_NE(bar, nullptr);
+
+    // The page is closed: the box says so and the host hears nothing.
+    UIManage::gameAdInfo = UIManage::JsonAdsInfo{UIManage::adsinfo{}, "", "0"};
+    bar->sm_convert_click();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(m_->GetFrmState<UIFrmGirlTips>(), 1);
+
+    UIManage::gameAdInfo->data->duijiang_flag = "1";
+    bar->sm_convert_click();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind("changUserMoney", 0), 0u);
+    EXPECT_EQ(calls[1].rfind("ShowGameAct http://127.0.0.1/prize?arr0=", 0), 0u);
+
+    Host::Install(nullptr);
+    HallConfig::packageName = oldPackage;
+    HallConfig::IsVexa3dPack = oldEditor;
+    UIManage::gameAdInfo.reset();
     net::ProtocolKeys::Reset();
 }
 
