@@ -145,6 +145,34 @@ TEST_F(LobbyTest, RefusedLoginsLeaveABoxAndALoginForm) {
     }
 }
 
+// The game server's connection breaks: after the server signed the player out the box asks
+// (and its OK, without a channel account, leaves a login form); otherwise it offers to sign in
+// again, which without a current account also ends at a login form.
+TEST_F(LobbyTest, ALostGameConnectionAsksOnceAfterASignOutAndElseOffersTheRelogin) {
+    auto* girl = m_->GetFrm<UIFrmGirlTips>();
+    ASSERT_NE(girl, nullptr);
+    net::MessageLogic::event_Socket_Close.Raise(1);  // the login server's: nothing here
+    EXPECT_FALSE(girl->Visible());
+
+    net::MessageLogic::event_DecodeMsg_2_2.Raise();
+    net::MessageLogic::event_Socket_Close.Raise(2);
+    ASSERT_TRUE(girl->Visible());
+    EXPECT_EQ(girl->lbMsg->text(), ConstString::Texts().strLoginTip12);
+    EXPECT_TRUE(girl->btnNo.lock()->activeSelf());
+    girl->sm_ok_click();
+    EXPECT_FALSE(m_->IsRecv2_2);
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+
+    m_->HideAll();
+    net::MessageLogic::event_Socket_Close.Raise(2);
+    ASSERT_TRUE(girl->Visible());
+    EXPECT_EQ(girl->lbMsg->text(), ConstString::Texts().strMissRestart);
+    EXPECT_FALSE(girl->btnNo.lock()->activeSelf());
+    girl->sm_ok_click();
+    EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kIdle);
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+}
+
 // A table that is loaded and hidden, as after a first game.
 struct HiddenTable final : TableLink {
     bool shown = false;
