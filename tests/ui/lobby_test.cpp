@@ -18,6 +18,7 @@
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
+#include "ui/login/ui_frm_login_sel.h"
 
 namespace mj {
 namespace {
@@ -171,6 +172,23 @@ TEST_F(LobbyTest, ALostGameConnectionAsksOnceAfterASignOutAndElseOffersTheRelogi
     girl->sm_ok_click();
     EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kIdle);
     EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+}
+
+// The hall's switch button with an account signed in by name and password: during a hand a box
+// says the player cannot leave; otherwise the hall goes and the login choice is offered.
+TEST_F(LobbyTest, SwitchingAccountsWithoutAChannelStartsTheSignInAgain) {
+    m_->ShowRoom();
+    net::MessageLogic::IsInGameing = true;
+    m_->ShowLogin();
+    EXPECT_EQ(m_->GetFrm<UIFrmGirlTips>()->lbMsg->text(), ConstString::Texts().strNoLeave);
+    EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 1);
+
+    net::MessageLogic::IsInGameing = false;
+    net::MessageLogic::m_LoginState = net::LoginState::kInGame;
+    m_->ShowLogin();
+    EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kIdle);
+    EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 0);
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginSel>(), 1);
 }
 
 // A table that is loaded and hidden, as after a first game.
