@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "data/config_store.h"
 #include "data/desk.h"
@@ -14,6 +16,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
+#include "engine/io/browser.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
@@ -506,7 +509,7 @@ class RecordingHost : public Host {
     std::vector<std::string>* calls_;
 };
 
-TEST_F(HallTest, ThePrizePageOpensThroughTheHostAfterTheCoinTotals) {
+TEST_F(HallTest, ThePrizePageOpensThroughTheHostAfterTheCoinTotalsElseInTheBrowser) {
     ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
     GameConfig::PlatformCode = Platform::kAndroid;
     const std::string oldPackage = HallConfig::packageName;
@@ -533,7 +536,22 @@ TEST_F(HallTest, ThePrizePageOpensThroughTheHostAfterTheCoinTotals) {
     EXPECT_EQ(calls[0].rfind("changUserMoney", 0), 0u);
     EXPECT_EQ(calls[1].rfind("ShowGameAct http://127.0.0.1/prize?arr0=", 0), 0u);
 
+    // With no host to show it, the system browser opens the page.
     Host::Install(nullptr);
+    const std::filesystem::path opened = dataDir_ / "opened.txt", opener = dataDir_ / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    eng::Browser::SetOpener(opener.string());
+    bar->sm_convert_click();
+    std::string line;
+    for (int i = 0; i < 200 && line.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(opened);
+        std::getline(in, line);
+    }
+    EXPECT_EQ(line.rfind("http://127.0.0.1/prize?arr0=", 0), 0u) << line;
+    eng::Browser::SetOpener("xdg-open");
+
     HallConfig::packageName = oldPackage;
     HallConfig::IsVexa3dPack = oldEditor;
     UIManage::gameAdInfo.reset();
