@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -508,6 +510,31 @@ class RecordingHost : public Host {
   private:
     std::vector<std::string>* calls_;
 };
+
+// A channel account where no consent is asked: showing the login choice starts the channel's own
+// login at once; where consent is asked and not given, it waits for the tick.
+TEST_F(HallTest, TheChannelLoginStartsAtOnceUnlessConsentIsAskedAndMissing) {
+    GameConfig::PlatformCode = Platform::kAndroid;
+    GameConfig::ThirdAcccount = 1;
+    GameConfig::ThirdSpLogin = 103;
+    const std::string oldPackage = HallConfig::packageName;
+    HallConfig::packageName = "com.example.Channel";
+    std::vector<std::string> calls;
+    Host::Install(std::make_unique<RecordingHost>(&calls));
+    auto thirdLogins = [&calls] { return std::count(calls.begin(), calls.end(), std::string("thirdLogin")); };
+
+    m_->ShowLoginSelection(true);
+    EXPECT_EQ(thirdLogins(), 1);
+
+    GameConfig::PrivacyPolicyEnable = 1;
+    GameConfig::PrivacyPolicyDefault = 0;
+    m_->HideAll();
+    m_->ShowLoginSelection(true);
+    EXPECT_EQ(thirdLogins(), 1);
+
+    Host::Install(nullptr);
+    HallConfig::packageName = oldPackage;
+}
 
 TEST_F(HallTest, ThePrizePageOpensThroughTheHostAfterTheCoinTotalsElseInTheBrowser) {
     ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
