@@ -55,6 +55,26 @@ TEST(OneShotTest, AHandlerAddedWhileFiringWaitsForTheNextAnswer) {
     EXPECT_EQ(seen, (std::vector<int>{0, 101}));
 }
 
+// The virtual screen is 480 units high and as wide as the window's shape gives; a window within 9
+// units of 4:3 lays out on 800 x 600 with the forms scaled 0.8.
+TEST_F(LobbyTest, TheVirtualScreenFollowsTheWindowAndNearFourByThreeGetsItsOwnLayout) {
+    struct Case {
+        int w, h, width, height;
+        float scale;
+    } cases[] = {
+        {1920, 1080, 854, 480, 1.0f}, {1280, 720, 854, 480, 1.0f}, {1024, 768, 800, 600, 0.8f},
+        {630, 480, 800, 600, 0.8f},   {629, 480, 630, 480, 1.0f},  {648, 480, 800, 600, 0.8f},
+        {649, 480, 650, 480, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        m_->ApplyScreenSize(c.w, c.h);
+        EXPECT_EQ(UIFrmBase::normalScreenWidth, c.width);
+        EXPECT_EQ(UIFrmBase::normalScreenHeight, c.height);
+        EXPECT_FLOAT_EQ(m_->root.lock()->localScale().x, c.scale);
+    }
+}
+
 TEST_F(LobbyTest, GirlTipsIgnoresBlankTextAndKeepsItsHandler) {
     auto* girl = m_->GetFrm<UIFrmGirlTips>();
     ASSERT_NE(girl, nullptr);
