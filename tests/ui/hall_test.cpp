@@ -22,6 +22,7 @@
 #include "engine/io/data_dir.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
+#include "engine/io/settings.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/root.h"
@@ -36,6 +37,8 @@
 #include "ui/hall/ui_frm_system.h"
 #include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
+#include "ui/login/ui_frm_login_account.h"
+#include "ui/login/ui_frm_login_sel.h"
 #include "ui/profile/edit_forms.h"
 #include "ui/profile/ui_frm_playerinfo.h"
 #include "ui/ranking/ui_frm_paihang.h"
@@ -510,6 +513,33 @@ class RecordingHost : public Host {
   private:
     std::vector<std::string>* calls_;
 };
+
+// Consent to the licence and the policy: the stored tick (or the default) shows; without it every
+// login button shows the tip and does nothing; a tick is stored at once.
+TEST_F(HallTest, LoginNeedsConsentAndATickIsKeptAtOnce) {
+    eng::Settings::Reload();  // this test's own data folder
+    GameConfig::PrivacyPolicyEnable = 1;
+    GameConfig::PrivacyPolicyDefault = 1;
+    auto* sel = m_->GetFrm<UIFrmLoginSel>();
+    ASSERT_NE(sel, nullptr);
+    m_->ShowLoginSelection(std::nullopt);
+    EXPECT_TRUE(sel->privacyPolicyToggle->value());
+
+    GameConfig::PrivacyPolicyDefault = 0;
+    m_->HideAll();
+    m_->ShowLoginSelection(std::nullopt);
+    ASSERT_FALSE(sel->privacyPolicyToggle->value());
+    sel->btnAccount_click();
+    EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, UIFrmLoginSel::kConsentTip);
+    EXPECT_NE(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+
+    sel->privacyPolicyToggle->Set(true, true);
+    eng::Settings::Reload();  // what a new start would read
+    EXPECT_EQ(eng::Settings::GetInt(UIFrmLoginSel::CHECK_PRIVACY_POLICY), 1);
+    sel->btnAccount_click();
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+    eng::Settings::Reload();
+}
 
 // A channel account where no consent is asked: showing the login choice starts the channel's own
 // login at once; where consent is asked and not given, it waits for the tick.
