@@ -38,6 +38,7 @@
 #include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
+#include "ui/login/ui_frm_login_reg.h"
 #include "ui/login/ui_frm_login_sel.h"
 #include "ui/profile/edit_forms.h"
 #include "ui/profile/ui_frm_playerinfo.h"
@@ -539,6 +540,36 @@ TEST_F(HallTest, LoginNeedsConsentAndATickIsKeptAtOnce) {
     sel->btnAccount_click();
     EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
     eng::Settings::Reload();
+}
+
+// Registration refuses what the server would refuse before asking it; the server's own refusal
+// is shown and empties both passwords.
+TEST_F(HallTest, RegistrationRefusesBadInputAndShowsTheServersRefusal) {
+    auto* reg = m_->GetFrm<UIFrmLoginReg>();
+    ASSERT_NE(reg, nullptr);
+    reg->Show();
+    struct Case {
+        const char *user, *pwd, *pwd2, *tip;
+    } cases[] = {
+        {"", "secret1", "secret1", UIFrmLoginReg::kEmpty},
+        {"player01", "", "", UIFrmLoginReg::kEmpty},
+        {"player01", "secret1", "secret2", UIFrmLoginReg::kMismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        reg->txtUser->SetValue(c.user);
+        reg->txtPwd->SetValue(c.pwd);
+        reg->txtPwd2->SetValue(c.pwd2);
+        reg->sm_reg_click();
+        EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, c.tip);
+    }
+    net::MessageLogic::event_EndAutoReg.Raise(1, std::any(std::string("用户名已存在")));
+    EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "用户名已存在");
+    EXPECT_TRUE(reg->txtPwd->value().empty());
+    EXPECT_TRUE(reg->txtPwd2->value().empty());
+    EXPECT_EQ(reg->txtUser->value(), "player01");
+    net::MessageLogic::event_EndAutoReg.Raise(0, std::any(std::string()));
+    EXPECT_FALSE(reg->Visible());
 }
 
 // A channel account where no consent is asked: showing the login choice starts the channel's own
