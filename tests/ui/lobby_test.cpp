@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
+#include "ui/dialogs/ui_frm_exit.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
@@ -208,6 +209,22 @@ TEST_F(LobbyTest, SwitchingAccountsWithoutAChannelStartsTheSignInAgain) {
     m_->ShowLogin();
     EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kIdle);
     EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 0);
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginSel>(), 1);
+}
+
+// A sign-out from the exit dialog puts every form away at once, which leaves the dialog's blocker
+// where it was; the login choice shown next must not lie under it.
+TEST_F(LobbyTest, TheLoginChoiceAfterAHideAllIsNotLeftUnderAStrandedBlocker) {
+    auto* exit = m_->GetFrm<UIFrmExit>();
+    ASSERT_NE(exit, nullptr);
+    exit->Show();
+    m_->ShowLoginSelection(std::nullopt);  // an owner still shown keeps it
+    ASSERT_NE(UIFrmBase::backImg(), nullptr);
+    EXPECT_TRUE(UIFrmBase::backImg()->node()->activeSelf());
+    m_->HideAll();
+    EXPECT_TRUE(UIFrmBase::backImg()->node()->activeSelf());
+    m_->ShowLoginSelection(std::nullopt);
+    EXPECT_FALSE(UIFrmBase::backImg()->node()->activeSelf());
     EXPECT_EQ(m_->GetFrmState<UIFrmLoginSel>(), 1);
 }
 
