@@ -621,7 +621,7 @@ TEST_F(HallTest, ThePrizePageOpensThroughTheHostAfterTheCoinTotalsElseInTheBrows
 
     // With no host to show it, the system browser opens the page.
     Host::Install(nullptr);
-    const std::filesystem::path opened = dataDir_ / "opened.txt", opener = dataDir_ / "opener.sh";
+    const std::filesystem::path opened = data_->path() / "opened.txt", opener = data_->path() / "opener.sh";
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     eng::Browser::SetOpener(opener.string());
