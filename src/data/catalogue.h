@@ -25,8 +25,9 @@ namespace mj {
 using IconPicture = std::shared_ptr<const eng::Image>;
 // Where the icons come from: for the local name ("img/" + the record's picture) the stored copy
 // or a built-in picture at once, after calling arrived(0, it) first; else none, and a download of
-// url that later calls arrived with 0 and the picture (kept as the stored copy) or with 1. The web
-// layer installs it at start; without it no icon is ever fetched. Main thread only.
+// url that later calls arrived with 0 and the picture (kept as the stored copy) or with 1. The
+// program installs the web layer's picture cache here at start; without it no icon is ever
+// fetched. Main thread only.
 struct CatalogueIcons {
     using Arrived = std::function<void(int ret, IconPicture picture)>;
     using Fetch =
