@@ -218,6 +218,11 @@ void GameServer::Recharged(std::int32_t uid, std::uint8_t coinKind, std::int64_t
     }
 }
 
+void GameServer::PackBought(std::int32_t uid, std::int32_t packId) {
+    constexpr std::uint8_t kPackNotice = 1;
+    if (Session* s = Online(uid)) Send(*s, msg::kDesk, 8, BodyWriter().U8(kPackNotice).I32(packId).I32(1));
+}
+
 nlohmann::json GameServer::Describe() const {
     nlohmann::json online = nlohmann::json::array();
     for (auto& [uid, weak] : signedIn_)

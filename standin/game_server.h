@@ -100,6 +100,8 @@ class GameServer {
     void CoinsChanged(std::int32_t uid);
     // A paid recharge of amount of a coin kind, told to a signed-in client as a recharge.
     void Recharged(std::int32_t uid, std::uint8_t coinKind, std::int64_t amount);
+    // A gift pack paid for, told to a signed-in client (3/8) so that it withdraws the offer.
+    void PackBought(std::int32_t uid, std::int32_t packId);
 
   private:
     struct TableSeats;

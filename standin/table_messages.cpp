@@ -242,6 +242,9 @@ void GameServer::SettleCoins(Desk& d, const std::array<std::int64_t, 3>& change,
         if (change[seat] > 0) a->winTotal += change[seat];
         if (change[seat] < 0) a->loseTotal -= change[seat];
         if (winner >= 0) (static_cast<int>(seat) == winner ? a->gamesWon : a->gamesLost) += 1;
+        // The two achievements a settlement alone decides: hands won and hands played.
+        if (static_cast<int>(seat) == winner) a->achievements[kAchievementWins] += 1;
+        a->achievements[kAchievementHands] += 1;
     }
     Save();
     for (auto uid : d.seats) {

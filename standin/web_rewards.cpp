@@ -489,6 +489,8 @@ bool RewardServices::PackPaid(std::int32_t uid, std::int64_t pack, std::int64_t 
     me.packsBought[p->id] = true;
     guard.unlock();
     Grant(house_, uid, p->contents);
+    const std::int32_t id = p->id;
+    house_.OnIo([&] { house_.Game().PackBought(uid, id); });
     return true;
 }
 
