@@ -636,7 +636,13 @@ BodyWriter Hand::Snapshot(int seat) const {
     const auto& me = seats_[static_cast<std::size_t>(seat)];
     BodyWriter w;
     w.U8(0).I32(rules_.stake).I32(0).I32(0);
-    for (const auto& st : seats_) w.U8(static_cast<std::uint8_t>(Total(st.hand)));
+    // A discard waiting on this seat's answer is sent again after the snapshot and leaves its
+    // hand then, as it did the first time: until then the discarder's hand still counts it.
+    const bool resent = PendingDiscard(seat).has_value();
+    for (std::size_t s = 0; s < seats_.size(); ++s) {
+        const int extra = resent && static_cast<int>(s) == lastDiscarder_ ? 1 : 0;
+        w.U8(static_cast<std::uint8_t>(Total(seats_[s].hand) + extra));
+    }
     for (auto [t, k] : Pairs(me.hand)) w.U8(t).U8(static_cast<std::uint8_t>(k));
     for (auto d : dice_) w.U8(d);
     w.U8(0);

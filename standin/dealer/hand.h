@@ -88,8 +88,9 @@ class Hand {
     [[nodiscard]] BodyWriter Snapshot(int seat) const;
     [[nodiscard]] std::vector<BodyWriter> ShownHands() const;
     // The last discard once more (4/21), for a player who comes back while it waits on his
-    // answer: the snapshot leaves it out of the discarder's row, and it lands there as any
-    // discard does. Empty when the seat answers nothing or the claim is on a kong.
+    // answer: the client leaves it out of the discarder's row after the snapshot, and it lands
+    // there as any discard does (the snapshot counts it in the discarder's hand until then).
+    // Empty when the seat answers nothing or the claim is on a kong.
     [[nodiscard]] std::optional<BodyWriter> PendingDiscard(int seat) const;
 
     [[nodiscard]] bool Over() const { return phase_ == Phase::Over; }
