@@ -236,6 +236,13 @@ class HudForFlow final : public FlowHud {
     void ShowPiao(std::uint8_t piaoMax) override {
         if (auto* p = UIPiaoFen::Self()) p->ShowPiao(true, piaoMax);
     }
+    void EndChoices() override {
+        if (auto* j = uiJiabeiFrm::Self(); j && j->IsOpen()) {
+            j->Hide();
+            if (auto* cd = uiDaojishi::Self(); cd && cd->currOperType == Countdown::Double) cd->Hide();
+        }
+        if (auto* p = UIPiaoFen::Self()) p->ChoiceMade();
+    }
     void InitLaizi() override {
         if (auto* l = uiLaizi::Self()) l->Init();
     }
@@ -368,9 +375,9 @@ class WireForHud final : public TableWire {
         if (auto* g = m ? m->GetFrm<UIFrmGirlTips>() : nullptr)
             g->Show(kSadGirl, ConstString::Texts().strNoLeave, kOneButton);
     }
-    void ShowQuickPay(int roomType) override {
+    void ShowQuickPay(int roomIndex) override {
         if (Player* p = Desk::At(0); p && HallFeatures::installed)
-            HallFeatures::installed->ShowPayOne(*p, kPayOneQuick, Room::GetRoomTypeByRoomIndex(roomType));
+            HallFeatures::installed->ShowPayOne(*p, kPayOneQuick, Room::GetRoomTypeByRoomIndex(roomIndex));
     }
     void ShowBuyItem(int itemid, int coinType) override {
         // The buy box for that item: on the page of the coin kind asked for, else wherever the

@@ -179,10 +179,12 @@ void GameRun::G_PlayerSelectPiao(std::uint8_t index, std::uint8_t max, std::uint
         std::string label;
         if (text) label = opt == kNoPiaoOpt ? text->Sf_BuPiao : text->Sf_Piao + " " + std::to_string(opt - 1);
         Hud().ShowPiaoFen(index, label);
+        if (index == 0) piaoSettled_ = true;
         popList[index] =
             opt == kNoPiaoOpt ? PaiOper::OPER_BUPIAO : static_cast<PaiOper>(std::min<int>(opt + 19, 29));
         return;
     }
+    piaoSettled_ = false;
     if (!(Desk::Players[0] && Desk::Me().IsReConnect)) Hud().ShowGameBegin();
     if (currDeskData.CurrGameState != DeskData::kWaiting) G_Init(false);
     Hud().InitSeats();
@@ -198,6 +200,9 @@ void GameRun::G_PlayerSelectPiao(std::uint8_t index, std::uint8_t max, std::uint
 
 void GameRun::G_Begin(std::uint8_t dealerIndex, const std::array<std::uint8_t, 4>& dice,
                       const std::vector<std::uint8_t>& tiles) {
+    // The deal ends the choices before it: a panel still open would ask what no longer counts.
+    piaoSettled_ = true;
+    Hud().EndChoices();
     mjHelper.AddPai(tiles);
     if (playerDeskPai) playerDeskPai->SetSaiziArr(dealerIndex, dice);
     if (playerHandsPai) playerHandsPai->SetPlayerHandsPai(0, tiles);

@@ -199,12 +199,16 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     static inline FlowHud* hud_ = nullptr;
     static inline FlowLobby* lobby_ = nullptr;
     eng::SubscriptionId handsSub_ = 0, roomSub_ = 0, deskSub_ = 0, playerSub_ = 0, itemSub_ = 0;
+    // Counts discards, so a late claim check can tell it is stale.
     std::uint64_t discardSerial_ = 0;
     // The tile the player threw himself and whose echo is still due; none once it came. An echo of
     // another tile is the dealer playing for him (auto-play, time-out), which the table then shows.
     std::optional<std::uint8_t> ownDiscardSent_;
-    std::unique_ptr<TableFlow> flow_;  // what the HUD's buttons call back, installed while alive  // counts
-                                       // discards, so a late claim check can tell it is stale
+    // The hand has no piao question left for the player: the server announced his choice (made
+    // by him, or for him when its time ran out) or began the deal. A piao step that comes late,
+    // after a slow double-stake choice, then neither opens the panel nor answers a second time.
+    bool piaoSettled_ = false;
+    std::unique_ptr<TableFlow> flow_;  // what the HUD's buttons call back, installed while alive
 };
 
 }  // namespace mj
