@@ -12,6 +12,9 @@
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/io/image.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "net/game_msg.h"
 #include "net/message_logic.h"
 #include "table/discard_row.h"
@@ -147,6 +150,34 @@ TEST_F(GameRunTest, ThePiaoIsAskedOnlyWhileTheHandStillWaitsForIt) {
     Run(1.0f);
     EXPECT_TRUE(hud.piaoAsked.empty());
     EXPECT_EQ(hud.choicesEnded, 1);
+}
+
+TEST_F(GameRunTest, OnlyTheTablesOwnPictureShowsTheAdvertisementSurface) {
+    eng::Node* strip = eng::Node::Create("advert");
+    auto* surface = strip->AddComponent<eng::MeshRenderer>();
+    const auto shared = std::make_shared<eng::Material>();
+    surface->material = shared;
+    strip->SetActive(false);
+    run->ad_Material = surface;
+    eng::Image picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.pixels.assign(8, 200);
+
+    run->GetimgCallback(1, &picture, GameRun::kAdPictureArg);  // a failed download
+    run->GetimgCallback(0, &picture, 2);                       // someone else's picture
+    picture.width = 3;                                         // pixels that do not fit the size
+    run->GetimgCallback(0, &picture, GameRun::kAdPictureArg);
+    EXPECT_FALSE(strip->activeSelf());
+    EXPECT_EQ(surface->material, shared);
+
+    picture.width = 2;
+    run->GetimgCallback(0, &picture, GameRun::kAdPictureArg);
+    EXPECT_TRUE(strip->activeSelf());
+    ASSERT_NE(surface->material, nullptr);
+    ASSERT_NE(surface->material->texture, nullptr);
+    EXPECT_EQ(surface->material->texture->width(), 2);
+    EXPECT_EQ(shared->texture, nullptr);  // the picture is this surface's alone
 }
 
 TEST_F(GameRunTest, ATurnWithoutADrawOffersOnTheHandAndRunsTheDiscardCountdown) {

@@ -6,6 +6,9 @@
 #include "data/text_tables.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/io/image.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "net/game_msg.h"
 #include "net/message_logic.h"
 #include "table/discard_row.h"
@@ -102,6 +105,7 @@ void GameRun::TakeRows() {
     const TableObjects t = TableObjects::Find();
     ctrSaizi = t.dice;
     ctrCamera = t.camera;
+    ad_Material = t.ad;
 }
 
 // ---- visibility and reset ----
@@ -409,6 +413,22 @@ void GameRun::OnItemUse(int itemId, int count, int /*effectId*/, int userUid, in
 
 void GameRun::Rec_Gift(const std::string& desc) {
     Lobby().ShowAllSuccesTips(desc, 3.0f);
+}
+
+void GameRun::GetimgCallback(int ret, const eng::Image* picture, int arg) {
+    if (ret != 0 || arg != kAdPictureArg || !ad_Material || !picture) return;
+    if (picture->width <= 0 || picture->height <= 0 ||
+        picture->pixels.size() != static_cast<std::size_t>(picture->width) * picture->height * 4)
+        return;
+    auto texture = eng::Texture::Create(picture->width, picture->height, eng::Texture::Format::RGBA8,
+                                        picture->pixels.data());
+    if (!texture) return;
+    // The surface's own material: the picture belongs to this surface alone.
+    auto material =
+        std::make_shared<eng::Material>(ad_Material->material ? *ad_Material->material : eng::Material{});
+    material->texture = std::move(texture);
+    ad_Material->material = std::move(material);
+    ad_Material->node()->SetActive(true);
 }
 
 }  // namespace mj

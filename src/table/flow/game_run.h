@@ -32,8 +32,10 @@
 #include "table_hud/table_link.h"
 
 namespace eng {
+class MeshRenderer;
 class Node;
 class UILabel;
+struct Image;
 }  // namespace eng
 
 namespace mj {
@@ -104,6 +106,8 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     CtrDeskSeat* deskSeat = nullptr;
     CtrSaizi* ctrSaizi = nullptr;
     CameraAni* ctrCamera = nullptr;
+    // The advertisement surface on the table: hidden until a picture arrives for it.
+    eng::MeshRenderer* ad_Material = nullptr;
 
     // The HUD and the lobby forms; the defaults do nothing. Set by their owners, which keep them
     // alive while set.
@@ -146,6 +150,10 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     void OnItemUse(int itemId, int count, int effectId, int userUid, int targetUid, int coinType,
                    int coinValue, int length, const std::string& desc);
     void Rec_Gift(const std::string& desc);
+    // A picture download's answer: with ret 0 and the argument 3 (the table's advertisement) the
+    // picture goes onto the advertisement surface, which is then shown; anything else is ignored.
+    static constexpr int kAdPictureArg = 3;
+    void GetimgCallback(int ret, const eng::Image* picture, int arg);
 
     // ---- the player's input and the end of a hand (game_run_input.cpp) ----
     [[nodiscard]] bool CanChupai() const;
