@@ -12,12 +12,12 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/toast.h"
+#include "table_hud/seats/seat_panels.h"
 #include "table_hud/table_link.h"
 
 namespace mj {
 
 namespace {
-constexpr int kHeads = 6;
 constexpr std::uint8_t kDetailRequest = 1;
 
 // Sets a sprite only when the art has it, so a level beyond the pictures keeps the last one.
@@ -50,6 +50,7 @@ void RegisterPlayerCard() {
             f.Child("txtShenlv", c.txtShenlv, "card/rate");
             f.Child("txtPanshu", c.txtPanshu, "card/games");
             f.Child("headImg", c.headImg, "card/head");
+            f.Child("headWeb", c.headWeb, "card/head/web");
             f.Child("vipLevel", c.vipLevel, "card/vip");
             f.Child("spCharm", c.spCharm, "card/charmLevel");
             f.Child("imglv", c.imglv, "card/level");
@@ -88,8 +89,11 @@ void uiUserfrm::ShowPlayer(int playerindex) {
     if (auto* l = txtID.get()) l->SetText(std::to_string(p->Uid()));
     if (auto* l = txtNick.get()) l->SetText(p->Nick());
     if (auto* l = txtCoin.get()) l->SetText(std::to_string(p->GetCoin(CoinKind::kCoin)));
-    if (auto* h = headImg.get())
-        h->SetSprite("hall/head_" + std::to_string(std::clamp(p->TouX(), 1, kHeads)));
+    eng::Ref<uiUserfrm> self(this);
+    ShowSeatHead(*p, headImg.get(), headWeb.get(), [self](std::int32_t uid) {
+        const uiUserfrm* card = self.get();
+        return card && card->currPlayer && card->currPlayer->Uid() == uid;
+    });
     const int vip = p->VipInfo ? p->VipInfo->VipLevel : 0;
     if (auto* v = vipLevel.get()) {
         v->node()->SetActive(vip > 0);

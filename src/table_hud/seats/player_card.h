@@ -29,6 +29,7 @@ class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
 
     eng::Ref<eng::UILabel> txtID, txtNick, txtCoin, txtCharm, txtQianmin, txtShenlv, txtPanshu;
     eng::Ref<eng::UISprite> headImg, vipLevel, spCharm, imglv;
+    eng::Ref<eng::UITexture> headWeb;  // an uploaded head, over the built-in one
     std::array<eng::Ref<eng::UISprite>, kStars> starlv;
     std::array<eng::Ref<eng::UISprite>, kGiftSlots> imgRecGift;
     std::array<eng::Ref<eng::UILabel>, kGiftSlots> txtRecGift;
