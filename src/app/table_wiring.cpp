@@ -41,6 +41,7 @@
 #include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
+#include "web/oper_www.h"
 
 namespace mj {
 
@@ -472,6 +473,10 @@ void TableWiring::Awake() {
     detailsSub_ = net::MessageLogic::event_DecodeMsg_3_7.Subscribe([](int ret, Player& p) {
         if (auto* card = uiUserfrm::Self()) card->OnDetails(ret, p);
     });
+    friendSub_ = web::OperWWW::event_mychatoper.Subscribe(
+        [](const std::string& text, int oper, const std::string& fuid, const std::string& sms) {
+            if (auto* card = uiUserfrm::Self()) card->OnFriendReply(text, oper, fuid, sms);
+        });
     TableSound::play = [](std::string_view name) {
         if (auto* s = SoundHelper::Self()) s->PlaySound(name);
     };
@@ -502,6 +507,7 @@ void TableWiring::Awake() {
 void TableWiring::OnDestroy() {
     net::MessageLogic::event_Chat.Unsubscribe(chatSub_);
     net::MessageLogic::event_DecodeMsg_3_7.Unsubscribe(detailsSub_);
+    web::OperWWW::event_mychatoper.Unsubscribe(friendSub_);
     if (TableLink::installed == &Link()) TableLink::installed = nullptr;
     if (net::GameMsg::hud == &Rules()) net::GameMsg::hud = nullptr;
     if (TableLinks::Wire() == &Wire()) TableLinks::Set(TableLinks::Flow(), nullptr);

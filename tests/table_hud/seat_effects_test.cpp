@@ -14,8 +14,10 @@
 #include "table_hud/hud_fakes.h"
 #include "table_hud/hud_self.h"
 #include "table_hud/results/score_sheet.h"
+#include "table_hud/seats/player_card.h"
 #include "table_hud/seats/seat_panels.h"
 #include "ui/hall/head_picture.h"
+#include "web/friend_store.h"
 
 namespace mj {
 namespace {
@@ -95,6 +97,34 @@ TEST_F(SeatEffectsTest, ASeatShowsItsPlayersOwnHeadAndAnUploadedOneOnlyWhileHeSt
     pending[1](eng::Texture::Create(1, 1, eng::Texture::Format::RGBA8, pixel));
     EXPECT_FALSE(web->node()->activeSelf());
     HeadPictures::fetch = nullptr;
+}
+
+TEST_F(SeatEffectsTest, AnAcceptedFriendRequestFromTheCardAddsThePlayerOnceAndClosesIt) {
+    web::MyFriendStore::myfriendlist.clear();
+    auto* card = eng::Node::Create("card")->AddComponent<uiUserfrm>();
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    Desk::Players[2]->m_Uid = 777;
+    const auto reply = [](const char* arr0, const char* result) {
+        return std::string(R"({"arr0":")") + arr0 + R"(","arr1":"","result":")" + result +
+               R"(","msg":"好友"})";
+    };
+
+    card->ShowPlayer(2);
+    card->OnFriendReply(reply("2", "0"), 1, "777", "");  // another operation's answer
+    card->OnFriendReply("not json", 2, "777", "");
+    card->OnFriendReply(reply("2", "3"), 2, "777", "");  // refused: the card stays
+    EXPECT_TRUE(card->node()->activeSelf());
+    EXPECT_TRUE(web::MyFriendStore::myfriendlist.empty());
+
+    card->OnFriendReply(reply("2", "0"), 2, "777", "");
+    EXPECT_FALSE(card->node()->activeSelf());
+    ASSERT_EQ(web::MyFriendStore::myfriendlist.size(), 1u);
+    EXPECT_EQ(web::MyFriendStore::myfriendlist[0]->uid, "777");
+    EXPECT_EQ(web::MyFriendStore::myfriendlist[0]->isFriend, 1);
+    card->ShowPlayer(2);
+    card->OnFriendReply(reply("2", "0"), 2, "777", "");
+    EXPECT_EQ(web::MyFriendStore::myfriendlist.size(), 1u);
+    web::MyFriendStore::myfriendlist.clear();
 }
 
 TEST_F(SeatEffectsTest, AnExposedKongShowsItsPayerAndNothingWhenThePayerIsNotSeated) {

@@ -9,11 +9,14 @@
 #include "data/game_sdk.h"
 #include "data/text_tables.h"
 #include "engine/core/node.h"
+#include "engine/io/record.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/toast.h"
 #include "table_hud/seats/seat_panels.h"
 #include "table_hud/table_link.h"
+#include "web/arr_operations.h"
+#include "web/friend_store.h"
 
 namespace mj {
 
@@ -164,6 +167,25 @@ void uiUserfrm::SendGift(int itemid) {
     } else if (w) {
         w->ShowBuyItem(itemid, kShopCoinType);
     }
+}
+
+void uiUserfrm::OnFriendReply(const std::string& jsontext, int oper, const std::string& /*fuid*/,
+                              const std::string& /*sms*/) {
+    if (oper != kAddFriendOper) return;
+    const auto reply = eng::FromJson<web::BaseJsonObj>(jsontext);
+    if (!reply || reply->arr0 != std::to_string(kAddFriendOper)) return;
+    ShowToast(reply->msg, kToastSeconds);
+    if (reply->result != "0") return;
+    if (const Player* p = currPlayer) {
+        const std::string uid = std::to_string(p->Uid());
+        if (!web::MyFriendStore::FindFriend(uid)) {
+            auto entry = web::MyFriendStore::Create(web::MyFriendStore::kFriendList);
+            entry->nick = p->Nick();
+            entry->uid = uid;
+            entry->isFriend = 1;
+        }
+    }
+    Hide();
 }
 
 void uiUserfrm::sm_flower_click() {
