@@ -41,6 +41,7 @@
 #include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
+#include "web/oper_www.h"
 
 namespace mj {
 
@@ -241,6 +242,13 @@ class HudForFlow final : public FlowHud {
     void ShowPiao(std::uint8_t piaoMax) override {
         if (auto* p = UIPiaoFen::Self()) p->ShowPiao(true, piaoMax);
     }
+    void EndChoices() override {
+        if (auto* j = uiJiabeiFrm::Self(); j && j->IsOpen()) {
+            j->Hide();
+            if (auto* cd = uiDaojishi::Self(); cd && cd->currOperType == Countdown::Double) cd->Hide();
+        }
+        if (auto* p = UIPiaoFen::Self()) p->ChoiceMade();
+    }
     void InitLaizi() override {
         if (auto* l = uiLaizi::Self()) l->Init();
     }
@@ -373,9 +381,9 @@ class WireForHud final : public TableWire {
         if (auto* g = m ? m->GetFrm<UIFrmGirlTips>() : nullptr)
             g->Show(kSadGirl, ConstString::Texts().strNoLeave, kOneButton);
     }
-    void ShowQuickPay(int roomType) override {
+    void ShowQuickPay(int roomIndex) override {
         if (Player* p = Desk::At(0); p && HallFeatures::installed)
-            HallFeatures::installed->ShowPayOne(*p, kPayOneQuick, Room::GetRoomTypeByRoomIndex(roomType));
+            HallFeatures::installed->ShowPayOne(*p, kPayOneQuick, Room::GetRoomTypeByRoomIndex(roomIndex));
     }
     void ShowBuyItem(int itemid, int coinType) override {
         // The buy box for that item: on the page of the coin kind asked for, else wherever the
@@ -470,6 +478,10 @@ void TableWiring::Awake() {
     detailsSub_ = net::MessageLogic::event_DecodeMsg_3_7.Subscribe([](int ret, Player& p) {
         if (auto* card = uiUserfrm::Self()) card->OnDetails(ret, p);
     });
+    friendSub_ = web::OperWWW::event_mychatoper.Subscribe(
+        [](const std::string& text, int oper, const std::string& fuid, const std::string& sms) {
+            if (auto* card = uiUserfrm::Self()) card->OnFriendReply(text, oper, fuid, sms);
+        });
     TableSound::play = [](std::string_view name) {
         if (auto* s = SoundHelper::Self()) s->PlaySound(name);
     };
@@ -500,6 +512,7 @@ void TableWiring::Awake() {
 void TableWiring::OnDestroy() {
     net::MessageLogic::event_Chat.Unsubscribe(chatSub_);
     net::MessageLogic::event_DecodeMsg_3_7.Unsubscribe(detailsSub_);
+    web::OperWWW::event_mychatoper.Unsubscribe(friendSub_);
     if (TableLink::installed == &Link()) TableLink::installed = nullptr;
     if (net::GameMsg::hud == &Rules()) net::GameMsg::hud = nullptr;
     if (TableLinks::Wire() == &Wire()) TableLinks::Set(TableLinks::Flow(), nullptr);

@@ -296,9 +296,9 @@ void SetBillboardViewer(eng::Node* camera) {
 }
 
 void RegisterTableArt() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // The loader's registry is the record of what is registered, so a registry that was emptied
+    // (tests do) is filled again rather than left without tiles.
+    if (ResHelper::HasPrefab("mjPrefabs/mjPai")) return;
 
     const std::array<std::pair<MjColor, glm::vec3>, 4> tints{{{MjColor::normal, {1, 1, 1}},
                                                               {MjColor::select, {0.72f, 0.9f, 1.0f}},

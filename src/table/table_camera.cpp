@@ -144,4 +144,22 @@ void DragRange::sm_ScaleVal(float value) {
     Measure();
 }
 
+void qorYinzi::LateUpdate() {
+    if (auto* c = currCamera.get()) c->replacement = shader;
+}
+
+void qorYinzi::OnDisable() {
+    TakeBack();
+}
+
+void qorYinzi::OnDestroy() {
+    TakeBack();
+}
+
+void qorYinzi::TakeBack() {
+    // Only the look this component gave: another may have dressed the camera since.
+    auto* c = currCamera.get();
+    if (c && c->replacement == shader) c->replacement = nullptr;
+}
+
 }  // namespace mj

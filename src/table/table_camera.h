@@ -2,11 +2,14 @@
 // The table camera (CameraAni): from a fixed opening pose it glides to its play pose when a room
 // is entered, looks at a tile at the end of a hand and jolts on a win. InitByScreenSize fits the
 // own-hand camera to the screen's shape; RotationAni spins an object on the fixed steps; DragRange
-// keeps a dragged square inside an area. Main thread only.
+// keeps a dragged square inside an area; qorYinzi gives a camera one replacement look. Main
+// thread only.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/render/physics.h"
@@ -15,6 +18,7 @@
 
 namespace eng {
 class Camera;
+class Material;
 class Node;
 }  // namespace eng
 
@@ -87,6 +91,22 @@ class DragRange : public eng::Component {
 
   private:
     void Measure();
+};
+
+// qorYinzi has a camera draw everything it sees in one material (the scene's replacement look)
+// while the component is enabled: before each frame is drawn the camera is given the material, and
+// it is taken back when the component is disabled or destroyed. Without a camera it does nothing.
+class qorYinzi : public eng::Component {
+  public:
+    eng::Ref<eng::Camera> currCamera;
+    std::shared_ptr<eng::Material> shader;
+
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    void TakeBack();
 };
 
 }  // namespace mj

@@ -21,12 +21,13 @@ namespace {
 
 using eng::Node;
 
-constexpr float kTableHalf = 3.95f;     // the felt's half side
-constexpr float kLying = 0.106f;        // a lying tile's centre above the felt
-constexpr float kStanding = 0.202f;     // a standing tile's centre above the felt
-constexpr float kHandLine = -3.45f;     // seat frame: where each seat's hand stands
-constexpr float kHandKeyX = 2.0f;       // the hand's key point: its row runs left of it
-constexpr float kMeldKeyX = -2.25f;     // the melds run right from here toward the hand
+constexpr float kTableHalf = 3.95f;                          // the felt's half side
+constexpr float kAdvertWidth = 2.4f, kAdvertAspect = 10.0f;  // the rail's advertisement strip
+constexpr float kLying = 0.106f;                             // a lying tile's centre above the felt
+constexpr float kStanding = 0.202f;                          // a standing tile's centre above the felt
+constexpr float kHandLine = -3.45f;                          // seat frame: where each seat's hand stands
+constexpr float kHandKeyX = 2.0f;                            // the hand's key point: its row runs left of it
+constexpr float kMeldKeyX = -2.25f;                          // the melds run right from here toward the hand
 constexpr float kOwnMeldLine = -3.08f;  // the local player's melds, clear of his big hand and his wall
 constexpr float kDiscardLine = -1.02f;  // the first discard line, nearest the middle
 // Where each seat's discard row starts, along the row. Every row sits a little toward its own
@@ -79,6 +80,15 @@ void BuildTable(Node* root) {
         n->SetLocalPosition(n->localRotation() * glm::vec3(0, 0.1f, kTableHalf + 0.2f));
         Renderer(n, rail, lacquer);
     }
+    // A strip along the top of the far rail for an advertisement picture; it stays hidden until the
+    // table is given one.
+    Node* ad = Node::Create("advert", root);
+    ad->SetLocalPosition({0, 0.312f, kTableHalf + 0.2f});
+    ad->SetLocalEuler({90, 0, 0});
+    auto* sign = Renderer(ad, eng::Mesh::Quad({kAdvertWidth, kAdvertWidth / kAdvertAspect}),
+                          art::Decal("advert", nullptr, 0.2f), false);
+    sign->castShadow = false;
+    ad->SetActive(false);
 }
 
 void BuildCompass(Node* root, Node* controller) {
@@ -175,6 +185,7 @@ TableObjects TableObjects::Find() {
     if (Node* root = t.table->parent()) {
         if (Node* d = root->Find("dice")) t.dice = d->GetComponent<CtrSaizi>();
         if (Node* c = root->Find("Camera3D")) t.camera = c->GetComponent<CameraAni>();
+        if (Node* a = root->Find("advert")) t.ad = a->GetComponent<eng::MeshRenderer>();
     }
     return t;
 }

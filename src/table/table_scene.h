@@ -8,7 +8,8 @@
 
 namespace eng {
 class Camera;
-}
+class MeshRenderer;
+}  // namespace eng
 
 namespace mj {
 
@@ -37,7 +38,8 @@ struct TableObjects {
     CtrSaizi* dice = nullptr;
     CameraAni* camera = nullptr;
     ClearDesk* sweep = nullptr;
-    eng::Node* table = nullptr;  // the controller node
+    eng::MeshRenderer* ad = nullptr;  // the advertisement surface, hidden until it has a picture
+    eng::Node* table = nullptr;       // the controller node
     [[nodiscard]] static TableObjects Find();
 };
 

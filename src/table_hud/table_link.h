@@ -98,8 +98,8 @@ class TableWire {
 
     // Lobby forms and scene changes.
     virtual void LeaveGame() = 0;
-    virtual void ShowNoLeave() = 0;  // the girl dialog that keeps a player at a running hand
-    virtual void ShowQuickPay(int roomType) = 0;
+    virtual void ShowNoLeave() = 0;                // the girl dialog that keeps a player at a running hand
+    virtual void ShowQuickPay(int roomIndex) = 0;  // the offer for that room of the room list
     virtual void ShowBuyItem(int itemid, int coinType) = 0;  // coinType -1: any page
     virtual void ShowWaiting() = 0;                          // the waiting screen of a new hand
     virtual void ShowTip(const std::string& text, float seconds) = 0;

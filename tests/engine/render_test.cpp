@@ -171,6 +171,36 @@ TEST_F(DrawTest, SharedMeshesDrawInstancedWithAntialiasedEdges) {
     EXPECT_GT(partial, 200);  // edge pixels blend the samples
 }
 
+TEST_F(DrawTest, AReplacementMaterialDressesEveryMeshOfItsCameraOnly) {
+    Node* root = Node::Create("root");
+    Node* camNode = Node::Create("camera", root);
+    camNode->SetLocalPosition({0, 0, -5});
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->projection = Camera::Projection::Orthographic;
+    cam->orthographicSize = 2;
+    cam->background = {0, 0, 0, 1};
+    auto red = Plain({1, 0, 0, 1}, Material::Shading::Unlit);
+    auto blue = Plain({0, 0, 1, 1}, Material::Shading::Unlit);
+    Node* left = Node::Create("left", root);
+    left->SetLocalPosition({-1, 0, 0});
+    AddMesh(left, Mesh::Quad({1, 1}), red)->castShadow = false;
+    Node* right = Node::Create("right", root);
+    right->SetLocalPosition({1, 0, 0});
+    AddMesh(right, Mesh::Quad({1, 1}), blue)->castShadow = false;
+    const glm::vec2 l(cam->WorldToScreen(left->position())), r(cam->WorldToScreen(right->position()));
+
+    cam->replacement = Plain({0, 1, 0, 1}, Material::Shading::Unlit);
+    Draw();
+    EXPECT_EQ(At(l), glm::vec3(0, 255, 0));
+    EXPECT_EQ(At(r), glm::vec3(0, 255, 0));
+    EXPECT_EQ(left->GetComponent<MeshRenderer>()->material, red);  // the meshes keep their own
+
+    cam->replacement = nullptr;
+    Draw();
+    EXPECT_EQ(At(l), glm::vec3(255, 0, 0));
+    EXPECT_EQ(At(r), glm::vec3(0, 0, 255));
+}
+
 TEST_F(DrawTest, WidgetPassClipsBlendsAndDrawsPanelMeshes) {
     Node* root = Node::Create("root");
     auto* cam = Flat(root, "ui", -50, kHeight / 2.0f);  // one world unit a pixel, origin at the centre

@@ -12,6 +12,9 @@
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/io/image.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "net/game_msg.h"
 #include "net/message_logic.h"
 #include "table/discard_row.h"
@@ -36,6 +39,10 @@ struct RecordingHud : FlowHud, FlowLobby {
     void CheckOper(bool flgdachu, std::uint8_t) override { checks.push_back(flgdachu); }
     void ShowCountdown(std::uint8_t kind, float s) override { countdowns.emplace_back(kind, s); }
     void ShowPiaoFen(int seat, const std::string& label) override { piao.emplace_back(seat, label); }
+    void ShowPiao(std::uint8_t max) override { piaoAsked.push_back(max); }
+    void EndChoices() override { ++choicesEnded; }
+    std::vector<int> piaoAsked;
+    int choicesEnded = 0;
     void ShowAfterHandButtons(std::uint8_t kind) override { afterHand.push_back(kind); }
     void ShowGirlTips(const std::string& text, std::function<void()> done) override {
         dialogs.push_back(text);
@@ -110,6 +117,67 @@ TEST_F(GameRunTest, PiaoChoicesLabelTheSeatAndTheStartKeepsTheHandData) {
     EXPECT_EQ(run->currDeskData.JiaBeiVal[1], 2);
     EXPECT_FALSE(run->currDeskData.HaveHupai[2]);
     EXPECT_EQ(run->piaoMax, 0);
+}
+
+TEST_F(GameRunTest, ThePiaoIsAskedOnlyWhileTheHandStillWaitsForIt) {
+    const auto kinds = [&] {
+        std::vector<int> k;
+        for (const auto& c : hud.countdowns) k.push_back(c.first);
+        return k;
+    };
+    // The double-stake choice closes in time: the piao panel opens with its countdown.
+    run->G_PlayerSelectPiao(0, 3, 0);
+    run->waitForPiao();
+    Run(1.0f);
+    EXPECT_EQ(hud.piaoAsked, std::vector<int>{3});
+    EXPECT_EQ(kinds(), std::vector<int>{4});
+
+    // Next hand, the player dallies over the double stake until the server has chosen for him:
+    // the late piao step asks nothing and sends nothing.
+    hud.piaoAsked.clear();
+    hud.countdowns.clear();
+    run->G_PlayerSelectPiao(0, 3, 0);
+    run->G_PlayerSelectPiao(0, 3, 1);
+    run->waitForPiao();
+    Run(1.0f);
+    EXPECT_TRUE(hud.piaoAsked.empty());
+    EXPECT_TRUE(kinds().empty());
+
+    // And the deal, come before the piao step, ends the choices still on screen.
+    run->G_PlayerSelectPiao(0, 3, 0);
+    run->waitForPiao();
+    run->G_Begin(0, {1, 2, 0, 0}, {});
+    Run(1.0f);
+    EXPECT_TRUE(hud.piaoAsked.empty());
+    EXPECT_EQ(hud.choicesEnded, 1);
+}
+
+TEST_F(GameRunTest, OnlyTheTablesOwnPictureShowsTheAdvertisementSurface) {
+    eng::Node* strip = eng::Node::Create("advert");
+    auto* surface = strip->AddComponent<eng::MeshRenderer>();
+    const auto shared = std::make_shared<eng::Material>();
+    surface->material = shared;
+    strip->SetActive(false);
+    run->ad_Material = surface;
+    eng::Image picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.pixels.assign(8, 200);
+
+    run->GetimgCallback(1, &picture, GameRun::kAdPictureArg);  // a failed download
+    run->GetimgCallback(0, &picture, 2);                       // someone else's picture
+    picture.width = 3;                                         // pixels that do not fit the size
+    run->GetimgCallback(0, &picture, GameRun::kAdPictureArg);
+    EXPECT_FALSE(strip->activeSelf());
+    EXPECT_EQ(surface->material, shared);
+
+    picture.width = 2;
+    run->GetimgCallback(0, &picture, GameRun::kAdPictureArg);
+    EXPECT_TRUE(strip->activeSelf());
+    ASSERT_NE(surface->material, nullptr);
+    ASSERT_NE(surface->material->texture, nullptr);
+    EXPECT_EQ(surface->material->texture->width(), 2);
+    EXPECT_EQ(shared->texture, nullptr);  // the picture is this surface's alone
 }
 
 TEST_F(GameRunTest, ATurnWithoutADrawOffersOnTheHandAndRunsTheDiscardCountdown) {

@@ -110,7 +110,8 @@ class FakeWire : public TableWire {
     void PlayOper(std::uint8_t, PaiOper, int) override {}
     void LeaveGame() override {}
     void ShowNoLeave() override {}
-    void ShowQuickPay(int) override {}
+    void ShowQuickPay(int roomIndex) override { quickPays.push_back(roomIndex); }
+    std::vector<int> quickPays;
     void ShowBuyItem(int, int) override {}
     void ShowWaiting() override {}
     void ShowTip(const std::string&, float) override {}

@@ -9,10 +9,15 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "engine/render/texture.h"
+#include "engine/ui/sprites.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/hud_self.h"
 #include "table_hud/results/score_sheet.h"
+#include "table_hud/seats/player_card.h"
 #include "table_hud/seats/seat_panels.h"
+#include "ui/hall/head_picture.h"
+#include "web/friend_store.h"
 
 namespace mj {
 namespace {
@@ -56,6 +61,71 @@ class SeatEffectsTest : public ::testing::Test {
     test::FakeWire wire_;
     uiUserinfo* seats_ = nullptr;
 };
+
+TEST_F(SeatEffectsTest, ASeatShowsItsPlayersOwnHeadAndAnUploadedOneOnlyWhileHeStillSitsThere) {
+    std::vector<std::function<void(std::shared_ptr<eng::Texture>)>> pending;
+    HeadPictures::fetch = [&](const std::string&, std::int32_t,
+                              std::function<void(std::shared_ptr<eng::Texture>)> done) {
+        pending.push_back(std::move(done));
+    };
+    eng::Node* item = eng::Node::Create("user1");
+    auto* head = eng::Node::Create("head", item)->AddComponent<eng::UISprite>();
+    auto* web = eng::Node::Create("web", head->node())->AddComponent<eng::UITexture>();
+    auto* avatar = item->AddComponent<uiUserItem>();
+    avatar->imgHead = head;
+    avatar->imgWeb = web;
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+
+    Player& p = *Desk::Players[1];
+    p.m_Uid = 501;
+    p.SetTouX(20);  // any of the hall's heads, not only the first few
+    p.Newhead = "img/501.png";
+    avatar->SetUser(1);
+    EXPECT_EQ(head->spriteName(), "hall/head_20");
+    EXPECT_FALSE(web->node()->activeSelf());
+    const std::uint8_t pixel[4] = {1, 2, 3, 255};
+    ASSERT_EQ(pending.size(), 1u);
+    pending[0](eng::Texture::Create(1, 1, eng::Texture::Format::RGBA8, pixel));
+    EXPECT_TRUE(web->node()->activeSelf());
+
+    // The seat changed hands before the picture came: the newcomer keeps his own head.
+    avatar->SetUser(1);
+    p.m_Uid = 502;
+    p.Newhead.clear();
+    avatar->SetUser(1);
+    ASSERT_EQ(pending.size(), 2u);
+    pending[1](eng::Texture::Create(1, 1, eng::Texture::Format::RGBA8, pixel));
+    EXPECT_FALSE(web->node()->activeSelf());
+    HeadPictures::fetch = nullptr;
+}
+
+TEST_F(SeatEffectsTest, AnAcceptedFriendRequestFromTheCardAddsThePlayerOnceAndClosesIt) {
+    web::MyFriendStore::myfriendlist.clear();
+    auto* card = eng::Node::Create("card")->AddComponent<uiUserfrm>();
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    Desk::Players[2]->m_Uid = 777;
+    const auto reply = [](const char* arr0, const char* result) {
+        return std::string(R"({"arr0":")") + arr0 + R"(","arr1":"","result":")" + result +
+               R"(","msg":"好友"})";
+    };
+
+    card->ShowPlayer(2);
+    card->OnFriendReply(reply("2", "0"), 1, "777", "");  // another operation's answer
+    card->OnFriendReply("not json", 2, "777", "");
+    card->OnFriendReply(reply("2", "3"), 2, "777", "");  // refused: the card stays
+    EXPECT_TRUE(card->node()->activeSelf());
+    EXPECT_TRUE(web::MyFriendStore::myfriendlist.empty());
+
+    card->OnFriendReply(reply("2", "0"), 2, "777", "");
+    EXPECT_FALSE(card->node()->activeSelf());
+    ASSERT_EQ(web::MyFriendStore::myfriendlist.size(), 1u);
+    EXPECT_EQ(web::MyFriendStore::myfriendlist[0]->uid, "777");
+    EXPECT_EQ(web::MyFriendStore::myfriendlist[0]->isFriend, 1);
+    card->ShowPlayer(2);
+    card->OnFriendReply(reply("2", "0"), 2, "777", "");
+    EXPECT_EQ(web::MyFriendStore::myfriendlist.size(), 1u);
+    web::MyFriendStore::myfriendlist.clear();
+}
 
 TEST_F(SeatEffectsTest, AnExposedKongShowsItsPayerAndNothingWhenThePayerIsNotSeated) {
     // The high half names the payer's server seat, the low half the unit's power of two.

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "data/room.h"
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "table_hud/chat/table_chat.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
+#include "table_hud/frame/after_hand_panel.h"
+#include "table_hud/frame/function_drawer.h"
 #include "table_hud/frame/loudspeaker_line.h"
 #include "table_hud/frame/pattern_strip.h"
 #include "table_hud/frame/start_screen.h"
@@ -248,6 +251,25 @@ TEST_F(TableControlsTest, TheDoubleStakeIsTimedOnlyWhileItsChoiceIsOpen) {
     EXPECT_EQ(countdown_->currOperType, Countdown::Piao);
     begin->HideJiabei();
     EXPECT_EQ(flow_.piaoSteps, 2);
+}
+
+TEST_F(TableControlsTest, QuickTopUpsNameTheirRoomByItsIndex) {
+    // Room kinds and room indexes differ, as the server numbers them.
+    Room::Clear();
+    RoomType first, second;
+    first.RoomIndex = 7;
+    first.roomtype = 1;
+    second.RoomIndex = 9;
+    second.roomtype = 7;
+    Room::RoomList = {first, second};
+    Room::currRoomInfo.roomIndex = 9;
+    auto* after = eng::Node::Create("after")->AddComponent<uiMainOper>();
+    auto* drawer = eng::Node::Create("drawer")->AddComponent<uiBtnFunction>();
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    after->sm_kuaichong_click();  // the room played in
+    drawer->sm_kchong_click();    // the first room of the list
+    EXPECT_EQ(wire_.quickPays, (std::vector<int>{9, 7}));
+    Room::Clear();
 }
 
 TEST_F(TableControlsTest, AChatBubbleHidesAfterItsLastMessageEvenIfTheTableWasHiddenMeanwhile) {

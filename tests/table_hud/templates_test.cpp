@@ -7,6 +7,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/root.h"
 #include "engine/ui/templates.h"
 #include "table/tile_object.h"
@@ -43,9 +44,19 @@ TEST_F(HudTemplatesTest, EveryTableTemplateLoadsWhole) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".json") continue;
         const std::string path = "UIPrefabs/TableHud/" + entry.path().stem().string();
-        EXPECT_NE(eng::UITemplate::Instantiate(path), nullptr) << path;
+        eng::Node* made = eng::UITemplate::Instantiate(path);
+        ASSERT_NE(made, nullptr) << path;
         EXPECT_TRUE(eng::UITemplate::LastErrors().empty())
             << path << ": " << eng::UITemplate::LastErrors()[0];
+        // A button that calls nothing is a dead spot on the table.
+        std::vector<eng::UIButton*> buttons;
+        made->GetComponentsInChildren(buttons, true);
+        for (auto* b : buttons) {
+            // Buttons that stand for a value (the piao choices) are wired in code, by listener.
+            const auto* listener = b->node()->GetComponent<eng::UIEventListener>();
+            EXPECT_TRUE(!b->onClick.Empty() || (listener && !listener->onClick.Empty()))
+                << b->node()->Path() << " calls nothing";
+        }
         ++loaded;
     }
     EXPECT_GT(loaded, 0);

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -57,6 +58,9 @@ class Camera : public Component {
     unsigned cullingMask = ~0u;
     bool clearColor = true, clearDepth = true;
     bool shadows = true;  // the main light's shadows fall on this camera's meshes
+    // When set, every mesh this camera draws wears this material instead of its own (panel meshes
+    // and shadows keep theirs): one look over the whole view, a mask or a silhouette.
+    std::shared_ptr<Material> replacement;
     glm::vec4 background{0.05f, 0.06f, 0.07f, 1.0f};
     // Part of the screen, 0..1 from the bottom left.
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};

@@ -579,7 +579,8 @@ void DrawCamera(Camera& cam, int width, int height) {
         if (!(cam.cullingMask & Layers::Mask(r->node()->layer()))) continue;
         const glm::mat4& model = r->node()->localToWorld();
         if (!Visible(planes, *r->mesh, model)) continue;
-        items.push_back({r, r->mesh.get(), r->material.get(), model, (view * model[3]).z});
+        Material* material = cam.replacement ? cam.replacement.get() : r->material.get();
+        items.push_back({r, r->mesh.get(), material, model, (view * model[3]).z});
     }
     // Opaque first, by queue, then grouped by material and mesh for instancing; transparent ones
     // after, by queue, far to near.

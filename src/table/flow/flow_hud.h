@@ -56,6 +56,8 @@ class FlowHud {
 
     // ---- per-hand choices ----
     virtual void ShowPiao(std::uint8_t /*piaoMax*/) {}
+    // Closes the double-stake and piao choices, and their countdown, without answering them.
+    virtual void EndChoices() {}
     virtual void InitLaizi() {}
     virtual void ShowLaizi(const std::vector<std::uint8_t>& /*wild*/,
                            const std::vector<std::uint8_t>& /*kong*/) {}

@@ -6,6 +6,9 @@
 #include "data/text_tables.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/io/image.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "net/game_msg.h"
 #include "net/message_logic.h"
 #include "table/discard_row.h"
@@ -102,6 +105,7 @@ void GameRun::TakeRows() {
     const TableObjects t = TableObjects::Find();
     ctrSaizi = t.dice;
     ctrCamera = t.camera;
+    ad_Material = t.ad;
 }
 
 // ---- visibility and reset ----
@@ -179,10 +183,12 @@ void GameRun::G_PlayerSelectPiao(std::uint8_t index, std::uint8_t max, std::uint
         std::string label;
         if (text) label = opt == kNoPiaoOpt ? text->Sf_BuPiao : text->Sf_Piao + " " + std::to_string(opt - 1);
         Hud().ShowPiaoFen(index, label);
+        if (index == 0) piaoSettled_ = true;
         popList[index] =
             opt == kNoPiaoOpt ? PaiOper::OPER_BUPIAO : static_cast<PaiOper>(std::min<int>(opt + 19, 29));
         return;
     }
+    piaoSettled_ = false;
     if (!(Desk::Players[0] && Desk::Me().IsReConnect)) Hud().ShowGameBegin();
     if (currDeskData.CurrGameState != DeskData::kWaiting) G_Init(false);
     Hud().InitSeats();
@@ -198,6 +204,9 @@ void GameRun::G_PlayerSelectPiao(std::uint8_t index, std::uint8_t max, std::uint
 
 void GameRun::G_Begin(std::uint8_t dealerIndex, const std::array<std::uint8_t, 4>& dice,
                       const std::vector<std::uint8_t>& tiles) {
+    // The deal ends the choices before it: a panel still open would ask what no longer counts.
+    piaoSettled_ = true;
+    Hud().EndChoices();
     mjHelper.AddPai(tiles);
     if (playerDeskPai) playerDeskPai->SetSaiziArr(dealerIndex, dice);
     if (playerHandsPai) playerHandsPai->SetPlayerHandsPai(0, tiles);
@@ -404,6 +413,22 @@ void GameRun::OnItemUse(int itemId, int count, int /*effectId*/, int userUid, in
 
 void GameRun::Rec_Gift(const std::string& desc) {
     Lobby().ShowAllSuccesTips(desc, 3.0f);
+}
+
+void GameRun::GetimgCallback(int ret, const eng::Image* picture, int arg) {
+    if (ret != 0 || arg != kAdPictureArg || !ad_Material || !picture) return;
+    if (picture->width <= 0 || picture->height <= 0 ||
+        picture->pixels.size() != static_cast<std::size_t>(picture->width) * picture->height * 4)
+        return;
+    auto texture = eng::Texture::Create(picture->width, picture->height, eng::Texture::Format::RGBA8,
+                                        picture->pixels.data());
+    if (!texture) return;
+    // The surface's own material: the picture belongs to this surface alone.
+    auto material =
+        std::make_shared<eng::Material>(ad_Material->material ? *ad_Material->material : eng::Material{});
+    material->texture = std::move(texture);
+    ad_Material->material = std::move(material);
+    ad_Material->node()->SetActive(true);
 }
 
 }  // namespace mj

@@ -32,8 +32,10 @@
 #include "table_hud/table_link.h"
 
 namespace eng {
+class MeshRenderer;
 class Node;
 class UILabel;
+struct Image;
 }  // namespace eng
 
 namespace mj {
@@ -104,6 +106,8 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     CtrDeskSeat* deskSeat = nullptr;
     CtrSaizi* ctrSaizi = nullptr;
     CameraAni* ctrCamera = nullptr;
+    // The advertisement surface on the table: hidden until a picture arrives for it.
+    eng::MeshRenderer* ad_Material = nullptr;
 
     // The HUD and the lobby forms; the defaults do nothing. Set by their owners, which keep them
     // alive while set.
@@ -146,6 +150,10 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     void OnItemUse(int itemId, int count, int effectId, int userUid, int targetUid, int coinType,
                    int coinValue, int length, const std::string& desc);
     void Rec_Gift(const std::string& desc);
+    // A picture download's answer: with ret 0 and the argument 3 (the table's advertisement) the
+    // picture goes onto the advertisement surface, which is then shown; anything else is ignored.
+    static constexpr int kAdPictureArg = 3;
+    void GetimgCallback(int ret, const eng::Image* picture, int arg);
 
     // ---- the player's input and the end of a hand (game_run_input.cpp) ----
     [[nodiscard]] bool CanChupai() const;
@@ -199,12 +207,16 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     static inline FlowHud* hud_ = nullptr;
     static inline FlowLobby* lobby_ = nullptr;
     eng::SubscriptionId handsSub_ = 0, roomSub_ = 0, deskSub_ = 0, playerSub_ = 0, itemSub_ = 0;
+    // Counts discards, so a late claim check can tell it is stale.
     std::uint64_t discardSerial_ = 0;
     // The tile the player threw himself and whose echo is still due; none once it came. An echo of
     // another tile is the dealer playing for him (auto-play, time-out), which the table then shows.
     std::optional<std::uint8_t> ownDiscardSent_;
-    std::unique_ptr<TableFlow> flow_;  // what the HUD's buttons call back, installed while alive  // counts
-                                       // discards, so a late claim check can tell it is stale
+    // The hand has no piao question left for the player: the server announced his choice (made
+    // by him, or for him when its time ran out) or began the deal. A piao step that comes late,
+    // after a slow double-stake choice, then neither opens the panel nor answers a second time.
+    bool piaoSettled_ = false;
+    std::unique_ptr<TableFlow> flow_;  // what the HUD's buttons call back, installed while alive
 };
 
 }  // namespace mj

@@ -259,6 +259,7 @@ eng::Task GameRun::WildTile() {
 
 eng::Task GameRun::PiaoWait() {
     co_await eng::Seconds(0.5f);
+    if (piaoSettled_) co_return;
     if (piaoMax == 0) {  // the server waits for an answer even in a room without side bets
         net::GameMsg::SendMsg_4_9(kPiaoChoices, kNoPiaoOpt);
         co_return;
@@ -293,6 +294,7 @@ void GameRun::G_ReConnect(const net::ReconnectSnapshot& r) {
     StopAllTasks();
     Liangdao = {};
     isReconcet = true;
+    piaoSettled_ = true;
     net::MessageLogic::OnGameStart();
     Hud().HideAfterHand();
     Hud().ReconnectSeats();

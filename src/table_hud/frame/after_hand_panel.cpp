@@ -205,8 +205,7 @@ void uiMainOper::sm_share_click() {
 }
 
 void uiMainOper::sm_kuaichong_click() {
-    if (auto* w = TableLinks::Wire())
-        w->ShowQuickPay(Room::GetCurrRoomType() ? Room::GetCurrRoomType()->roomtype : 0);
+    if (auto* w = TableLinks::Wire()) w->ShowQuickPay(Room::currRoomInfo.roomIndex);
 }
 
 }  // namespace mj

@@ -141,7 +141,8 @@ void uiBtnFunction::sm_btnBack_click() {
 void uiBtnFunction::sm_kchong_click() {
     auto* w = TableLinks::Wire();
     if (!w) return;
-    w->ShowQuickPay(Room::RoomList.empty() ? 0 : Room::RoomList.front().roomtype);
+    // The offer counts against the first room of the list.
+    w->ShowQuickPay(Room::RoomList.empty() ? -1 : Room::RoomList.front().RoomIndex);
 }
 
 void uiBtnFunction::sm_zhanji_click() {

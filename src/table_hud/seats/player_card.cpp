@@ -9,15 +9,18 @@
 #include "data/game_sdk.h"
 #include "data/text_tables.h"
 #include "engine/core/node.h"
+#include "engine/io/record.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/toast.h"
+#include "table_hud/seats/seat_panels.h"
 #include "table_hud/table_link.h"
+#include "web/arr_operations.h"
+#include "web/friend_store.h"
 
 namespace mj {
 
 namespace {
-constexpr int kHeads = 6;
 constexpr std::uint8_t kDetailRequest = 1;
 
 // Sets a sprite only when the art has it, so a level beyond the pictures keeps the last one.
@@ -50,6 +53,7 @@ void RegisterPlayerCard() {
             f.Child("txtShenlv", c.txtShenlv, "card/rate");
             f.Child("txtPanshu", c.txtPanshu, "card/games");
             f.Child("headImg", c.headImg, "card/head");
+            f.Child("headWeb", c.headWeb, "card/head/web");
             f.Child("vipLevel", c.vipLevel, "card/vip");
             f.Child("spCharm", c.spCharm, "card/charmLevel");
             f.Child("imglv", c.imglv, "card/level");
@@ -88,8 +92,11 @@ void uiUserfrm::ShowPlayer(int playerindex) {
     if (auto* l = txtID.get()) l->SetText(std::to_string(p->Uid()));
     if (auto* l = txtNick.get()) l->SetText(p->Nick());
     if (auto* l = txtCoin.get()) l->SetText(std::to_string(p->GetCoin(CoinKind::kCoin)));
-    if (auto* h = headImg.get())
-        h->SetSprite("hall/head_" + std::to_string(std::clamp(p->TouX(), 1, kHeads)));
+    eng::Ref<uiUserfrm> self(this);
+    ShowSeatHead(*p, headImg.get(), headWeb.get(), [self](std::int32_t uid) {
+        const uiUserfrm* card = self.get();
+        return card && card->currPlayer && card->currPlayer->Uid() == uid;
+    });
     const int vip = p->VipInfo ? p->VipInfo->VipLevel : 0;
     if (auto* v = vipLevel.get()) {
         v->node()->SetActive(vip > 0);
@@ -160,6 +167,25 @@ void uiUserfrm::SendGift(int itemid) {
     } else if (w) {
         w->ShowBuyItem(itemid, kShopCoinType);
     }
+}
+
+void uiUserfrm::OnFriendReply(const std::string& jsontext, int oper, const std::string& /*fuid*/,
+                              const std::string& /*sms*/) {
+    if (oper != kAddFriendOper) return;
+    const auto reply = eng::FromJson<web::BaseJsonObj>(jsontext);
+    if (!reply || reply->arr0 != std::to_string(kAddFriendOper)) return;
+    ShowToast(reply->msg, kToastSeconds);
+    if (reply->result != "0") return;
+    if (const Player* p = currPlayer) {
+        const std::string uid = std::to_string(p->Uid());
+        if (!web::MyFriendStore::FindFriend(uid)) {
+            auto entry = web::MyFriendStore::Create(web::MyFriendStore::kFriendList);
+            entry->nick = p->Nick();
+            entry->uid = uid;
+            entry->isFriend = 1;
+        }
+    }
+    Hide();
 }
 
 void uiUserfrm::sm_flower_click() {

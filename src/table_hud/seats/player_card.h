@@ -29,6 +29,7 @@ class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
 
     eng::Ref<eng::UILabel> txtID, txtNick, txtCoin, txtCharm, txtQianmin, txtShenlv, txtPanshu;
     eng::Ref<eng::UISprite> headImg, vipLevel, spCharm, imglv;
+    eng::Ref<eng::UITexture> headWeb;  // an uploaded head, over the built-in one
     std::array<eng::Ref<eng::UISprite>, kStars> starlv;
     std::array<eng::Ref<eng::UISprite>, kGiftSlots> imgRecGift;
     std::array<eng::Ref<eng::UILabel>, kGiftSlots> txtRecGift;
@@ -47,6 +48,12 @@ class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
     // The detail reply for a player: refreshes coins and charm, and the received gifts when it is
     // the player shown.
     void OnDetails(int ret, const Player& player);
+    // The web answer to an add-friend request (operation 2; others are not the card's): on success
+    // the shown player joins the friend list and the card closes, else it stays; the server's
+    // message is shown either way. An answer that does not read is ignored.
+    static constexpr int kAddFriendOper = 2;
+    void OnFriendReply(const std::string& jsontext, int oper, const std::string& fuid,
+                       const std::string& sms);
 
     void Awake() override;
 };

@@ -16,12 +16,12 @@
 #include "table_hud/results/score_sheet.h"
 #include "table_hud/seats/player_card.h"
 #include "table_hud/table_link.h"
+#include "ui/hall/head_picture.h"
 
 namespace mj {
 
 namespace {
 
-constexpr int kHeads = 6;
 constexpr int kFlower = 5, kEgg = 6, kMute = 4;
 constexpr float kLabelRise = 40.0f;
 constexpr float kLabelFade = 1.0f;
@@ -37,6 +37,7 @@ void RegisterSeatPanels() {
                                                f.Child("lbNick", c.lbNick, "nick");
                                                f.Child("lbCoin", c.lbCoin, "coin");
                                                f.Child("imgHead", c.imgHead, "head");
+                                               f.Child("imgWeb", c.imgWeb, "head/web");
                                                f.Child("icoVip", c.icoVip, "head/icoVip");
                                                f.Child("vipLv", c.vipLv, "head/icoVip/vipLv");
                                                f.Child("ico", c.ico, "head/ico");
@@ -135,8 +136,29 @@ void uiUserItem::SetUser(int playerIndex) {
     if (auto n = icoVip.lock()) n->SetActive(vip > 0);
     if (auto n = ico.lock()) n->SetActive(vip <= 0);
     if (auto* l = vipLv.get()) l->SetText(std::to_string(vip));
-    if (auto* h = imgHead.get())
-        h->SetSprite("hall/head_" + std::to_string(std::clamp(p->TouX(), 1, kHeads)));
+    eng::Ref<uiUserItem> self(this);
+    ShowSeatHead(*p, imgHead.get(), imgWeb.get(), [self, playerIndex](std::int32_t uid) {
+        const uiUserItem* item = self.get();
+        const Player* now = Desk::At(playerIndex);
+        return item && item->currPlayerIndex == playerIndex && now && now->Uid() == uid;
+    });
+}
+
+void ShowSeatHead(const Player& p, eng::UISprite* sprite, eng::UITexture* web,
+                  std::function<bool(std::int32_t uid)> stillShows) {
+    if (sprite) sprite->SetSprite(HeadSprite(p.TouX()));
+    if (!web) return;
+    web->node()->SetActive(false);
+    if (p.Newhead.empty() || !HeadPictures::fetch) return;
+    eng::Ref<eng::UITexture> target(web);
+    const std::int32_t uid = p.Uid();
+    HeadPictures::fetch(p.Newhead, uid,
+                        [target, uid, stillShows = std::move(stillShows)](std::shared_ptr<eng::Texture> tex) {
+                            eng::UITexture* w = target.get();
+                            if (!tex || !w || (stillShows && !stillShows(uid))) return;
+                            w->SetTexture(std::move(tex));
+                            w->node()->SetActive(true);
+                        });
 }
 
 void uiUserItem::sm_userClick() {

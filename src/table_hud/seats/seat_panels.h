@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/text_tables.h"
@@ -16,6 +17,14 @@
 
 namespace mj {
 
+class Player;
+
+// A player's head: the built-in picture of his head number in sprite, and, when he has uploaded one,
+// that picture fetched into web over it, provided stillShows(uid) says the place still shows him
+// when it arrives. web stays hidden otherwise.
+void ShowSeatHead(const Player& p, eng::UISprite* sprite, eng::UITexture* web,
+                  std::function<bool(std::int32_t uid)> stillShows);
+
 class uiUserItem : public eng::Component {
   public:
     static constexpr float kInDelay = 0.5f;
@@ -23,6 +32,7 @@ class uiUserItem : public eng::Component {
 
     eng::Ref<eng::UILabel> lbNick, lbCoin, vipLv;
     eng::Ref<eng::UISprite> imgHead;
+    eng::Ref<eng::UITexture> imgWeb;  // an uploaded head, over the built-in one
     eng::NodeRef icoVip, ico;
     eng::NodeRef flyTo;  // where the avatar flies when it leaves
     glm::vec3 trFrom{0, 0, 0};

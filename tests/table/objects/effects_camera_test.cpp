@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/mesh.h"
 #include "table/seat_compass.h"
 #include "table/table_camera.h"
 #include "table_fixture.h"
@@ -188,6 +189,25 @@ TEST_F(CameraTest, ADraggedSquareStaysInsideItsAreaAtEverySize) {
     n->SetLocalPosition({-500, 50, 0});
     eng::Loop::Step();
     EXPECT_EQ(n->localPosition(), glm::vec3(-80, 0, 0));
+}
+
+TEST_F(CameraTest, TheReplacementLookLastsWhileItsComponentIsOn) {
+    auto* cam = eng::Node::Create("view")->AddComponent<eng::Camera>();
+    auto* look = eng::Node::Create("host")->AddComponent<mj::qorYinzi>();
+    look->currCamera = cam;
+    look->shader = std::make_shared<eng::Material>();
+    eng::Loop::Step();
+    EXPECT_EQ(cam->replacement, look->shader);
+    look->node()->SetActive(false);
+    EXPECT_EQ(cam->replacement, nullptr);
+
+    // Another look given meanwhile is not taken away.
+    look->node()->SetActive(true);
+    eng::Loop::Step();
+    auto other = std::make_shared<eng::Material>();
+    cam->replacement = other;
+    look->node()->SetActive(false);
+    EXPECT_EQ(cam->replacement, other);
 }
 
 }  // namespace
