@@ -41,12 +41,14 @@
 #include "ui/lobby/hall_features_link.h"
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
+#include "web/oper_www.h"
 
 namespace mj {
 
 namespace {
 
 constexpr int kHappyGirl = 1, kSadGirl = 2, kOneButton = 1;
+constexpr int kAddFriendOper = 2;  // the friend operation that asks to add a friend
 
 UIManage* Manager() {
     return UIManage::Exists() ? &UIManage::Self() : nullptr;
@@ -465,6 +467,19 @@ void TableWiring::Awake() {
     detailsSub_ = net::MessageLogic::event_DecodeMsg_3_7.Subscribe([](int ret, Player& p) {
         if (auto* card = uiUserfrm::Self()) card->OnDetails(ret, p);
     });
+    // The card's add-friend answer: the server's text in the success toast; a request taken
+    // lists the player shown among the friends and closes the card.
+    friendSub_ = web::OperWWW::event_mychatoper.Subscribe(
+        [](const std::string& text, int oper, const std::string&, const std::string&) {
+            auto* card = uiUserfrm::Self();
+            if (oper != kAddFriendOper || !card) return;
+            const Player* shown = card->currPlayer;
+            const auto answer = web::OperWWW::AddFriendReply(
+                text, shown ? std::to_string(shown->Uid()) : std::string(), shown ? shown->Nick() : "");
+            if (!answer) return;
+            if (auto* m = Manager()) m->ShowAllSuccesTips(answer->msg, 0);
+            if (answer->added) card->Hide();
+        });
     TableSound::play = [](std::string_view name) {
         if (auto* s = SoundHelper::Self()) s->PlaySound(name);
     };
@@ -495,6 +510,7 @@ void TableWiring::Awake() {
 void TableWiring::OnDestroy() {
     net::MessageLogic::event_Chat.Unsubscribe(chatSub_);
     net::MessageLogic::event_DecodeMsg_3_7.Unsubscribe(detailsSub_);
+    web::OperWWW::event_mychatoper.Unsubscribe(friendSub_);
     if (TableLink::installed == &Link()) TableLink::installed = nullptr;
     if (net::GameMsg::hud == &Rules()) net::GameMsg::hud = nullptr;
     if (TableLinks::Wire() == &Wire()) TableLinks::Set(TableLinks::Flow(), nullptr);

@@ -39,7 +39,7 @@ class TableWiring : public eng::Component {
 
   private:
     eng::NodeRef hud_;
-    eng::SubscriptionId chatSub_ = 0, detailsSub_ = 0;
+    eng::SubscriptionId chatSub_ = 0, detailsSub_ = 0, friendSub_ = 0;
 };
 
 // Adds the wiring to a freshly built table scene (its root node).
