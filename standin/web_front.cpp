@@ -16,6 +16,7 @@
 
 #include "game_server.h"
 #include "house.h"
+#include "picture.h"
 #include "store.h"
 #include "web_rewards.h"
 #include "xml_text.h"
@@ -120,6 +121,7 @@ class WebRoutes {
         PhoneCode();
         ExternalLogins();
         Leaderboards();
+        LoginAdvert();
     }
 
   private:
@@ -1027,6 +1029,32 @@ class WebRoutes {
             return 0;
         });
         return e;
+    }
+
+    // The advertisement after the sign-in: signed over uid, game id, SP number and time; offered
+    // only while the knob is on. Its picture is drawn here, its page is the activity address.
+    static constexpr int kAdvertWidth = 560, kAdvertHeight = 300;
+    void LoginAdvert() {
+        server_.Get(Route("Active_adsUrl"), [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string signedText =
+                Field(req, "arr0") + Field(req, "arr1") + Field(req, "arr2") + Field(req, "arr3");
+            if (Field(req, "arr4") != Md5Salted(signedText) || !Number(Field(req, "arr0")))
+                return Send(res, {{"status", "2"}, {"info", "校验失败"}});
+            if (!house_.OnIo([this] { return house_.Knobs().loginAds; }))
+                return Send(res, {{"status", "1"}, {"info", "没有广告"}});
+            const std::string web = house_.HttpBase() + "/web/";
+            Send(res, {{"status", "0"},
+                       {"info", ""},
+                       {"data",
+                        {{"img", web + "Ad_pic_url/login_advert.png"},
+                         {"url", web + "Active_Url/"},
+                         {"action_flag", "0"},
+                         {"duijiang_flag", "0"}}}});
+        });
+        server_.Get(Route("Ad_pic_url") + "login_advert.png",
+                    [](const httplib::Request&, httplib::Response& res) {
+                        res.set_content(AdvertPng(kAdvertWidth, kAdvertHeight), "image/png");
+                    });
     }
 
     void GameList() {
