@@ -122,6 +122,7 @@ class WebRoutes {
         ExternalLogins();
         Leaderboards();
         LoginAdvert();
+        ListPictures();
     }
 
   private:
@@ -1057,6 +1058,16 @@ class WebRoutes {
                     });
     }
 
+    // The pictures that the game list and the prize catalogue name, drawn here.
+    static constexpr int kIconSide = 96;
+    void ListPictures() {
+        for (const char* route : {R"(/web/URL_GameIco/game_\d+\.png)", R"(/web/prize/p\d+\.png)"}) {
+            server_.Get(route, [](const httplib::Request&, httplib::Response& res) {
+                res.set_content(AdvertPng(kIconSide, kIconSide), "image/png");
+            });
+        }
+    }
+
     void GameList() {
         server_.Get(Route("URL_GameXml"), [](const httplib::Request& req, httplib::Response& res) {
             if (!Number(Field(req, "arr0")) || !Number(Field(req, "arr1"))) {
@@ -1096,10 +1107,11 @@ class WebRoutes {
 
     void PrizeExchange() {
         server_.Get(
-            R"(/web/UrlGetPrizeInfo/(\d+)\.xml)", [](const httplib::Request&, httplib::Response& res) {
-                std::string xml =
+            R"(/web/UrlGetPrizeInfo/(\d+)\.xml)", [this](const httplib::Request&, httplib::Response& res) {
+                std::string xml = fmt::format(
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <urls num=\"1\">\n"
-                    "    <u id=\"1\" ad=\"/prize/\" />\n  </urls>\n";
+                    "    <u id=\"1\" ad=\"{}/web/prize/\" />\n  </urls>\n",
+                    house_.HttpBase());
                 xml += fmt::format("  <prize num=\"{}\">\n", std::size(kPrizes));
                 int id = 0;
                 for (const Prize& p : kPrizes)
