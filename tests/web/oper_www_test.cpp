@@ -1,6 +1,6 @@
 // The web operations' rules without a server: the ten-part text, the pay-list address, time texts,
-// the list readers with short counts and bad entries, the local history and sent-gift files, the
-// prize catalogue and its checks, and the form-post runner's log.
+// the list readers with short counts and bad entries, the add-friend answer, the local history and
+// sent-gift files, the prize catalogue and its checks, and the form-post runner's log.
 
 #include <gtest/gtest.h>
 
