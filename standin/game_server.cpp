@@ -30,44 +30,9 @@ int GameServer::Desk::Seated() const {
 }
 
 GameServer::GameServer(House& house) : house_(house), acceptor_(house.Io()), wallRandom_(house.Random()()) {
-    using msg::kDesk;
-    using msg::kHall;
-    using msg::kTable;
-    handlers_ = {
-        {Key(kHall, 10), &GameServer::RoomTypes},
-        {Key(kHall, 11), &GameServer::RoomEnter},
-        {Key(kHall, 12), &GameServer::RoomDescription},
-        {Key(kHall, 13), &GameServer::FindDesk},
-        {Key(kHall, 14), &GameServer::RoomPeople},
-        {Key(kHall, 20), &GameServer::MatchList},
-        {Key(kHall, 21), &GameServer::MatchDetail},
-        {Key(kHall, 22), &GameServer::MatchRanking},
-        {Key(kHall, 23), &GameServer::MatchApply},
-        {Key(kHall, 24), &GameServer::MatchesApplied},
-        {Key(kHall, 30), &GameServer::Relief},
-        {Key(kHall, 32), &GameServer::PhoneBinding},
-        {Key(kHall, 33), &GameServer::ReliefAmount},
-        {Key(kHall, 60), &GameServer::Achievements},
-        {Key(kHall, 72), &GameServer::Bag},
-        {Key(kHall, 73), &GameServer::Car},
-        {Key(kHall, 74), &GameServer::UseItem},
-        {Key(kHall, 76), &GameServer::Buy},
-        {Key(kHall, 77), &GameServer::Exchange},
-        {Key(kHall, 80), &GameServer::Tasks},
-        {Key(kDesk, 1), &GameServer::Seat},
-        {Key(kDesk, 3), &GameServer::DeskState},
-        {Key(kDesk, 5), &GameServer::CoinRefresh},
-        {Key(kDesk, 7), &GameServer::PlayerDetails},
-        {Key(kDesk, 10), &GameServer::Chat},
-        {Key(kTable, 1), &GameServer::Ready},
-        {Key(kTable, 9), &GameServer::PiaoChoice},
-        {Key(kTable, 10), &GameServer::DealSeen},
-        {Key(kTable, 13), &GameServer::ShowHand},
-        {Key(kTable, 21), &GameServer::TableOperation},
-        {Key(kTable, 22), &GameServer::AskWin},
-        {Key(kTable, 100), &GameServer::NextHand},
-        {Key(msg::kKeepAlive, 1), &GameServer::KeepAlive},
-    };
+#define STANDIN_HANDLER_ENTRY(family, sub, name) {Key(msg::family, sub), &GameServer::name},
+    handlers_ = {STANDIN_GAME_MESSAGES(STANDIN_HANDLER_ENTRY)};
+#undef STANDIN_HANDLER_ENTRY
 }
 
 GameServer::~GameServer() = default;
@@ -251,6 +216,11 @@ void GameServer::Recharged(std::int32_t uid, std::uint8_t coinKind, std::int64_t
         // A recharge raises the VIP value too: the player's details follow, as after asking.
         SendDetails(*s, 0, *s->account);
     }
+}
+
+void GameServer::PackBought(std::int32_t uid, std::int32_t packId) {
+    constexpr std::uint8_t kPackNotice = 1;
+    if (Session* s = Online(uid)) Send(*s, msg::kDesk, 8, BodyWriter().U8(kPackNotice).I32(packId).I32(1));
 }
 
 nlohmann::json GameServer::Describe() const {

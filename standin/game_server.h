@@ -33,6 +33,50 @@ namespace msg {
 inline constexpr std::uint16_t kHall = 2, kDesk = 3, kTable = 4, kKeepAlive = 100;
 }
 
+// Every message this server answers, once: its family, its sub id and the member that handles it
+// (as X(family, sub, Handler)). The handlers are declared and the dispatch table is filled from
+// this one list.
+#define STANDIN_GAME_MESSAGES(X)  \
+    /* game_server.cpp */         \
+    X(kKeepAlive, 1, KeepAlive)   \
+    /* hall_rooms.cpp */          \
+    X(kHall, 10, RoomTypes)       \
+    X(kHall, 11, RoomEnter)       \
+    X(kHall, 12, RoomDescription) \
+    X(kHall, 13, FindDesk)        \
+    X(kHall, 14, RoomPeople)      \
+    X(kHall, 30, Relief)          \
+    X(kHall, 32, PhoneBinding)    \
+    X(kHall, 33, ReliefAmount)    \
+    /* hall_matches.cpp */        \
+    X(kHall, 20, MatchList)       \
+    X(kHall, 21, MatchDetail)     \
+    X(kHall, 22, MatchRanking)    \
+    X(kHall, 23, MatchApply)      \
+    X(kHall, 24, MatchesApplied)  \
+    /* hall_items.cpp */          \
+    X(kHall, 60, Achievements)    \
+    X(kHall, 72, Bag)             \
+    X(kHall, 73, Car)             \
+    X(kHall, 74, UseItem)         \
+    X(kHall, 76, Buy)             \
+    X(kHall, 77, Exchange)        \
+    X(kHall, 80, Tasks)           \
+    /* desk_messages.cpp */       \
+    X(kDesk, 1, Seat)             \
+    X(kDesk, 3, DeskState)        \
+    X(kDesk, 5, CoinRefresh)      \
+    X(kDesk, 7, PlayerDetails)    \
+    X(kDesk, 10, Chat)            \
+    /* table_messages.cpp */      \
+    X(kTable, 1, Ready)           \
+    X(kTable, 9, PiaoChoice)      \
+    X(kTable, 10, DealSeen)       \
+    X(kTable, 13, ShowHand)       \
+    X(kTable, 21, TableOperation) \
+    X(kTable, 22, AskWin)         \
+    X(kTable, 100, NextHand)
+
 class GameServer {
   public:
     explicit GameServer(House& house);
@@ -56,6 +100,8 @@ class GameServer {
     void CoinsChanged(std::int32_t uid);
     // A paid recharge of amount of a coin kind, told to a signed-in client as a recharge.
     void Recharged(std::int32_t uid, std::uint8_t coinKind, std::int64_t amount);
+    // A gift pack paid for, told to a signed-in client (3/8) so that it withdraws the offer.
+    void PackBought(std::int32_t uid, std::int32_t packId);
 
   private:
     struct TableSeats;
@@ -87,6 +133,9 @@ class GameServer {
     };
     using SessionPtr = std::shared_ptr<Session>;
     using Handler = void (GameServer::*)(Session&, BodyReader&);
+#define STANDIN_DECLARE_HANDLER(family, sub, name) void name(Session& s, BodyReader& r);
+    STANDIN_GAME_MESSAGES(STANDIN_DECLARE_HANDLER)
+#undef STANDIN_DECLARE_HANDLER
 
     void Accept();
     void OnFrame(const SessionPtr& s, const Frame& f);
@@ -97,35 +146,14 @@ class GameServer {
 
     // game_server.cpp
     void SignIn(Session& s, const Frame& f);
-    void KeepAlive(Session& s, BodyReader& r);
 
     // hall_rooms.cpp: room list, entering and leaving, desk lookup, relief money, account values.
-    void RoomTypes(Session& s, BodyReader& r);        // 2/10
-    void RoomEnter(Session& s, BodyReader& r);        // 2/11
-    void RoomDescription(Session& s, BodyReader& r);  // 2/12
-    void FindDesk(Session& s, BodyReader& r);         // 2/13
-    void RoomPeople(Session& s, BodyReader& r);       // 2/14
-    void Relief(Session& s, BodyReader& r);           // 2/30
-    void PhoneBinding(Session& s, BodyReader& r);     // 2/32
-    void ReliefAmount(Session& s, BodyReader& r);     // 2/33
     void LeaveRoom(Session& s);
 
     // hall_matches.cpp
-    void MatchList(Session& s, BodyReader& r);       // 2/20
-    void MatchDetail(Session& s, BodyReader& r);     // 2/21
-    void MatchRanking(Session& s, BodyReader& r);    // 2/22
-    void MatchApply(Session& s, BodyReader& r);      // 2/23
-    void MatchesApplied(Session& s, BodyReader& r);  // 2/24
     [[nodiscard]] int Applicants(const MatchDef& m) const;
 
     // hall_items.cpp
-    void Achievements(Session& s, BodyReader& r);  // 2/60
-    void Bag(Session& s, BodyReader& r);           // 2/72
-    void Car(Session& s, BodyReader& r);           // 2/73
-    void UseItem(Session& s, BodyReader& r);       // 2/74
-    void Buy(Session& s, BodyReader& r);           // 2/76
-    void Exchange(Session& s, BodyReader& r);      // 2/77
-    void Tasks(Session& s, BodyReader& r);         // 2/80
     void SendBag(Session& s);
     void SendTasks(Session& s, const std::vector<std::int32_t>& ids);
     // Counts one happening of the trigger towards the account's open tasks and reports the tasks
@@ -134,12 +162,7 @@ class GameServer {
     void ResetDailyTasks(Account& a, std::int64_t today);
 
     // desk_messages.cpp
-    void Seat(Session& s, BodyReader& r);           // 3/1
-    void DeskState(Session& s, BodyReader& r);      // 3/3
-    void CoinRefresh(Session& s, BodyReader& r);    // 3/5
-    void PlayerDetails(Session& s, BodyReader& r);  // 3/7
     void SendDetails(Session& s, std::uint8_t type, const Account& a);
-    void Chat(Session& s, BodyReader& r);  // 3/10
     // seat: the account's seat when it sits at the receiver's desk without a session of its own.
     void SendCoins(Session& to, const Account& a, std::int32_t changeType, std::uint8_t coinKind,
                    std::int64_t amount, int seat = -1);
@@ -153,13 +176,6 @@ class GameServer {
 
     // table_messages.cpp: seating opponents, starting and ending hands, the players' table
     // messages, coins after a hand, and coming back to a hand after a lost connection.
-    void Ready(Session& s, BodyReader& r);           // 4/1
-    void PiaoChoice(Session& s, BodyReader& r);      // 4/9
-    void DealSeen(Session& s, BodyReader& r);        // 4/10
-    void ShowHand(Session& s, BodyReader& r);        // 4/13
-    void TableOperation(Session& s, BodyReader& r);  // 4/21
-    void AskWin(Session& s, BodyReader& r);          // 4/22
-    void NextHand(Session& s, BodyReader& r);        // 4/100
     [[nodiscard]] dealer::Hand* HandOf(const Session& s);
     void MaybeStart(Desk& d);
     void FillWithOpponents(Desk& d);
@@ -173,7 +189,9 @@ class GameServer {
     bool Rejoin(Session& s);
     void SendRejoin(const SessionPtr& s);
     [[nodiscard]] const Account* SeatAccount(std::int32_t uid);
-    [[nodiscard]] bool IsOpponent(std::int32_t uid) const { return opponents_.count(uid) > 0; }
+    [[nodiscard]] bool IsOpponent(std::int32_t uid) const {
+        return opponents_.count(uid) > 0;
+    }
     [[nodiscard]] int Players(const Desk& d) const;  // seats held by real accounts
 
     House& house_;

@@ -11,7 +11,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "content_types.h"
 #include "game_server.h"
 #include "house.h"
 #include "store.h"
@@ -25,14 +28,24 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kText = "text/plain; charset=utf-8";
-constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr const char* kJson = "application/json";
 // The store path of the address file, which the stand-in writes itself.
 constexpr const char* kHallUrlPath = "game/hallurl_w";
 // The local version file is the client's own; it is never listed.
 constexpr const char* kVersionFilePath = "game/gameconfigver_w";
 constexpr const char* kShopPath = "game/shop";
+
+// Whether an admin request's body is an object holding each of these fields, of its kind.
+using JsonKind = bool (json::*)() const noexcept;
+using Fields = std::vector<std::pair<const char*, JsonKind>>;
+bool Holds(const json& j, const Fields& fields) {
+    if (!j.is_object()) return false;
+    for (const auto& [key, is] : fields) {
+        const auto it = j.find(key);
+        if (it == j.end() || !((*it).*is)()) return false;
+    }
+    return true;
+}
 
 struct UrlField {
     const char* name;
@@ -256,16 +269,19 @@ std::string HttpFront::HallUrl() const {
     return xml + "</HallURL>\n";
 }
 
+std::map<std::string, ServedFile> HttpFront::ServedConfigFiles() const {
+    return ConfigFiles(house_.Opts().configDir, HallUrl(),
+                       house_.OnIo([this] { return house_.Knobs().shopFirst; }), house_.Opts().clientShop);
+}
+
 void HttpFront::ConfigRoutes() {
     // Version check: the control line. Field 0 names the version file.
     server_->Get("/config/check", [this](const httplib::Request&, httplib::Response& res) {
         const std::string switches = house_.OnIo([this] { return house_.Knobs().switches; });
-        res.set_content(house_.HttpBase() + "/config/version|" + switches, kText);
+        res.set_content(house_.HttpBase() + "/config/version|" + switches, content::kText);
     });
     server_->Get("/config/version", [this](const httplib::Request&, httplib::Response& res) {
-        const auto files =
-            ConfigFiles(house_.Opts().configDir, HallUrl(),
-                        house_.OnIo([this] { return house_.Knobs().shopFirst; }), house_.Opts().clientShop);
+        const auto files = ServedConfigFiles();
         std::int64_t total = 0;
         std::string list;
         for (auto& [path, f] : files) {
@@ -277,20 +293,18 @@ void HttpFront::ConfigRoutes() {
             fmt::format("<root ver=\"{}\" check=\"{}/config/check\">\n  <url>\n    <u url=\"{}/config/file\" "
                         "/>\n  </url>\n  <list>\n{}  </list>\n</root>\n",
                         total % 1000000000, http, http, list),
-            kXml);
+            content::kXml);
     });
     // One file by its id. Only listed files are served; the id never becomes a path.
     server_->Get("/config/file", [this](const httplib::Request& req, httplib::Response& res) {
-        const auto files =
-            ConfigFiles(house_.Opts().configDir, HallUrl(),
-                        house_.OnIo([this] { return house_.Knobs().shopFirst; }), house_.Opts().clientShop);
+        const auto files = ServedConfigFiles();
         auto it = files.find(req.get_param_value("fid"));
         if (it == files.end()) {
             res.status = 404;
-            res.set_content("no such file", kText);
+            res.set_content("no such file", content::kText);
             return;
         }
-        res.set_content(it->second.text, kXml);
+        res.set_content(it->second.text, content::kXml);
     });
 }
 
@@ -321,95 +335,87 @@ void HttpFront::AdminRoutes() {
         if (!found) return reply(res, 404, {{"error", "no such account"}});
         reply(res, 200, *found);
     });
-    // {"user", "password", "nick"}: a new account; the password as a player would type it.
-    server_->Post("/admin/account", [this, reply](const httplib::Request& req, httplib::Response& res) {
-        const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("password") ||
-            !j["password"].is_string())
-            return reply(res, 400, {{"error", "user and password are required"}});
-        auto made = house_.OnIo([&]() -> std::optional<json> {
-            std::string user = j["user"].get<std::string>();
-            for (auto& c : user) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            const std::string form = Md5Hex(j["password"].get<std::string>() + house_.Deploy().salt);
-            Account* a = house_.Accounts().Create(user, form, j.value("nick", user));
-            if (!a) return std::nullopt;
-            a->coins = house_.Goods().startCoins;
-            house_.SaveAccounts();
-            return Store::Public(*a);
+    // An admin POST: the body must hold the fields (else 400, saying what is required); act runs on
+    // the I/O thread with the body and gives the answer, or none, which is refused with `refusal`.
+    struct Refusal {
+        int status;
+        const char* error;
+    };
+    auto post = [this, reply](const char* path, Fields fields, const char* required, Refusal refusal,
+                              auto act) {
+        server_->Post(path, [=, this](const httplib::Request& req, httplib::Response& res) {
+            const json j = json::parse(req.body, nullptr, false);
+            if (!Holds(j, fields)) return reply(res, 400, {{"error", required}});
+            auto answer = house_.OnIo([&]() -> std::optional<json> { return act(j); });
+            if (!answer) return reply(res, refusal.status, {{"error", refusal.error}});
+            reply(res, 200, *answer);
         });
-        if (!made) return reply(res, 409, {{"error", "the user name is taken"}});
-        reply(res, 200, *made);
-    });
+    };
+    // {"user", "password", "nick"}: a new account; the password as a player would type it.
+    post("/admin/account", {{"user", &json::is_string}, {"password", &json::is_string}},
+         "user and password are required", {409, "the user name is taken"},
+         [this](const json& j) -> std::optional<json> {
+             std::string user = j["user"].get<std::string>();
+             for (auto& c : user) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+             const std::string form = Md5Hex(j["password"].get<std::string>() + house_.Deploy().salt);
+             Account* a = house_.Accounts().Create(user, form, j.value("nick", user));
+             if (!a) return std::nullopt;
+             a->coins = house_.Goods().startCoins;
+             house_.SaveAccounts();
+             return Store::Public(*a);
+         });
     // {"user", "items": {"20": 3, ...}}: sets what the bag holds (for a timed item its end time);
     // a count of 0 takes the item out. The client sees it the next time it asks for the bag.
-    server_->Post("/admin/items", [this, reply](const httplib::Request& req, httplib::Response& res) {
-        const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("items") ||
-            !j["items"].is_object())
-            return reply(res, 400, {{"error", "user and items are required"}});
-        auto done = house_.OnIo([&]() -> std::optional<json> {
-            Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
-            if (!a) return std::nullopt;
-            for (auto& [id, value] : j["items"].items()) {
-                std::int32_t key = 0;
-                const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), key);
-                if (ec != std::errc() || end != id.data() + id.size() || !value.is_number_integer()) continue;
-                if (value.get<std::int64_t>() <= 0)
-                    a->items.erase(key);
-                else
-                    a->items[key] = value.get<std::int32_t>();
-            }
-            house_.SaveAccounts();
-            return Store::Public(*a);
-        });
-        if (!done) return reply(res, 404, {{"error", "no such account"}});
-        reply(res, 200, *done);
-    });
+    post("/admin/items", {{"user", &json::is_string}, {"items", &json::is_object}},
+         "user and items are required", {404, "no such account"},
+         [this](const json& j) -> std::optional<json> {
+             Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+             if (!a) return std::nullopt;
+             for (auto& [id, value] : j["items"].items()) {
+                 std::int32_t key = 0;
+                 const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), key);
+                 if (ec != std::errc() || end != id.data() + id.size() || !value.is_number_integer())
+                     continue;
+                 if (value.get<std::int64_t>() <= 0)
+                     a->items.erase(key);
+                 else
+                     a->items[key] = value.get<std::int32_t>();
+             }
+             house_.SaveAccounts();
+             return Store::Public(*a);
+         });
     // {"user"}: cuts that account's game connection now, as a lost network would.
-    server_->Post("/admin/cut", [this, reply](const httplib::Request& req, httplib::Response& res) {
-        const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string())
-            return reply(res, 400, {{"error", "user is required"}});
-        const bool cut = house_.OnIo([&] {
-            const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
-            return a && house_.Game().Cut(a->uid);
-        });
-        if (!cut) return reply(res, 404, {{"error", "that account has no game connection"}});
-        reply(res, 200, {{"cut", true}});
-    });
+    post("/admin/cut", {{"user", &json::is_string}}, "user is required",
+         {404, "that account has no game connection"}, [this](const json& j) -> std::optional<json> {
+             const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+             if (!a || !house_.Game().Cut(a->uid)) return std::nullopt;
+             return json{{"cut", true}};
+         });
     // {"user", "seat", "text"}: whoever sits at that seat of the account's desk says the text.
-    server_->Post("/admin/say", [this, reply](const httplib::Request& req, httplib::Response& res) {
-        const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("seat") ||
-            !j["seat"].is_number_integer() || !j.contains("text") || !j["text"].is_string())
-            return reply(res, 400, {{"error", "user, seat and text are required"}});
-        const bool said = house_.OnIo([&] {
-            const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
-            return a && house_.Game().Say(a->uid, j["seat"].get<int>(), j["text"].get<std::string>());
-        });
-        if (!said) return reply(res, 404, {{"error", "no one sits there"}});
-        reply(res, 200, {{"said", true}});
-    });
+    post("/admin/say",
+         {{"user", &json::is_string}, {"seat", &json::is_number_integer}, {"text", &json::is_string}},
+         "user, seat and text are required", {404, "no one sits there"},
+         [this](const json& j) -> std::optional<json> {
+             const Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+             if (!a || !house_.Game().Say(a->uid, j["seat"].get<int>(), j["text"].get<std::string>()))
+                 return std::nullopt;
+             return json{{"said", true}};
+         });
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
-    server_->Post("/admin/coins", [this, reply](const httplib::Request& req, httplib::Response& res) {
-        const json j = json::parse(req.body, nullptr, false);
-        if (!j.is_object() || !j.contains("user") || !j.contains("coins") || !j["coins"].is_object())
-            return reply(res, 400, {{"error", "user and coins are required"}});
-        auto done = house_.OnIo([&]() -> std::optional<json> {
-            Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
-            if (!a) return std::nullopt;
-            for (auto& [kind, value] : j["coins"].items()) {
-                const int k = std::stoi(kind);
-                if (k >= 0 && k < kCoinKinds && value.is_number_integer())
-                    a->coins[static_cast<std::size_t>(k)] = value.get<std::int64_t>();
-            }
-            house_.SaveAccounts();
-            house_.Game().CoinsChanged(a->uid);
-            return Store::Public(*a);
-        });
-        if (!done) return reply(res, 404, {{"error", "no such account"}});
-        reply(res, 200, *done);
-    });
+    post("/admin/coins", {{"user", &json::is_string}, {"coins", &json::is_object}},
+         "user and coins are required", {404, "no such account"},
+         [this](const json& j) -> std::optional<json> {
+             Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+             if (!a) return std::nullopt;
+             for (auto& [kind, value] : j["coins"].items()) {
+                 const int k = std::stoi(kind);
+                 if (k >= 0 && k < kCoinKinds && value.is_number_integer())
+                     a->coins[static_cast<std::size_t>(k)] = value.get<std::int64_t>();
+             }
+             house_.SaveAccounts();
+             house_.Game().CoinsChanged(a->uid);
+             return Store::Public(*a);
+         });
 }
 
 }  // namespace standin

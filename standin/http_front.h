@@ -49,6 +49,9 @@ class HttpFront {
     [[nodiscard]] std::string HallUrl() const;
 
   private:
+    // The configuration files served now: the folder's, the address file and the shop as the
+    // knobs order them.
+    [[nodiscard]] std::map<std::string, ServedFile> ServedConfigFiles() const;
     void ConfigRoutes();
     void AdminRoutes();
 

@@ -16,6 +16,8 @@ namespace standin {
 
 inline constexpr int kCoinKinds = 8;
 inline constexpr int kAchievements = 8;
+// Places in Account::achievements, whose values 2/60 reports as achievements 3 to 10 in order.
+inline constexpr std::size_t kAchievementWins = 0, kAchievementHands = 1;
 
 struct TaskProgress {
     int state = 0;  // 0 open, 1 done and claimable, 2 claimed

@@ -242,6 +242,9 @@ void GameServer::SettleCoins(Desk& d, const std::array<std::int64_t, 3>& change,
         if (change[seat] > 0) a->winTotal += change[seat];
         if (change[seat] < 0) a->loseTotal -= change[seat];
         if (winner >= 0) (static_cast<int>(seat) == winner ? a->gamesWon : a->gamesLost) += 1;
+        // The two achievements a settlement alone decides: hands won and hands played.
+        if (static_cast<int>(seat) == winner) a->achievements[kAchievementWins] += 1;
+        a->achievements[kAchievementHands] += 1;
     }
     Save();
     for (auto uid : d.seats) {
@@ -318,6 +321,8 @@ void GameServer::SendRejoin(const SessionPtr& s) {
         if (!desk->hand) return;
         Send(*session, msg::kTable, 60, desk->hand->Snapshot(session->seat));
         for (const auto& shown : desk->hand->ShownHands()) Send(*session, msg::kTable, 13, shown);
+        if (auto pending = desk->hand->PendingDiscard(session->seat))
+            Send(*session, msg::kTable, 21, *pending);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "content_types.h"
 #include "game_server.h"
 #include "house.h"
 #include "picture.h"
@@ -29,8 +30,6 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
-constexpr const char* kXml = "text/xml; charset=utf-8";
-constexpr const char* kText = "text/plain; charset=utf-8";
 
 // Reply codes of the web server (stand-in's own choice beside the client's 0 for success).
 constexpr const char* kOk = "0";
@@ -585,7 +584,7 @@ class WebRoutes {
             for (auto [rmb, times] : bought)
                 xml += fmt::format("      <val money=\"{}\" num=\"{}\" />\n", rmb, times);
             xml += "    </imp_p>\n  </list>\n</root>\n";
-            res.set_content(xml, kXml);
+            res.set_content(xml, content::kXml);
         });
     }
 
@@ -644,7 +643,7 @@ class WebRoutes {
             if (const auto pack = Number(Field(req, "pack"))) {
                 const auto uid = Number(Field(req, "uid")), rmb = Number(Field(req, "rmb"));
                 const bool ok = uid && rmb && rewards_.PackPaid(static_cast<std::int32_t>(*uid), *pack, *rmb);
-                return res.set_content(ok ? "ok" : "refused", kText);
+                return res.set_content(ok ? "ok" : "refused", content::kText);
             }
             std::optional<Order> order;
             {
@@ -656,7 +655,7 @@ class WebRoutes {
                 }
             }
             const bool ok = order && CreditOrder(order->uid, order->rmb);
-            res.set_content(ok ? "ok" : "refused", kText);
+            res.set_content(ok ? "ok" : "refused", content::kText);
         });
         // An iPhone store purchase confirmed by the client: answers {"ret": "1"} once credited,
         // "1" again for one already credited, "3" (ask again) while the store is held, and "4"
@@ -689,7 +688,7 @@ class WebRoutes {
                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <data upstate=\"0\" url=\"\" "
                 "title=\"\" />\n"
                 "  <share msg=\"\" surl=\"\" />\n</root>\n",
-                kXml);
+                content::kXml);
         });
     }
 
@@ -820,7 +819,7 @@ class WebRoutes {
                             a->uid, XmlEscape(a->nick), value, ++rank);
                     return out + "</info></allUserInfo>\n";
                 });
-                res.set_content(xml, kXml);
+                res.set_content(xml, content::kXml);
             });
     }
 
@@ -1120,7 +1119,7 @@ class WebRoutes {
                         "str=\"{}\" addrtype=\"{}\" ptype=\"{}\" hot=\"{}\" sort=\"{}\" />\n",
                         ++id, p.pid, p.name, p.pid, p.price, p.name, p.addrtype, p.ptype, p.hot, id);
                 xml += "  </prize>\n</root>\n";
-                res.set_content(xml, kXml);
+                res.set_content(xml, content::kXml);
             });
         server_.Post(Route("UrlGetPrizeConvert"), [this](const httplib::Request& req,
                                                          httplib::Response& res) {
@@ -1156,7 +1155,7 @@ class WebRoutes {
             res.set_content(fmt::format("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><user "
                                         "state=\"{}\" dhk=\"{}\" /></root>\n",
                                         state, balance),
-                            kXml);
+                            content::kXml);
         });
         server_.Post(Route("UrlGetUserInfo"), [this](const httplib::Request& req, httplib::Response& res) {
             const auto uid = Number(Field(req, "uid"));
@@ -1173,7 +1172,7 @@ class WebRoutes {
                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><userAddr state=\"{}\"", found ? 1 : 0);
             for (const auto& [k, v] : attrs) xml += fmt::format(" {}=\"{}\"", k, XmlEscape(v));
             xml += " /></root>\n";
-            res.set_content(xml, kXml);
+            res.set_content(xml, content::kXml);
         });
     }
 

@@ -144,6 +144,19 @@ void Grant(House& house, std::int32_t uid, const std::vector<Prize>& prizes) {
     });
 }
 
+// Takes the cost in coins of the first kind and tells a signed-in client; false, taking nothing,
+// when the account cannot pay.
+bool PayCoins(House& house, std::int32_t uid, std::int64_t cost) {
+    return house.OnIo([&] {
+        Account* a = house.Accounts().FindUid(uid);
+        if (!a || a->coins[0] < cost) return false;
+        a->coins[0] -= cost;
+        house.SaveAccounts();
+        house.Game().CoinsChanged(uid);
+        return true;
+    });
+}
+
 int GamesPlayed(House& house, std::int32_t uid) {
     return house.OnIo([&] {
         const Account* a = house.Accounts().FindUid(uid);
@@ -213,14 +226,7 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
         if (task == "getUserJd") return Ok({{"jd", jd()}});
         if (task == "getBoxPrize") return Ok(prizes());
         if (task == "refresh") {
-            const bool paid = house_.OnIo([&] {
-                Account* a = house_.Accounts().FindUid(uid);
-                if (!a || a->coins[0] < kRefreshCost) return false;
-                a->coins[0] -= kRefreshCost;
-                house_.SaveAccounts();
-                house_.Game().CoinsChanged(uid);
-                return true;
-            });
+            const bool paid = PayCoins(house_, uid, kRefreshCost);
             if (!paid) return No("金币不足，无法刷新");
             p.list = (p.list + 1) % static_cast<int>(kPrizeLists.size());
             return Ok(prizes());
@@ -483,6 +489,8 @@ bool RewardServices::PackPaid(std::int32_t uid, std::int64_t pack, std::int64_t 
     me.packsBought[p->id] = true;
     guard.unlock();
     Grant(house_, uid, p->contents);
+    const std::int32_t id = p->id;
+    house_.OnIo([&] { house_.Game().PackBought(uid, id); });
     return true;
 }
 
@@ -495,14 +503,7 @@ json RewardServices::Worship(std::int32_t uid) {
                 {"type", "0"},
                 {"result", "1"},
                 {"msg", "今日拜财神次数已用完，明天再来吧"}};
-    const bool paid = house_.OnIo([&] {
-        Account* a = house_.Accounts().FindUid(uid);
-        if (!a || a->coins[0] < kWorshipCost) return false;
-        a->coins[0] -= kWorshipCost;
-        house_.SaveAccounts();
-        house_.Game().CoinsChanged(uid);
-        return true;
-    });
+    const bool paid = PayCoins(house_, uid, kWorshipCost);
     if (!paid) return {{"ret", 2}, {"value", 0}, {"type", "0"}, {"result", "1"}, {"msg", "金币不足"}};
     // The day's worships answer in a fixed turn, so that a script meets a reward, a blessing
     // without coins and a bigger reward before the day's limit.

@@ -20,6 +20,7 @@
 #include "ui/ui_forms.h"
 #include "web/account.h"
 #include "web/oper_www.h"
+#include "web/pictures.h"
 #include "web/regest.h"
 #include "web/web_link.h"
 
@@ -101,6 +102,11 @@ void LinkFloors() {
     };
     net::ControllerServices::queuePurchaseConfirmation = [](const std::string& address) {
         mj::IosPay::AddPayInfo(address);
+    };
+    // The catalogues' icons come through the picture cache of the web floor.
+    mj::CatalogueIcons::fetch = [](const std::string& local, const std::string& url,
+                                   mj::CatalogueIcons::Arrived arrived) {
+        return mj::web::Pictures::GetTexture(local, url, std::move(arrived));
     };
     // The controller turns the back key into its own event once a frame.
     if (auto* ui = eng::UIRoot::Get()) (void)ui->onBack.Subscribe([] { net::MessageLogic::NoteBackKey(); });

@@ -215,6 +215,11 @@ class HudForFlow final : public FlowHud {
         if (auto* s = uiUserinfo::Self(); s && SeatOk(seat)) s->HideUser(static_cast<std::uint8_t>(seat));
     }
     void ReconnectSeats() override {
+        // Back at a table the player never left: the start screen of the hand and its
+        // double-stake and piao panels belong to a moment the hand has passed.
+        if (auto* j = uiJiabeiFrm::Self(); j && j->IsOpen()) j->Drop();
+        if (auto* p = UIPiaoFen::Self()) p->ChoiceMade();
+        if (auto* b = uiGameBegin::Self(); b && b->node()->activeSelf()) b->Hide();
         if (auto* s = uiUserinfo::Self()) s->Reconnect();
     }
     void ShowPiaoFen(int seat, const std::string& label) override {

@@ -11,6 +11,38 @@
 
 namespace mj {
 
+namespace {
+
+// The icon of a record held in slot: the one held, else a fetch whose arrival stores the picture
+// and then tells arrivedEvent. The handler keeps the slot alive on its own, so a record that went
+// away meanwhile costs nothing but the fetch.
+IconPicture FetchIcon(const std::shared_ptr<IconPicture>& slot, const std::string& picture,
+                      std::function<void()> arrivedEvent) {
+    if (*slot) return *slot;
+    if (!CatalogueIcons::fetch) return nullptr;
+    auto now = CatalogueIcons::fetch(std::string(GameConfig::ImgDataPath) + picture,
+                                     GameConfig::Urls().URL_ItemIco + picture,
+                                     [slot, arrivedEvent = std::move(arrivedEvent)](int ret, IconPicture p) {
+                                         if (ret != 0 || !p) return;
+                                         *slot = std::move(p);
+                                         arrivedEvent();
+                                     });
+    if (now) *slot = std::move(now);
+    return *slot;
+}
+
+}  // namespace
+
+IconPicture ItemSrc::GetItemIco() const {
+    return FetchIcon(Texture, SrcPic, [record = *this]() mutable {
+        if (!eventDownSrcItemIco.Empty()) eventDownSrcItemIco.Raise(record);
+    });
+}
+
+IconPicture ShopItem::GetShopIco() const {
+    return FetchIcon(Texture, ItemImg, [entry = *this]() mutable { ShopConfig::EventDown(0, entry); });
+}
+
 const ItemSrc* SrcItemConfig::GetSrcItemById(int id) const {
     for (const auto& i : ItemList) {
         if (i.Srcid == id) return &i;

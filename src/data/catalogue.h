@@ -6,6 +6,7 @@
 // scans in file order and give null for a miss. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,10 +16,24 @@
 #include "engine/io/record.h"
 
 namespace eng {
-class Texture;
+struct Image;
 }
 
 namespace mj {
+
+// An icon picture of a catalogue record.
+using IconPicture = std::shared_ptr<const eng::Image>;
+// Where the icons come from: for the local name ("img/" + the record's picture) the stored copy
+// or a built-in picture at once, after calling arrived(0, it) first; else none, and a download of
+// url that later calls arrived with 0 and the picture (kept as the stored copy) or with 1. The
+// program installs the web layer's picture cache here at start; without it no icon is ever
+// fetched. Main thread only.
+struct CatalogueIcons {
+    using Arrived = std::function<void(int ret, IconPicture picture)>;
+    using Fetch =
+        std::function<IconPicture(const std::string& localName, const std::string& url, Arrived arrived)>;
+    static inline Fetch fetch;
+};
 
 // One prize: an item id, or 10000 + a coin kind, and a count or amount.
 struct PrizeItem {
@@ -43,13 +58,18 @@ struct ItemSrc {
     std::string UseEffect;
     std::int32_t Count = 0;
     std::int32_t Grade = 0;  // frame grade; 0 or less: no frame
-    // The icon once fetched; not part of the file.
-    std::shared_ptr<eng::Texture> Texture;
+    // The icon once fetched; not part of the file. Copies of a record share it, so that a
+    // download that arrives after the record was copied or moved still lands where it is read.
+    std::shared_ptr<IconPicture> Texture = std::make_shared<IconPicture>();
 
-    // Raised with the record whose icon arrived; the picture is stored before.
+    // Raised with (a copy of) the record whose icon arrived; the picture is stored before, so a
+    // handler that asks for the icon again gets it at once.
     static inline eng::Event<ItemSrc&> eventDownSrcItemIco;
-    [[nodiscard]] const std::shared_ptr<eng::Texture>& GetItemIco() const { return Texture; }
-    void SetItemIco(std::shared_ptr<eng::Texture> t) { Texture = std::move(t); }
+    // The icon: the one held, else a fetch of "img/" + SrcPic from URL_ItemIco + SrcPic. A local
+    // picture is given at once (and the event raised before this returns); a download gives none
+    // now and raises the event when it arrives. Each call while none is held fetches again.
+    [[nodiscard]] IconPicture GetItemIco() const;
+    void SetItemIco(IconPicture t) const { *Texture = std::move(t); }
 };
 MJ_RECORD(ItemSrc, Srcid, SrcName, SrcPic, SrcDesc, SrcDesc2, SrcType, UseType, BagCanUse, ShowType,
           UseTarget, UseEffect, Count, Grade)
@@ -85,15 +105,16 @@ struct ShopItem {
     std::int32_t Limit_Num = 1;
     std::int32_t Limit_vip = 0;
     std::int32_t Num = 0;
-    std::shared_ptr<eng::Texture> Texture;  // not part of the file
+    std::shared_ptr<IconPicture> Texture = std::make_shared<IconPicture>();  // not part of the file
 
     static constexpr std::int32_t kBuyOverGameServer = 2;
     // Items per purchase step: SrcNum for an item, 1 for a coin kind.
     [[nodiscard]] std::int32_t MinBuyNum() const { return Srcid < 10000 ? SrcNum : 1; }
     // CoinVal x count x the rebate of the VIP level (clamped to the array) / 10000.
     [[nodiscard]] std::int64_t Price(std::int64_t count, int vipLevel) const;
-    [[nodiscard]] const std::shared_ptr<eng::Texture>& GetShopIco() const { return Texture; }
-    void SetShopIco(std::shared_ptr<eng::Texture> t) { Texture = std::move(t); }
+    // The icon as ItemSrc::GetItemIco gives it, from ItemImg; its arrival raises ShopConfig::DownIco.
+    [[nodiscard]] IconPicture GetShopIco() const;
+    void SetShopIco(IconPicture t) const { *Texture = std::move(t); }
 };
 MJ_RECORD(ShopItem, Itemid, ItemName, ItemImg, Shopdesc, Srcid, SrcNum, CoinType, CoinVal, VipRebate, VipTip,
           ShorOrder, ShopType, BuyType, Limit_Num, Limit_vip, Num)

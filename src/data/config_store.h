@@ -42,13 +42,17 @@ class XMlDesSer {
         if (!value) eng::Log::Error("XMlDesSer.XmlDeserialize {}: {}", what, fault);
         return value;
     }
+    // The record's text, also logged, for looking at a record while developing: never hand it
+    // one that holds a credential.
     template <eng::record::Record T>
     [[nodiscard]] static std::string XmlSerialize(const T& value) {
-        return eng::ToXml(value);
+        std::string xml = eng::ToXml(value);
+        eng::Log::Info("XMlDesSer.XmlSerialize {}", xml);
+        return xml;
     }
 };
 
-// The same two operations without the log line.
+// The same two operations without the log lines.
 class XMlDesSerUTF8 {
   public:
     template <eng::record::Record T>

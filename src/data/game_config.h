@@ -116,6 +116,9 @@ struct HallConfig {
     // The host's channel class, named by the host at creation; every host call goes to it.
     static inline std::string packageName;
     static inline bool IsVexa3dPack = false;  // running inside the editor: no host bridge
+    // Whether the local player is in a hand, when the safe box must stay shut. The connection
+    // layer holds that flag and defines this (message_logic.cpp); nothing in the client calls it.
+    [[nodiscard]] static bool OptSafebox();
 };
 
 // The engine's platform numbers, sent with sync and web requests.

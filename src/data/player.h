@@ -111,15 +111,13 @@ class PlayerTask {
     // Sets the state of every entry with that id; none: nothing.
     void SetTaskState(int taskid, int taskstate);
     // A task's prize as the client gives it itself once the server has marked it due: nothing,
-    // since the server credits every task prize.
+    // since the server credits every task prize and reports the new balances.
     static void GiveTaskPrize(Player& p, int taskid);
     // The state of the first entry with that id, 0 when none.
     [[nodiscard]] int GetTaskState(int taskid) const;
     // Replaces the list with one entry per task of the task table, state 0, the first list first.
     // A login refills it this way, so a second sign-in never doubles an id.
     void ResetFromTable(const TaskConfig* table);
-    // A task's prize is credited by the server, which reports the new balances; nothing to do here.
-    static void GiveTaskPrize(const Player& /*p*/, int /*taskid*/) {}
 };
 // (player, change code, value, value, nick): both value slots carry the new value; for code 10
 // they are 0 and the nick slot holds the new nick, else it is empty.

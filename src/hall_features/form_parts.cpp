@@ -26,7 +26,11 @@ void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name) {
 
 std::string ItemPicture(std::int32_t id) {
     if (id >= kCoinIdBase) return CoinPicture(id - kCoinIdBase);
-    return fmt::format("items/item_{}", id);
+    const std::string shopItem = fmt::format("items/item_{}", id);
+    if (eng::Sprites::Find(shopItem)) return shopItem;
+    // The tickets have only their prize picture; the gift box stands for an item with none.
+    const std::string prize = fmt::format("rewards/item_{}", id);
+    return eng::Sprites::Find(prize) ? prize : "rewards/gift_box";
 }
 
 std::string CoinPicture(int coinKind) {

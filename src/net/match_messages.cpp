@@ -187,11 +187,12 @@ int MessageLogic::DecodeMsg_2_22(MessageData& msg) {
     }
     match->myJiFenJiaChen = msg.ReadInt16();
     match->MyBskCount = msg.ReadByte();
+    // One value per ranking row, in row order; values beyond the rows have no row to go to.
     const int k = std::min<int>(std::max<int>(msg.ReadInt16(), 0), BodyLeft(msg) / 2);
-    for (int i = 0; i < k; ++i) {
-        const int p = msg.ReadInt16();
-        if (p >= 0 && p < static_cast<int>(match->matchRanking.size()))
-            match->matchRanking[static_cast<std::size_t>(p)].BskValue = p;
+    for (int p = 0; p < k; ++p) {
+        const std::int16_t value = msg.ReadInt16();
+        if (p < static_cast<int>(match->matchRanking.size()))
+            match->matchRanking[static_cast<std::size_t>(p)].BskValue = value;
     }
     match->OnUpdateChange();
     return 0;

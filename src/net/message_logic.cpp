@@ -310,3 +310,8 @@ void MessageLogic::ResetForTest() {
 }
 
 }  // namespace net
+
+// Declared with the lobby constants, whose floor cannot see the game flags held here.
+bool mj::HallConfig::OptSafebox() {
+    return net::MessageLogic::IsInGameing;
+}

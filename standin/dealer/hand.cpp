@@ -601,6 +601,13 @@ void Hand::AutoClaim(int seat) {
     Answered(seat, Checked(seat, a));
 }
 
+std::optional<BodyWriter> Hand::PendingDiscard(int seat) const {
+    if (phase_ != Phase::Claim || !pending_.count(seat) || lastDiscarder_ < 0 || log_.empty() ||
+        log_.back()[0] != kDiscardOp)
+        return std::nullopt;
+    return BodyWriter().U8(static_cast<std::uint8_t>(lastDiscarder_)).U8(kDiscardOp).U8(lastDiscard_).U8(0);
+}
+
 void Hand::SeatAway(int seat) {
     switch (phase_) {
         case Phase::Piao:

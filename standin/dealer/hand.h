@@ -87,6 +87,10 @@ class Hand {
     // The table as the seat's player sees it (4/60), and the show-hands to repeat after it (4/13).
     [[nodiscard]] BodyWriter Snapshot(int seat) const;
     [[nodiscard]] std::vector<BodyWriter> ShownHands() const;
+    // The last discard once more (4/21), for a player who comes back while it waits on his
+    // answer: the snapshot leaves it out of the discarder's row, and it lands there as any
+    // discard does. Empty when the seat answers nothing or the claim is on a kong.
+    [[nodiscard]] std::optional<BodyWriter> PendingDiscard(int seat) const;
 
     [[nodiscard]] bool Over() const { return phase_ == Phase::Over; }
     [[nodiscard]] nlohmann::json Describe() const;

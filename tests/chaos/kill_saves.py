@@ -6,7 +6,6 @@ or its new one, and the next start reads them all again.
 Usage: kill_saves.py STANDIN DRIVE WORKDIR [--runs N] [--seed S] [--address A]
 """
 
-import argparse
 import json
 import os
 import random
@@ -18,7 +17,7 @@ import time
 import re
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "journeys"))
 import house as chaos_house  # noqa: E402
 
 # What the client does while it may be killed: start, sign in, report a store purchase that the
@@ -38,6 +37,7 @@ SCRIPT = [
 ]
 # Longest wall-clock wait before the kill: the whole script at four times game speed.
 KILL_WITHIN_SECONDS = 7.0
+DRIVE_SPEED = 4
 
 
 VERSION_MARKER = re.compile(r'<root ver="-?\d+"\s*/>\s*$')
@@ -90,10 +90,7 @@ def check_files(data):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("standin")
-    ap.add_argument("drive")
-    ap.add_argument("work")
+    ap = chaos_house.chaos_arguments("drive")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--address", default="127.0.2.1")
@@ -116,7 +113,7 @@ def main():
         for run in range(args.runs):
             lines = [line.format(run=run, music=rng.randint(360, 740), sound=rng.randint(360, 740))
                      for line in SCRIPT]
-            drive = subprocess.Popen([args.drive, "--settings", settings, "--data", data, "--speed", "4"],
+            drive = subprocess.Popen(chaos_house.drive_command(args.drive, house, DRIVE_SPEED),
                                      stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=client_log,
                                      text=True)
             drive.stdin.write("\n".join(lines) + "\n")
@@ -133,7 +130,7 @@ def main():
                 print("run %d: %s" % (run, f))
             failed += bool(faults)
         # The last kill's files must also read in the client itself.
-        check = subprocess.run([args.drive, "--settings", settings, "--data", data, "--speed", "4"],
+        check = subprocess.run(chaos_house.drive_command(args.drive, house, DRIVE_SPEED),
                                input="until 账号登录 20\ntap 账号登录\ntap btnOK\nuntil 快速开始 20\n",
                                capture_output=True, text=True, timeout=120)
         if check.returncode != 0:

@@ -6,14 +6,13 @@ client dies; prints each run's totals and the sum.
 Usage: monkey.py STANDIN MONKEY WORKDIR [--seeds 1-4] [--steps N] [--check N] [--jobs N]
 """
 
-import argparse
 import json
 import os
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "journeys"))
 import house  # noqa: E402
 
 
@@ -28,9 +27,8 @@ def one(args, seed):
     proc = house.start(args.standin, folder, address)
     try:
         with open(os.path.join(args.work, "seed%d.log" % seed), "w") as log:
-            run = subprocess.run([args.monkey, "--settings", os.path.join(folder, "settings.json"), "--data",
-                                  os.path.join(folder, "data"), "--seed", str(seed), "--steps", str(args.steps),
-                                  "--check", str(args.check), "--speed", str(args.speed)],
+            run = subprocess.run(house.drive_command(args.monkey, folder, args.speed) +
+                                 ["--seed", str(seed), "--steps", str(args.steps), "--check", str(args.check)],
                                  stdout=subprocess.PIPE, stderr=log, text=True)
     finally:
         house.stop(proc)
@@ -42,10 +40,7 @@ def one(args, seed):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("standin")
-    ap.add_argument("monkey")
-    ap.add_argument("work")
+    ap = house.chaos_arguments("monkey")
     ap.add_argument("--seeds", default="1-2")
     ap.add_argument("--steps", type=int, default=1000)
     ap.add_argument("--check", type=int, default=100)

@@ -5,19 +5,17 @@ frame of the client's loop takes long while it waits.
 Usage: outages.py STANDIN DRIVE WORKDIR [--only CASE] [--address A]
 """
 
-import argparse
 import json
 import os
 import random
 import socket
 import socketserver
-import subprocess
 import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "journeys"))
 import house  # noqa: E402
 
 LOGIN_PORT = 4002  # the client knows no other
@@ -80,27 +78,6 @@ class Rubbish:
             s.server_close()
 
 
-class Drive:
-    def __init__(self, cmd, log):
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
-                                     bufsize=1)
-
-    def __call__(self, *words):
-        self.proc.stdin.write(" ".join(json.dumps(w, ensure_ascii=False) if " " in w else w for w in words) + "\n")
-        self.proc.stdin.flush()
-        reply = self.proc.stdout.readline()
-        if not reply:
-            raise RuntimeError("the client ended during " + " ".join(words))
-        return json.loads(reply)
-
-    def close(self):
-        self.proc.stdin.close()
-        try:
-            self.proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-
-
 BUSY_TIP = "UIFrmTips/"
 
 
@@ -151,8 +128,7 @@ def run_case(args, name, case, index):
         standin = None
         if case["after"] != "down":
             rubbish = Rubbish(address, case["after"])
-    log = open(os.path.join(args.work, name + ".log"), "w")
-    d = Drive([args.drive, "--settings", os.path.join(folder, "settings.json"), "--data", data, "--speed", "1"], log)
+    d = house.Drive(house.drive_command(args.drive, folder, 1), os.path.join(args.work, name + ".log"), log_mode="w")
     faults, seen, longest = [], None, 0.0
     try:
         d("wait", "2")
@@ -170,7 +146,7 @@ def run_case(args, name, case, index):
         while time.time() < deadline and seen is None:
             stats = d("stats", "1")
             longest = max(longest, stats["update_ms"]["max"])
-            nodes = d("tree")["nodes"]
+            nodes = d.nodes()
             seen = message(nodes, case.get("busy", False))
             if seen is None and case.get("or_reaches") and any(n.get("text") == case["or_reaches"] for n in nodes):
                 seen = "reached " + case["or_reaches"]
@@ -193,10 +169,7 @@ def run_case(args, name, case, index):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("standin")
-    ap.add_argument("drive")
-    ap.add_argument("work")
+    ap = house.chaos_arguments("drive")
     ap.add_argument("--only", action="append")
     ap.add_argument("--skip", action="append", default=[])
     args = ap.parse_args()

@@ -2,6 +2,7 @@
 
 #include "data/game_sdk.h"
 #include "data_fixture.h"
+#include "engine/io/image.h"
 
 namespace mj::test {
 namespace {
@@ -43,6 +44,56 @@ TEST_F(DataTest, ItemsCloneAsFreshBagEntries) {
     EXPECT_FALSE(items->CloneItem(2, 1));
     SrcItemConfig twice{{ItemSrc{.Srcid = 9, .SrcName = "a"}, ItemSrc{.Srcid = 9, .SrcName = "b"}}};
     EXPECT_EQ(twice.GetSrcItemById(9)->SrcName, "a");
+}
+
+TEST_F(DataTest, IconsComeOnceAndAnnounceTheirArrival) {
+    struct Ask {
+        std::string local, url;
+        CatalogueIcons::Arrived arrived;
+    };
+    std::vector<Ask> asked;
+    const auto picture = std::make_shared<const eng::Image>();
+    bool stored = false;  // whether the fake cache has the picture
+    CatalogueIcons::fetch = [&](const std::string& local, const std::string& url, CatalogueIcons::Arrived a) {
+        asked.push_back({local, url, a});
+        if (!stored) return IconPicture();
+        a(0, picture);
+        return IconPicture(picture);
+    };
+    int itemEvents = 0, shopEvents = 0;
+    IconPicture seenInEvent;
+    eng::Subscription s1(ItemSrc::eventDownSrcItemIco, [&](ItemSrc& i) {
+        ++itemEvents;
+        seenInEvent = i.GetItemIco();  // stored before the event
+    });
+    eng::Subscription s2(ShopConfig::DownIco, [&](ShopItem&) { ++shopEvents; });
+
+    // A download: nothing now; a failure announces nothing and the next ask fetches again.
+    SrcItemConfig items{{ItemSrc{.Srcid = 7, .SrcPic = "item_7.png"}}};
+    const ItemSrc& item = items.ItemList[0];
+    EXPECT_FALSE(item.GetItemIco());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].local, "img/item_7.png");
+    asked[0].arrived(1, nullptr);
+    EXPECT_EQ(itemEvents, 0);
+    EXPECT_FALSE(item.GetItemIco());
+    ASSERT_EQ(asked.size(), 2u);
+    // The record moves before its picture arrives; the picture still lands in it.
+    items.ItemList.reserve(16);
+    asked[1].arrived(0, picture);
+    EXPECT_EQ(itemEvents, 1);
+    EXPECT_EQ(seenInEvent, picture);
+    EXPECT_EQ(items.ItemList[0].GetItemIco(), picture);
+    EXPECT_EQ(asked.size(), 2u) << "a held icon is not fetched again";
+    EXPECT_FALSE(*items.CloneItem(7, 1)->Texture) << "a bag copy starts without";
+
+    // A local picture comes at once, its event before the call returns.
+    stored = true;
+    ShopItem entry{.Itemid = 3, .ItemImg = "shop_3.png"};
+    EXPECT_EQ(entry.GetShopIco(), picture);
+    EXPECT_EQ(shopEvents, 1);
+    EXPECT_EQ(asked.back().local, "img/shop_3.png");
+    CatalogueIcons::fetch = nullptr;
 }
 
 TEST_F(DataTest, VipLevelsByValue) {

@@ -44,8 +44,7 @@ class SyncTest : public DataTest {
             }
             res.set_content(it->second, "text/xml");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = mj_test::ServeThread(server_);
+        port_ = server_.Start();
         eng::Http::Init();
         host_ = eng::Node::Create("MessageLogic")->AddComponent<Host>();
         base_ = "http://127.0.0.1:" + std::to_string(port_);
@@ -54,8 +53,7 @@ class SyncTest : public DataTest {
     }
     void TearDown() override {
         eng::Http::Shutdown();
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         DataTest::TearDown();
     }
 
@@ -112,8 +110,7 @@ class SyncTest : public DataTest {
         return eng::ReadFile(Stored(path)).value_or("<missing>");
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     std::string base_;
     Host* host_ = nullptr;

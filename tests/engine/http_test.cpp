@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/http.h"
 #include "engine/serve_thread.h"
+#include "engine/step_loop.h"
 #include "log_capture.h"
 
 namespace eng {
@@ -48,16 +49,14 @@ class HttpTest : public ::testing::Test {
             for (int i = 0; i < 500 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = mj_test::ServeThread(server_);
         Http::Init();
     }
     void TearDown() override {
         Http::Shutdown();
         stopping_ = true;
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         Loop::ClearHooks();
     }
     [[nodiscard]] std::string Url(std::string_view path) const {
@@ -73,8 +72,7 @@ class HttpTest : public ::testing::Test {
         ASSERT_TRUE(r->done()) << r->url();
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     std::atomic<bool> stopping_{false};
     int port_ = 0;
 };
@@ -160,10 +158,7 @@ TEST_F(HttpTest, CallbacksRunOnceFromTheLoop) {
     auto refused = Http::Get("ftp://x/");
     refused->OnDone([&](const HttpRequest& done) { seen += "|" + *done.error(); });
     EXPECT_EQ(seen, "");  // not from inside OnDone
-    for (int i = 0; i < 2000 && calls == 0; ++i) {
-        Loop::Step();
-        std::this_thread::sleep_for(1ms);
-    }
+    (void)test::StepUntil([&] { return calls != 0; }, 2000, 1ms);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen,
               "|refused: only http and https addresses"
@@ -200,10 +195,7 @@ TEST_F(HttpTest, ReplyAfterItsOwnerIsGoneIsDropped) {
     kept->Ask(Url("/hello?name=kept"));
     gone->Destroy();
     Loop::Step();  // the destroy happens at the end of this frame
-    for (int i = 0; i < 2000 && Http::Running() > 0; ++i) {
-        Loop::Step();
-        std::this_thread::sleep_for(1ms);
-    }
+    (void)test::StepUntil([] { return Http::Running() == 0; }, 2000, 1ms);
     Loop::Step();
     EXPECT_EQ(kept->text, "hi kept");
     EXPECT_EQ(Panel::answers, 1);

@@ -85,6 +85,18 @@ Camera* LookingAt(Node* parent, glm::vec3 position, glm::vec3 target) {
     return n->AddComponent<Camera>();
 }
 
+// An orthographic camera on the -z side looking down +z, showing `halfHeight` world units above
+// and below the centre, over black.
+Camera* Flat(Node* parent, const char* name, float z, float halfHeight) {
+    Node* n = Node::Create(name, parent);
+    n->SetLocalPosition({0, 0, z});
+    auto* cam = n->AddComponent<Camera>();
+    cam->projection = Camera::Projection::Orthographic;
+    cam->orthographicSize = halfHeight;
+    cam->background = {0, 0, 0, 1};
+    return cam;
+}
+
 TEST_F(DrawTest, LitRoundedBoxWithShadowOnTheGround) {
     Node* root = Node::Create("root");
     Camera* cam = LookingAt(root, {0, 3, -4}, {0, 0.3f, 0});
@@ -137,12 +149,7 @@ TEST_F(DrawTest, LitRoundedBoxWithShadowOnTheGround) {
 
 TEST_F(DrawTest, SharedMeshesDrawInstancedWithAntialiasedEdges) {
     Node* root = Node::Create("root");
-    Node* camNode = Node::Create("camera", root);
-    camNode->SetLocalPosition({0, 0, -5});
-    auto* cam = camNode->AddComponent<Camera>();
-    cam->projection = Camera::Projection::Orthographic;
-    cam->orthographicSize = 3;
-    cam->background = {0, 0, 0, 1};
+    Flat(root, "camera", -5, 3);
     auto mesh = Mesh::Quad({0.5f, 0.5f});
     auto white = Plain({1, 1, 1, 1}, Material::Shading::Unlit);
     for (int i = 0; i < 40; ++i) {
@@ -166,12 +173,7 @@ TEST_F(DrawTest, SharedMeshesDrawInstancedWithAntialiasedEdges) {
 
 TEST_F(DrawTest, WidgetPassClipsBlendsAndDrawsPanelMeshes) {
     Node* root = Node::Create("root");
-    Node* camNode = Node::Create("ui", root);
-    camNode->SetLocalPosition({0, 0, -50});
-    auto* cam = camNode->AddComponent<Camera>();
-    cam->projection = Camera::Projection::Orthographic;
-    cam->orthographicSize = kHeight / 2.0f;  // one world unit a pixel, origin at the centre
-    cam->background = {0, 0, 0, 1};
+    auto* cam = Flat(root, "ui", -50, kHeight / 2.0f);  // one world unit a pixel, origin at the centre
     Node* tile = Node::Create("tile", root);
     tile->SetLocalPosition({50, 0, 0});
     auto* tileRenderer =

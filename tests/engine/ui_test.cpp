@@ -284,6 +284,8 @@ TEST(TextMarkup, ColoursNestAndLinksAreNamed) {
     EXPECT_EQ(m.chars[5].link, 0);
     EXPECT_EQ(m.links, std::vector<std::string>{"rules"});
     EXPECT_EQ(StripMarkup("[5aaec9]房间[-]号"), "房间号");
+    EXPECT_EQ(StripMarkup(std::string("好运\0\0\r\x01\n", 11)), "好运\n")
+        << "padding and controls take no room";
 }
 
 TEST_F(UITest, LabelOverflowModesAndLinkHits) {

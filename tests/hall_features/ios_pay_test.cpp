@@ -36,14 +36,9 @@ class PayServer {
             last_ = req.params;
             res.set_content(seq.empty() ? "" : seq[std::min(n, seq.size() - 1)], "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = mj_test::ServeThread(server_);
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = server_.Start();
     }
-    ~PayServer() {
-        server_.stop();
-        thread_.join();
-    }
+    ~PayServer() { server_.Stop(); }
     void Answer(const std::string& order, std::vector<std::string> seq) {
         std::lock_guard lock(m_);
         answers_[order] = std::move(seq);
@@ -66,8 +61,7 @@ class PayServer {
     }
 
   private:
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     std::mutex m_;
     std::map<std::string, std::vector<std::string>> answers_;

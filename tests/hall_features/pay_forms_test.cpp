@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/resources.h"
+#include "engine/temp_folder.h"
 #include "engine/ui/root.h"
 #include "hall_features/hall_features.h"
 #include "hall_features/pay/pay_channel.h"
@@ -36,13 +38,7 @@ namespace {
 class PayFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetFormStage();
-        GameConfig::ResetForTest();
-        dataDir_ = std::filesystem::temp_directory_path() / ("pay-forms-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir_);
-        eng::DataDir::Set(dataDir_);
-        eng::UIRoot::Create()->SetScreenSize(1280, 720);
-        ConstString::Init();
+        OpenFormStage(data_);
         Desk::InitDeskPlayer();
         RegisterHallFeatureForms();
         m_ = UIManage::Create();
@@ -51,8 +47,7 @@ class PayFormsTest : public ::testing::Test {
         UIManage::ResetForTests();
         eng::SceneManager::Reset();
         ChongZhiTemp::chongzhitemp = {};
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        data_.reset();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
@@ -60,7 +55,7 @@ class PayFormsTest : public ::testing::Test {
     static bool Shown(const eng::Component* c) { return c && c->node()->activeInHierarchy(); }
 
     UIManage* m_ = nullptr;
-    std::filesystem::path dataDir_;
+    std::optional<eng::test::TempFolder> data_;
 };
 
 TEST_F(PayFormsTest, ChannelButtonsFollowTheControlLine) {

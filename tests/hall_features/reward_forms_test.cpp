@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "data/desk.h"
@@ -23,6 +24,8 @@
 #include "engine/io/resources.h"
 #include "engine/log_capture.h"
 #include "engine/serve_thread.h"
+#include "engine/step_loop.h"
+#include "engine/temp_folder.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/root.h"
 #include "hall_features/ads/ad_manager.h"
@@ -51,13 +54,7 @@ using namespace mj;
 class RewardForms : public reward_test::ScriptedApi {
   protected:
     void SetUp() override {
-        ResetFormStage();
-        GameConfig::ResetForTest();
-        dataDir_ = std::filesystem::temp_directory_path() / ("reward-forms-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir_);
-        eng::DataDir::Set(dataDir_);
-        eng::UIRoot::Create()->SetScreenSize(1280, 720);
-        ConstString::Init();
+        OpenFormStage(data_);
         GameString::Init();
         ScriptedApi::SetUp();
         m_ = UIManage::Create();
@@ -71,11 +68,20 @@ class RewardForms : public reward_test::ScriptedApi {
         BaoXiangManager::ResetForTest();
         UIManage::ResetForTests();
         eng::SceneManager::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        data_.reset();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
+    }
+    // Room 2's box with its first stage done: that many hands needed and played. Whether the
+    // manager takes the stage as done.
+    [[nodiscard]] static bool DoneBoxInRoomTwo(int hands) {
+        EnterRoom(2);
+        auto& box = BaoXiangManager::Self();
+        box.BoxInfoList = {BaoXiangBoxInfo{7, "初级宝箱", 1, 3, 1, 0, 0, 0, 1, 0, 0, 4, "", 2}};
+        box.JdConfList = {BaoXiangJdConf{1, 4, hands, 0}};
+        box.UserJd = BaoXiangUserJd{1, 7, hands, 1, 0, 0, 0, 7};
+        return box.SetDoneNeed();
     }
     [[nodiscard]] static int Tiles(UIFrmTicketExchange& f) {
         auto scor = f.Scor.lock();
@@ -83,7 +89,7 @@ class RewardForms : public reward_test::ScriptedApi {
     }
 
     UIManage* m_ = nullptr;
-    std::filesystem::path dataDir_;
+    std::optional<eng::test::TempFolder> data_;
 };
 
 constexpr const char* kPhoneList = R"({"status":0,"data":{"item_val":30,"list":[
@@ -168,12 +174,8 @@ TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLog
 }
 
 TEST_F(RewardForms, MorePrizesThanCardsAndRevealsWithFewerPrizesStayInBounds) {
-    EnterRoom(2);
+    ASSERT_TRUE(DoneBoxInRoomTwo(1));
     auto& box = BaoXiangManager::Self();
-    box.BoxInfoList = {BaoXiangBoxInfo{7, "初级宝箱", 1, 3, 1, 0, 0, 0, 1, 0, 0, 4, "", 2}};
-    box.JdConfList = {BaoXiangJdConf{1, 4, 1, 0}};
-    box.UserJd = BaoXiangUserJd{1, 7, 1, 1, 0, 0, 0, 7};
-    ASSERT_TRUE(box.SetDoneNeed());
     box.SetParent(m_->node());
     auto prizes = [](int n) {
         BaoXiangBoxPrizeData d;
@@ -207,12 +209,8 @@ TEST_F(RewardForms, MorePrizesThanCardsAndRevealsWithFewerPrizesStayInBounds) {
 
 TEST_F(RewardForms, RefreshAsksOnlyWhileCountingAndAnswersEveryReply) {
     eng::test::LogCapture log;
-    EnterRoom(2);
+    ASSERT_TRUE(DoneBoxInRoomTwo(3));
     auto& box = BaoXiangManager::Self();
-    box.BoxInfoList = {BaoXiangBoxInfo{7, "初级宝箱", 1, 3, 1, 0, 0, 0, 1, 0, 0, 4, "", 2}};
-    box.JdConfList = {BaoXiangJdConf{1, 4, 3, 0}};
-    box.UserJd = BaoXiangUserJd{1, 7, 3, 1, 0, 0, 0, 7};
-    ASSERT_TRUE(box.SetDoneNeed());
     box.BoxPrizeData =
         BaoXiangBoxPrizeData{{{1, 4, 10000, 500, 0, 1}, {2, 4, 10000, 900, 0, 1}}, {10000, 200}};
     box.SetParent(m_->node());
@@ -296,11 +294,7 @@ constexpr const char* kSalt = "abcdefghijklmnopqrstuvwxyz012345";
 
 template <class F>
 bool RunUntil(F done) {
-    for (int i = 0; i < 600 && !done(); ++i) {
-        eng::Loop::Step(eng::Loop::kFrameSeconds);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return eng::test::StepUntil(done, 600, std::chrono::milliseconds(5));
 }
 
 class ServedRewardForms : public RewardForms {
@@ -311,9 +305,7 @@ class ServedRewardForms : public RewardForms {
         ASSERT_TRUE(net::ProtocolKeys::Set(kSalt, 7, 0));
         eng::Http::Init();
         server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = mj_test::ServeThread(server_);
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = server_.Start();
         base_ = "http://127.0.0.1:" + std::to_string(port_);
         HallURL urls;
         urls.URL_API = base_ + "/api";
@@ -321,16 +313,14 @@ class ServedRewardForms : public RewardForms {
         GameConfig::hallURL = std::make_shared<const HallURL>(urls);
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         eng::Http::Shutdown();
         net::ProtocolKeys::Reset();
         GameConfig::hallURL.reset();
         RewardForms::TearDown();
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     std::string base_;
 };

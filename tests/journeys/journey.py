@@ -63,44 +63,21 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import sys
 import threading
 import time
 import urllib.error
 import urllib.parse
-import urllib.request
 
-READY_SECONDS = 20
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import house  # noqa: E402
+
 SETTLED = "本局结算"
 OFFERS = ("btnPeng", "btnGang", "btnHu", "btnGuo")
 
 
-def start_standin(args):
-    shutil.rmtree(args.dir, ignore_errors=True)
-    os.makedirs(args.dir)
-    log = open(os.path.join(args.dir, "standin.log"), "w")
-    proc = subprocess.Popen(
-        [args.standin, "--dir", args.dir, "--address", args.address, "--speed", str(args.standin_speed),
-         "--seed", str(args.seed)],
-        stdout=subprocess.PIPE, stderr=log, text=True)
-    deadline = time.time() + READY_SECONDS
-    while time.time() < deadline:
-        line = proc.stdout.readline()
-        if line.strip() == "ready":
-            return proc
-        if not line and proc.poll() is not None:
-            break
-    proc.kill()
-    sys.exit("the stand-in did not start; see " + log.name)
-
-
 def admin(args, method, path, body=None):
-    data = json.dumps(body).encode() if body is not None else None
-    req = urllib.request.Request(f"http://{args.address}:4080{path}", data=data, method=method,
-                                 headers={"Content-Type": "application/json"})
-    with urllib.request.urlopen(req, timeout=10) as r:
-        return json.loads(r.read().decode() or "null")
+    return house.admin(args.address, method, path, body)
 
 
 def account(args):
@@ -110,50 +87,10 @@ def account(args):
     return admin(args, "GET", "/admin/account?user=" + urllib.parse.quote(user))
 
 
-def drive_command(args, data):
-    return [args.drive, "--settings", os.path.join(args.dir, "settings.json"), "--data", data, "--speed",
-            str(args.speed)]
-
-
-class Drive:
-    """The client as a process, one command at a time."""
-
-    def __init__(self, args, data=None, log="client.log"):
-        # Appended to, so that a client started again keeps the log of every start.
-        self.log = open(os.path.join(args.dir, log), "a")
-        self.proc = subprocess.Popen(drive_command(args, data or os.path.join(args.dir, "data")),
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True,
-                                     bufsize=1, cwd=args.dir)
-
-    def __call__(self, *words):
-        line = " ".join(json.dumps(w, ensure_ascii=False) if " " in w else w for w in words)
-        return self.line(line)
-
-    def line(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        reply = self.proc.stdout.readline()
-        if not reply:
-            raise RuntimeError("the client ended during: " + line)
-        return json.loads(reply)
-
-    def nodes(self):
-        return self("tree")["nodes"]
-
-    def close(self):
-        try:
-            self.proc.stdin.close()
-            self.proc.wait(timeout=30)
-        except (OSError, subprocess.TimeoutExpired):
-            self.proc.kill()
-            self.proc.wait()
-        self.log.close()
-
-    def kill(self):
-        """Ends the client at once, as the system ending a phone game: no quit steps, nothing saved."""
-        self.proc.kill()
-        self.proc.wait()
-        self.log.close()
+def open_drive(args, data=None, log="client.log"):
+    """The client on this journey's stand-in, on its own data folder (the local account's by default)."""
+    return house.Drive(house.drive_command(args.drive, args.dir, args.speed, data), os.path.join(args.dir, log),
+                       cwd=args.dir)
 
 
 def visible(nodes, name):
@@ -388,7 +325,7 @@ class Client:
         self.j.say(("   " if ok else "!! ") + who + line + ("" if ok or not detail else "  -> " + detail))
 
     def start(self):
-        self.drive = Drive(self.j.args, self.data, os.path.basename(self.log))
+        self.drive = open_drive(self.j.args, self.data, os.path.basename(self.log))
 
     def run(self):
         self.start()
@@ -751,14 +688,16 @@ def check_coins(args, d):
     """At a hand's end the coins the client shows for the local player come to agree with the
     stand-in's record, to the digits shown. Returns a fault, or None."""
     want = None
-    for _ in range(SAME_TRIES):
+    for attempt in range(SAME_TRIES):
         want = account(args)["coins"][0]
-        labels = [n["text"] for n in d.nodes() if n["path"].endswith("/user0/coin") and "text" in n]
-        got = [shown_amount(t) for t in labels]
+        shown = {n["path"]: n["text"] for n in d.nodes() if n["path"].endswith("/user0/coin") and "text" in n}
+        got = [shown_amount(t) for t in shown.values()]
         if got and all(g and abs(g[0] - want) <= g[1] for g in got):
             return None
+        if attempt == 0:
+            d("shot", os.path.join(args.dir, "coins_first.png"))
         d("wait", "0.5")
-    return f"the client shows coins {labels} but the stand-in holds {want}"
+    return f"the client shows coins {shown} but the stand-in holds {want}"
 
 
 def drops(args):
@@ -790,7 +729,7 @@ def come_back(d, nodes):
 def soak(args):
     rng = random.Random(args.seed)
     admin(args, "POST", "/admin/knobs", {"deal_seed": args.seed, "fill_seconds": 1, "piao_max": 0})
-    d = Drive(args)
+    d = open_drive(args)
     # The login form offers the account the stand-in saved for this device, filled in.
     steps = [("wait", "4"), ("tap", "账号登录"), ("wait", "1"), ("tap", "登  录"), ("until", "快速开始", "30"),
              ("wait", "2"), ("tap", "快速开始")]
@@ -906,12 +845,12 @@ def main():
             script = Script(args.script)
         except (OSError, Failed) as e:
             sys.exit(f"the journey script {args.script}: {e}")
-    standin = start_standin(args)
+    standin = house.start(args.standin, args.dir, args.address,
+                          ("--speed", str(args.standin_speed), "--seed", str(args.seed)))
     try:
         return soak(args) if args.soak else run_script(args, script)
     finally:
-        standin.terminate()
-        standin.wait(timeout=10)
+        house.stop(standin)
 
 
 if __name__ == "__main__":

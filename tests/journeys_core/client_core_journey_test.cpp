@@ -36,13 +36,8 @@ using net::MessageLogic;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kHttpPort = 4080, kLoginPort = 4002;
-
-std::string UniqueAddress() {
-    const unsigned pid = static_cast<unsigned>(::getpid());
-    return "127." + std::to_string(10 + (pid / 253 / 256) % 200) + "." + std::to_string((pid / 253) % 256) +
-           "." + std::to_string(1 + pid % 253);
-}
+using standin_test::kHttpPort;
+using standin_test::kLoginPort;
 
 // A loopback address where nothing listens, so that a connect is refused at once: outside the
 // range the stand-ins of the tests use.
@@ -80,7 +75,7 @@ class NetJourney : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "config" / "game");
         std::ofstream(dir_ / "config" / "game" / "task") << kServedTasks;
-        address_ = UniqueAddress();
+        address_ = standin_test::UniqueAddress();
     }
 
     void TearDown() override {
@@ -102,17 +97,15 @@ class NetJourney : public ::testing::Test {
         standinArgs.insert(standinArgs.end(), {"--config", (dir_ / "config").string()});
         process_ = std::make_unique<standin_test::StandinProcess>(dir_ / "house", address_, standinArgs);
         ASSERT_TRUE(process_->Start());
-        const json s = json::parse(standin_test::ReadFile(dir_ / "house" / "settings.json"));
+        const standin_test::HouseKeys keys = standin_test::ReadHouseKeys(dir_ / "house");
         net::ProtocolKeys::Reset();
-        ASSERT_TRUE(net::ProtocolKeys::Set(s.at("salt").get<std::string>(),
-                                           s.at("check_constant").get<std::uint8_t>(),
-                                           s.at("token_mask").get<std::uint32_t>()));
+        ASSERT_TRUE(net::ProtocolKeys::Set(keys.salt, keys.check, keys.mask));
         // The desktop's start-up: the controller syncs at once. (A phone waits for a version check
         // that this journey does not wire, whatever platform the stand-in's settings name.)
         mj::GameConfig::PlatformCode = mj::Platform::kDesktop;
-        const json a = json::parse(standin_test::ReadFile(dir_ / "house" / "account.json"));
-        user_ = a.at("user").get<std::string>();
-        password_ = a.at("password").get<std::string>();
+        const standin_test::LocalAccount local = standin_test::ReadLocalAccount(dir_ / "house");
+        user_ = local.user;
+        password_ = local.password;
 
         eng::SceneManager::Reset();
         eng::Clock::Reset();
@@ -193,19 +186,13 @@ class NetJourney : public ::testing::Test {
 
     // A second client of the same account, written byte by byte from the wire layout.
     struct Other {
-        explicit Other(NetJourney& t) : t_(t) {
-            const json s = json::parse(standin_test::ReadFile(t.dir_ / "house" / "settings.json"));
-            salt = s.at("salt").get<std::string>();
-            check = s.at("check_constant").get<std::uint8_t>();
-            mask = s.at("token_mask").get<std::uint32_t>();
-        }
+        explicit Other(NetJourney& t) : t_(t), keys(standin_test::ReadHouseKeys(t.dir_ / "house")) {}
         // A login on a new connection; its ret.
         int Login() {
-            login = std::make_unique<standin_test::RawClient>(t_.address_, kLoginPort, check);
-            standin_test::Body b;
-            b.slot(t_.user_, 32).slot(standin_test::Md5(t_.password_ + salt), 32).u16(0).slot("", 32).u8(2);
-            b.i32(mj::GameConfig::GameId()).i32(1).u8(2).u8(0).u16(0).i32(0).slot("other-device", 50);
-            login->Send(1, 1, b.b);
+            login = std::make_unique<standin_test::RawClient>(t_.address_, kLoginPort, keys.check);
+            login->Send(1, 1,
+                        standin_test::LoginBody(t_.user_, standin_test::Md5(t_.password_ + keys.salt),
+                                                "other-device", mj::GameConfig::GameId()));
             auto r = login->Await(1, 1);
             if (!r) return -1;
             standin_test::View v{r->body};
@@ -222,22 +209,20 @@ class NetJourney : public ::testing::Test {
         }
         bool GameSignIn() {
             game = std::make_unique<standin_test::RawClient>(t_.address_, static_cast<std::uint16_t>(port),
-                                                             check);
-            game->SetIdentity(uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(token) ^ mask));
+                                                             keys.check);
+            game->SetIdentity(uid, standin_test::MaskedToken(token, keys.mask));
             standin_test::Body b;
             b.i32(0)
                 .i32(mj::GameConfig::GameId())
                 .slot(t_.user_, 32)
-                .slot(standin_test::Md5(t_.password_ + salt), 32);
+                .slot(standin_test::Md5(t_.password_ + keys.salt), 32);
             b.u8(2).u8(0).u8(0).u8(0).u8(2).i32(1);
             game->Send(2, 1, b.b);
             auto r = game->Await(2, 1);
             return r && !r->body.empty() && r->body[0] == 1;
         }
         NetJourney& t_;
-        std::string salt;
-        std::uint8_t check = 0;
-        std::uint32_t mask = 0;
+        standin_test::HouseKeys keys;
         std::int32_t token = 0, uid = 0, port = 0;
         std::unique_ptr<standin_test::RawClient> login, game;
     };

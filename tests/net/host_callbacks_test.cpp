@@ -259,16 +259,14 @@ class HostRequests : public HostCallbacks {
             ++hits_["/m/file.bin"];
             res.set_content("bytes", "application/octet-stream");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = mj_test::ServeThread(server_);
         // As on a phone, whose start-up waits for the version check: no configuration sync.
         mj::GameConfig::PlatformCode = mj::Platform::kAndroid;
         logic_ = MessageLogic::CreateController();
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         HostCallbacks::TearDown();
     }
     std::string Url(const std::string& path) const {
@@ -286,10 +284,9 @@ class HostRequests : public HostCallbacks {
         }
     }
 
-    httplib::Server server_;
+    mj_test::LoopbackServer server_;
     std::map<std::string, std::atomic<int>> hits_;
     int port_ = 0;
-    std::thread thread_;
     MessageLogic* logic_ = nullptr;
 };
 

@@ -26,15 +26,9 @@ class WxServer {
             res.status = status;
             res.set_content(reply, "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = mj_test::ServeThread(server_);
-        // A stop before the loop runs would be missed, and the join would wait for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = server_.Start();
     }
-    ~WxServer() {
-        server_.stop();
-        thread_.join();
-    }
+    ~WxServer() { server_.Stop(); }
     [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/wx"; }
 
     std::string reply;
@@ -42,9 +36,8 @@ class WxServer {
     std::string lastCode, lastSkey, lastType;
 
   private:
-    httplib::Server server_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
-    std::thread thread_;
 };
 
 class PluginsTest : public PlatformFixture {

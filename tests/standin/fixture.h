@@ -14,16 +14,6 @@ namespace standin_test {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-constexpr std::uint16_t kLoginPort = 4002, kGamePort = 4003, kHttpPort = 4080;
-constexpr std::int32_t kGameId = 7;
-
-// Each test process serves on a loopback address of its own, so tests may run side by side.
-inline std::string UniqueAddress() {
-    const unsigned pid = static_cast<unsigned>(::getpid());
-    return "127." + std::to_string(10 + (pid / 253 / 256) % 200) + "." + std::to_string((pid / 253) % 256) +
-           "." + std::to_string(1 + pid % 253);
-}
-
 struct LoginReply {
     std::uint8_t ret = 0;
     std::int32_t token = 0, uid = 0, gameIp = 0, gamePort = 0, serverTime = 0;
@@ -73,25 +63,16 @@ class StandinTest : public ::testing::Test {
         args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
         process_ = std::make_unique<StandinProcess>(dir_ / "house", address_, args);
         ASSERT_TRUE(process_->Start());
-        const json s = json::parse(ReadFile(dir_ / "house" / "settings.json"));
-        salt_ = s.at("salt").get<std::string>();
-        check_ = s.at("check_constant").get<std::uint8_t>();
-        mask_ = s.at("token_mask").get<std::uint32_t>();
-        const json a = json::parse(ReadFile(dir_ / "house" / "account.json"));
-        user_ = a.at("user").get<std::string>();
-        password_ = a.at("password").get<std::string>();
+        const HouseKeys keys = ReadHouseKeys(dir_ / "house");
+        salt_ = keys.salt;
+        check_ = keys.check;
+        mask_ = keys.mask;
+        const LocalAccount local = ReadLocalAccount(dir_ / "house");
+        user_ = local.user;
+        password_ = local.password;
     }
 
     std::string Form(const std::string& password) const { return Md5(password + salt_); }
-
-    static Bytes LoginBody(const std::string& user, const std::string& form) {
-        Body b;
-        b.slot(user, 32).slot(form, 32).u16(0).slot("", 32).u8(2).i32(kGameId).i32(1).u8(2).u8(0).u16(0).i32(
-            0);
-        b.slot("device-1", 50);
-        EXPECT_EQ(b.b.size(), 165u);
-        return b.b;
-    }
 
     std::unique_ptr<RawClient> LoginConnection() {
         auto c = std::make_unique<RawClient>(address_, kLoginPort, check_);
@@ -113,14 +94,25 @@ class StandinTest : public ::testing::Test {
         const LoginReply reply = Login(*login, user, password);
         EXPECT_EQ(reply.ret, 1) << reply.text;
         if (out) *out = reply;
-        auto game = std::make_unique<RawClient>(address_, static_cast<std::uint16_t>(reply.gamePort), check_);
-        EXPECT_TRUE(game->Connected());
-        game->SetIdentity(reply.uid,
-                          static_cast<std::int32_t>(static_cast<std::uint32_t>(reply.token) ^ mask_));
-        game->Send(2, 1, GameLoginBody(user, password));
-        auto r = game->Await(2, 1);
+        auto game = GameConnection(reply);
+        auto r = GameLogin(*game, user, password);
         EXPECT_TRUE(r && View{r->body}.u8() == 1) << "game login refused";
         return game;
+    }
+
+    // A connection to the game server a login reply names, its frames carrying the reply's uid and
+    // masked token.
+    std::unique_ptr<RawClient> GameConnection(const LoginReply& reply) {
+        auto game = std::make_unique<RawClient>(address_, static_cast<std::uint16_t>(reply.gamePort), check_);
+        EXPECT_TRUE(game->Connected());
+        game->SetIdentity(reply.uid, MaskedToken(reply.token, mask_));
+        return game;
+    }
+
+    // The game login (2/1) on that connection; its reply, if one came.
+    std::optional<Received> GameLogin(RawClient& game, const std::string& user, const std::string& password) {
+        game.Send(2, 1, GameLoginBody(user, password));
+        return game.Await(2, 1);
     }
 
     Bytes GameLoginBody(const std::string& user, const std::string& password) const {

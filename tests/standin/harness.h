@@ -239,6 +239,57 @@ inline std::pair<int, std::string> Http(const std::string& address, std::uint16_
     return {std::stoi(reply.substr(sp + 1, 3)), reply.substr(split + 4)};
 }
 
+// The ports a stand-in serves on at its address: login, game, and web with the admin endpoints.
+constexpr std::uint16_t kLoginPort = 4002, kGamePort = 4003, kHttpPort = 4080;
+constexpr std::int32_t kGameId = 7;
+
+// The body of a sign-in at the login server (1/1): the account, its password's salted form and the
+// device it comes from, as the desktop client sends it.
+inline Bytes LoginBody(const std::string& user, const std::string& form,
+                       const std::string& device = "device-1", std::int32_t gameId = kGameId) {
+    Body b;
+    b.slot(user, 32).slot(form, 32).u16(0).slot("", 32).u8(2).i32(gameId).i32(1).u8(2).u8(0).u16(0).i32(0);
+    b.slot(device, 50);
+    EXPECT_EQ(b.b.size(), 165u);
+    return b.b;
+}
+
+// Each test process serves on a loopback address of its own, so tests may run side by side;
+// `offset` sets apart two programs whose process ids may coincide.
+inline std::string UniqueAddress(unsigned offset = 0) {
+    const unsigned pid = static_cast<unsigned>(::getpid()) + offset;
+    return "127." + std::to_string(10 + (pid / 253 / 256) % 200) + "." + std::to_string((pid / 253) % 256) +
+           "." + std::to_string(1 + pid % 253);
+}
+
+// The keys a stand-in wrote into the client's settings in its folder.
+struct HouseKeys {
+    std::string salt;
+    std::uint8_t check = 0;
+    std::uint32_t mask = 0;
+};
+
+// The login token as the game server's frame headers carry it: masked with the deployment's mask.
+inline std::int32_t MaskedToken(std::int32_t token, std::uint32_t mask) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(token) ^ mask);
+}
+
+inline HouseKeys ReadHouseKeys(const fs::path& house) {
+    const auto s = nlohmann::json::parse(ReadFile(house / "settings.json"));
+    return {s.at("salt").get<std::string>(), s.at("check_constant").get<std::uint8_t>(),
+            s.at("token_mask").get<std::uint32_t>()};
+}
+
+// The account a stand-in saved for the local device, with its password in the clear.
+struct LocalAccount {
+    std::string user, password;
+};
+
+inline LocalAccount ReadLocalAccount(const fs::path& house) {
+    const auto a = nlohmann::json::parse(ReadFile(house / "account.json"));
+    return {a.at("user").get<std::string>(), a.at("password").get<std::string>()};
+}
+
 // One stand-in process on a loopback address of its own, in a fresh folder.
 class StandinProcess {
   public:

@@ -35,10 +35,8 @@ TEST_F(StandinTest, LoginThenGameLoginThenKeepAlive) {
     EXPECT_EQ(reply.gameIp & 0xFF, 127);
     EXPECT_NEAR(reply.serverTime, std::time(nullptr), 5);
 
-    RawClient game(address_, kGamePort, check_);
-    game.SetIdentity(reply.uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(reply.token) ^ mask_));
-    game.Send(2, 1, GameLoginBody(user_, password_));
-    auto r = game.Await(2, 1);
+    auto game = GameConnection(reply);
+    auto r = GameLogin(*game, user_, password_);
     ASSERT_TRUE(r);
     View v{r->body};
     ASSERT_EQ(v.u8(), 1);
@@ -47,8 +45,8 @@ TEST_F(StandinTest, LoginThenGameLoginThenKeepAlive) {
     EXPECT_EQ(v.i32(), reply.uid);
     EXPECT_EQ(r->body.size(), 1 + 4 + 32 + 4 + 4 + 1 + 56 + 16 + 16 + 12 + 8 + 1 + 4 + 4 + 1u);
 
-    game.Send(100, 1, Body().u16(7).u16(0).b);
-    auto alive = game.Await(100, 1);
+    game->Send(100, 1, Body().u16(7).u16(0).b);
+    auto alive = game->Await(100, 1);
     ASSERT_TRUE(alive);
     View k{alive->body};
     EXPECT_EQ(k.i32(), 7);
@@ -93,7 +91,7 @@ TEST_F(StandinTest, RefusalsCarryTheirCodes) {
 
     // A frame whose check byte is wrong ends the connection.
     RawClient bad(address_, kGamePort, check_);
-    bad.SetIdentity(ok.uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(ok.token) ^ mask_));
+    bad.SetIdentity(ok.uid, MaskedToken(ok.token, mask_));
     bad.Send(2, 1, GameLoginBody(user_, password_), std::uint8_t{0x5A});
     EXPECT_TRUE(bad.Closed());
 }

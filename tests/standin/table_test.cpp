@@ -323,10 +323,8 @@ TEST_F(TableTest, ReconnectMidHandGetsThePositionDeskSnapshotAndShownHands) {
     auto login = LoginConnection();
     reply = Login(*login, user_, password_);
     ASSERT_EQ(reply.ret, 1);
-    RawClient game(address_, static_cast<std::uint16_t>(reply.gamePort), check_);
-    game.SetIdentity(reply.uid, static_cast<std::int32_t>(static_cast<std::uint32_t>(reply.token) ^ mask_));
-    game.Send(2, 1, GameLoginBody(user_, password_));
-    auto signedIn = game.Await(2, 1);
+    auto game = GameConnection(reply);
+    auto signedIn = GameLogin(*game, user_, password_);
     ASSERT_TRUE(signedIn);
     View s{signedIn->body};
     ASSERT_EQ(s.u8(), 1);
@@ -337,7 +335,7 @@ TEST_F(TableTest, ReconnectMidHandGetsThePositionDeskSnapshotAndShownHands) {
     EXPECT_EQ(s.i32(), kRoom);
 
     std::vector<Received> seen;
-    while (auto r = game.Next(std::chrono::seconds(5))) {
+    while (auto r = game->Next(std::chrono::seconds(5))) {
         if (r->main == 2 && r->sub == 99) seen.push_back(*r);
         if (r->main == 3 && r->sub == 3) seen.push_back(*r);
         if (r->main == 4 && (r->sub == 60 || r->sub == 13)) seen.push_back(*r);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace mj::reference {
 using Cells = std::array<int, CNT_STRING_MAX_MAJIANG>;
 constexpr int kWild = ANYTHING_MAJIANG;
 constexpr int kLast = ANYTHING_MAJIANG;  // the walk ends on the wild cell
+
+// The counts of a hand written as the values of its tiles, one entry a tile.
+inline HandCounts Hand(std::initializer_list<int> tiles) {
+    HandCounts h{};
+    for (int v : tiles) ++h[v];
+    return h;
+}
 
 inline Cells ToCells(const HandCounts& h) {
     Cells c{};

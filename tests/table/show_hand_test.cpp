@@ -12,11 +12,7 @@
 namespace mj {
 namespace {
 
-HandCounts Hand(std::initializer_list<int> tiles) {
-    HandCounts h{};
-    for (int v : tiles) ++h[v];
-    return h;
-}
+using reference::Hand;
 
 TEST(ReadySearch, AgreesWithTryingEveryDiscardAndEveryTile) {
     reference::HandMaker maker(77);

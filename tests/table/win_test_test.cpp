@@ -9,11 +9,7 @@
 namespace mj {
 namespace {
 
-HandCounts Hand(std::initializer_list<int> tiles) {
-    HandCounts h{};
-    for (int v : tiles) ++h[v];
-    return h;
-}
+using reference::Hand;
 
 // Calls fn with every hand of 14 tiles from the nine kinds of one suit, at most four of a kind.
 template <class Fn>

@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "data/config_store.h"
 #include "data/desk.h"
@@ -14,14 +19,18 @@
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
+#include "engine/io/browser.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
+#include "engine/io/settings.h"
 #include "engine/render/texture.h"
+#include "engine/temp_folder.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
+#include "platform/host/host.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/form_stage.h"
@@ -30,6 +39,9 @@
 #include "ui/hall/ui_frm_system.h"
 #include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
+#include "ui/login/ui_frm_login_account.h"
+#include "ui/login/ui_frm_login_reg.h"
+#include "ui/login/ui_frm_login_sel.h"
 #include "ui/profile/edit_forms.h"
 #include "ui/profile/ui_frm_playerinfo.h"
 #include "ui/ranking/ui_frm_paihang.h"
@@ -53,14 +65,8 @@ RoomType MakeRoom(int index, std::int64_t stake, int min, int max, bool priv = f
 class HallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetFormStage();
-        GameConfig::ResetForTest();
+        OpenFormStage(data_);
         HallHooks::Reset();
-        dataDir_ = std::filesystem::temp_directory_path() / ("hall-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir_);
-        eng::DataDir::Set(dataDir_);
-        eng::UIRoot::Create()->SetScreenSize(1280, 720);
-        ConstString::Init();
         GameString::Init();
         Desk::InitDeskPlayer();
         Room::RoomList.clear();
@@ -73,15 +79,14 @@ class HallTest : public ::testing::Test {
         UIManage::ResetForTests();
         eng::SceneManager::Reset();
         Room::RoomList.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        data_.reset();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
     }
     static void Seconds(float s) { Frames(static_cast<int>(s / eng::Loop::kFrameSeconds) + 1); }
     UIManage* m_ = nullptr;
-    std::filesystem::path dataDir_;
+    std::optional<eng::test::TempFolder> data_;
 };
 
 // ---- the ticker ----
@@ -225,8 +230,8 @@ TEST_F(HallTest, ARoomCardShowsThePictureKeptForItsRoomKind) {
     eng::Image picture;
     picture.width = picture.height = 2;
     picture.pixels.assign(2 * 2 * eng::Image::kChannels, 200);
-    std::filesystem::create_directories(dataDir_ / "advertisement");
-    std::ofstream(dataDir_ / "advertisement" / "fang3.png", std::ios::binary) << *picture.EncodePng();
+    std::filesystem::create_directories(data_->path() / "advertisement");
+    std::ofstream(data_->path() / "advertisement" / "fang3.png", std::ios::binary) << *picture.EncodePng();
 
     auto* card = m_->GetFrm<UIFrmRoomInfo>();
     card->Show(1);  // room kind 3: its picture is on the device
@@ -481,6 +486,158 @@ TEST(PrizePageTest, AnAddressWithAQueryGetsAnAmpersand) {
         UIFrmSystem::PrizeExchangeUrl("http://h/p?a=1", 7, 8, 9, 10, 11).rfind("http://h/p?a=1&arr0=7", 0),
         0u);
     EXPECT_EQ(UIFrmSystem::PrizeExchangeUrl("?x", 7, 8, 9, 10, 11).rfind("?x?arr0=", 0), 0u);
+    net::ProtocolKeys::Reset();
+}
+
+// Records the host calls and answers every one; the class is always there.
+class RecordingHost : public Host {
+  public:
+    explicit RecordingHost(std::vector<std::string>* calls) : calls_(calls) {}
+    bool HasClass(std::string_view) override { return true; }
+    HostReply CallStatic(std::string_view, std::string_view method, std::span<const HostArg> args,
+                         HostResult) override {
+        std::string line(method);
+        for (const auto& a : args) {
+            if (const auto* text = std::get_if<std::string>(&a)) line += " " + *text;
+        }
+        calls_->push_back(line);
+        HostReply r;
+        r.classFound = true;
+        return r;
+    }
+
+  private:
+    std::vector<std::string>* calls_;
+};
+
+// Consent to the licence and the policy: the stored tick (or the default) shows; without it every
+// login button shows the tip and does nothing; a tick is stored at once.
+TEST_F(HallTest, LoginNeedsConsentAndATickIsKeptAtOnce) {
+    eng::Settings::Reload();  // this test's own data folder
+    GameConfig::PrivacyPolicyEnable = 1;
+    GameConfig::PrivacyPolicyDefault = 1;
+    auto* sel = m_->GetFrm<UIFrmLoginSel>();
+    ASSERT_NE(sel, nullptr);
+    m_->ShowLoginSelection(std::nullopt);
+    EXPECT_TRUE(sel->privacyPolicyToggle->value());
+
+    GameConfig::PrivacyPolicyDefault = 0;
+    m_->HideAll();
+    m_->ShowLoginSelection(std::nullopt);
+    ASSERT_FALSE(sel->privacyPolicyToggle->value());
+    sel->btnAccount_click();
+    EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, UIFrmLoginSel::kConsentTip);
+    EXPECT_NE(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+
+    sel->privacyPolicyToggle->Set(true, true);
+    eng::Settings::Reload();  // what a new start would read
+    EXPECT_EQ(eng::Settings::GetInt(UIFrmLoginSel::CHECK_PRIVACY_POLICY), 1);
+    sel->btnAccount_click();
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+    eng::Settings::Reload();
+}
+
+// Registration refuses what the server would refuse before asking it; the server's own refusal
+// is shown and empties both passwords.
+TEST_F(HallTest, RegistrationRefusesBadInputAndShowsTheServersRefusal) {
+    auto* reg = m_->GetFrm<UIFrmLoginReg>();
+    ASSERT_NE(reg, nullptr);
+    reg->Show();
+    struct Case {
+        const char *user, *pwd, *pwd2, *tip;
+    } cases[] = {
+        {"", "secret1", "secret1", UIFrmLoginReg::kEmpty},
+        {"player01", "", "", UIFrmLoginReg::kEmpty},
+        {"player01", "secret1", "secret2", UIFrmLoginReg::kMismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        reg->txtUser->SetValue(c.user);
+        reg->txtPwd->SetValue(c.pwd);
+        reg->txtPwd2->SetValue(c.pwd2);
+        reg->sm_reg_click();
+        EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, c.tip);
+    }
+    net::MessageLogic::event_EndAutoReg.Raise(1, std::any(std::string("用户名已存在")));
+    EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "用户名已存在");
+    EXPECT_TRUE(reg->txtPwd->value().empty());
+    EXPECT_TRUE(reg->txtPwd2->value().empty());
+    EXPECT_EQ(reg->txtUser->value(), "player01");
+    net::MessageLogic::event_EndAutoReg.Raise(0, std::any(std::string()));
+    EXPECT_FALSE(reg->Visible());
+}
+
+// A channel account where no consent is asked: showing the login choice starts the channel's own
+// login at once; where consent is asked and not given, it waits for the tick.
+TEST_F(HallTest, TheChannelLoginStartsAtOnceUnlessConsentIsAskedAndMissing) {
+    GameConfig::PlatformCode = Platform::kAndroid;
+    GameConfig::ThirdAcccount = 1;
+    GameConfig::ThirdSpLogin = 103;
+    const std::string oldPackage = HallConfig::packageName;
+    HallConfig::packageName = "com.example.Channel";
+    std::vector<std::string> calls;
+    Host::Install(std::make_unique<RecordingHost>(&calls));
+    auto thirdLogins = [&calls] { return std::count(calls.begin(), calls.end(), std::string("thirdLogin")); };
+
+    m_->ShowLoginSelection(true);
+    EXPECT_EQ(thirdLogins(), 1);
+
+    GameConfig::PrivacyPolicyEnable = 1;
+    GameConfig::PrivacyPolicyDefault = 0;
+    m_->HideAll();
+    m_->ShowLoginSelection(true);
+    EXPECT_EQ(thirdLogins(), 1);
+
+    Host::Install(nullptr);
+    HallConfig::packageName = oldPackage;
+}
+
+TEST_F(HallTest, ThePrizePageOpensThroughTheHostAfterTheCoinTotalsElseInTheBrowser) {
+    ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
+    GameConfig::PlatformCode = Platform::kAndroid;
+    const std::string oldPackage = HallConfig::packageName;
+    const bool oldEditor = HallConfig::IsVexa3dPack;
+    HallConfig::packageName = "com.example.Channel";
+    HallConfig::IsVexa3dPack = false;
+    auto urls = std::make_shared<HallURL>();
+    urls->Active_Url = "http://127.0.0.1/prize";
+    GameConfig::hallURL = urls;
+    std::vector<std::string> calls;
+    Host::Install(std::make_unique<RecordingHost>(&calls));
+    auto* bar = m_->GetFrm<UIFrmSystem>();
+    ASSERT_NE(bar, nullptr);
+
+    // The page is closed: the box says so and the host hears nothing.
+    UIManage::gameAdInfo = UIManage::JsonAdsInfo{UIManage::adsinfo{}, "", "0"};
+    bar->sm_convert_click();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(m_->GetFrmState<UIFrmGirlTips>(), 1);
+
+    UIManage::gameAdInfo->data->duijiang_flag = "1";
+    bar->sm_convert_click();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind("changUserMoney", 0), 0u);
+    EXPECT_EQ(calls[1].rfind("ShowGameAct http://127.0.0.1/prize?arr0=", 0), 0u);
+
+    // With no host to show it, the system browser opens the page.
+    Host::Install(nullptr);
+    const std::filesystem::path opened = data_->path() / "opened.txt", opener = data_->path() / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    eng::Browser::SetOpener(opener.string());
+    bar->sm_convert_click();
+    std::string line;
+    for (int i = 0; i < 200 && line.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(opened);
+        std::getline(in, line);
+    }
+    EXPECT_EQ(line.rfind("http://127.0.0.1/prize?arr0=", 0), 0u) << line;
+    eng::Browser::SetOpener("xdg-open");
+
+    HallConfig::packageName = oldPackage;
+    HallConfig::IsVexa3dPack = oldEditor;
+    UIManage::gameAdInfo.reset();
     net::ProtocolKeys::Reset();
 }
 

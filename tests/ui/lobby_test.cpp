@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/root.h"
 #include "net/message_logic.h"
+#include "ui/dialogs/ui_frm_exit.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
@@ -18,6 +19,7 @@
 #include "ui/lobby/table_link.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/ui_frm_login_account.h"
+#include "ui/login/ui_frm_login_sel.h"
 
 namespace mj {
 namespace {
@@ -52,6 +54,26 @@ TEST(OneShotTest, AHandlerAddedWhileFiringWaitsForTheNextAnswer) {
     answer.Fire(1);
     answer.Fire(2);  // nobody left
     EXPECT_EQ(seen, (std::vector<int>{0, 101}));
+}
+
+// The virtual screen is 480 units high and as wide as the window's shape gives; a window within 9
+// units of 4:3 lays out on 800 x 600 with the forms scaled 0.8.
+TEST_F(LobbyTest, TheVirtualScreenFollowsTheWindowAndNearFourByThreeGetsItsOwnLayout) {
+    struct Case {
+        int w, h, width, height;
+        float scale;
+    } cases[] = {
+        {1920, 1080, 854, 480, 1.0f}, {1280, 720, 854, 480, 1.0f}, {1024, 768, 800, 600, 0.8f},
+        {630, 480, 800, 600, 0.8f},   {629, 480, 630, 480, 1.0f},  {648, 480, 800, 600, 0.8f},
+        {649, 480, 650, 480, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        m_->ApplyScreenSize(c.w, c.h);
+        EXPECT_EQ(UIFrmBase::normalScreenWidth, c.width);
+        EXPECT_EQ(UIFrmBase::normalScreenHeight, c.height);
+        EXPECT_FLOAT_EQ(m_->root.lock()->localScale().x, c.scale);
+    }
 }
 
 TEST_F(LobbyTest, GirlTipsIgnoresBlankTextAndKeepsItsHandler) {
@@ -143,6 +165,67 @@ TEST_F(LobbyTest, RefusedLoginsLeaveABoxAndALoginForm) {
         EXPECT_TRUE(m_->GetFrm<UIFrmGirlTips>()->Visible());
         EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
     }
+}
+
+// The game server's connection breaks: after the server signed the player out the box asks
+// (and its OK, without a channel account, leaves a login form); otherwise it offers to sign in
+// again, which without a current account also ends at a login form.
+TEST_F(LobbyTest, ALostGameConnectionAsksOnceAfterASignOutAndElseOffersTheRelogin) {
+    auto* girl = m_->GetFrm<UIFrmGirlTips>();
+    ASSERT_NE(girl, nullptr);
+    net::MessageLogic::event_Socket_Close.Raise(1);  // the login server's: nothing here
+    EXPECT_FALSE(girl->Visible());
+
+    net::MessageLogic::event_DecodeMsg_2_2.Raise();
+    net::MessageLogic::event_Socket_Close.Raise(2);
+    ASSERT_TRUE(girl->Visible());
+    EXPECT_EQ(girl->lbMsg->text(), ConstString::Texts().strLoginTip12);
+    EXPECT_TRUE(girl->btnNo.lock()->activeSelf());
+    girl->sm_ok_click();
+    EXPECT_FALSE(m_->IsRecv2_2);
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+
+    m_->HideAll();
+    net::MessageLogic::event_Socket_Close.Raise(2);
+    ASSERT_TRUE(girl->Visible());
+    EXPECT_EQ(girl->lbMsg->text(), ConstString::Texts().strMissRestart);
+    EXPECT_FALSE(girl->btnNo.lock()->activeSelf());
+    girl->sm_ok_click();
+    EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kIdle);
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
+}
+
+// The hall's switch button with an account signed in by name and password: during a hand a box
+// says the player cannot leave; otherwise the hall goes and the login choice is offered.
+TEST_F(LobbyTest, SwitchingAccountsWithoutAChannelStartsTheSignInAgain) {
+    m_->ShowRoom();
+    net::MessageLogic::IsInGameing = true;
+    m_->ShowLogin();
+    EXPECT_EQ(m_->GetFrm<UIFrmGirlTips>()->lbMsg->text(), ConstString::Texts().strNoLeave);
+    EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 1);
+
+    net::MessageLogic::IsInGameing = false;
+    net::MessageLogic::m_LoginState = net::LoginState::kInGame;
+    m_->ShowLogin();
+    EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kIdle);
+    EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 0);
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginSel>(), 1);
+}
+
+// A sign-out from the exit dialog puts every form away at once, which leaves the dialog's blocker
+// where it was; the login choice shown next must not lie under it.
+TEST_F(LobbyTest, TheLoginChoiceAfterAHideAllIsNotLeftUnderAStrandedBlocker) {
+    auto* exit = m_->GetFrm<UIFrmExit>();
+    ASSERT_NE(exit, nullptr);
+    exit->Show();
+    m_->ShowLoginSelection(std::nullopt);  // an owner still shown keeps it
+    ASSERT_NE(UIFrmBase::backImg(), nullptr);
+    EXPECT_TRUE(UIFrmBase::backImg()->node()->activeSelf());
+    m_->HideAll();
+    EXPECT_TRUE(UIFrmBase::backImg()->node()->activeSelf());
+    m_->ShowLoginSelection(std::nullopt);
+    EXPECT_FALSE(UIFrmBase::backImg()->node()->activeSelf());
+    EXPECT_EQ(m_->GetFrmState<UIFrmLoginSel>(), 1);
 }
 
 // A table that is loaded and hidden, as after a first game.

@@ -15,8 +15,8 @@
 #include "engine/log_capture.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
-#include "standin/harness.h"
 #include "web/account.h"
+#include "web/journey_fixture.h"
 #include "web/pictures.h"
 #include "web/regest.h"
 #include "web/web_link.h"
@@ -27,25 +27,7 @@ using namespace mj;
 using namespace mj::web;
 using namespace standin_test;
 using nlohmann::json;
-
-constexpr std::uint16_t kLoginPort = 4002;
-constexpr std::int32_t kGameId = 7;
-
-std::string UniqueAddress() {
-    const unsigned pid = static_cast<unsigned>(::getpid());
-    return "127." + std::to_string(10 + (pid / 253 / 256) % 200) + "." + std::to_string((pid / 253) % 256) +
-           "." + std::to_string(1 + pid % 253);
-}
-
-// Steps the frame loop until done() or about ten seconds pass.
-template <class F>
-bool RunUntil(F done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-        eng::Loop::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
+using web_journey::RunUntil;
 
 struct SignIn {
     std::uint8_t ret = 0;
@@ -53,52 +35,18 @@ struct SignIn {
     std::string nick;
 };
 
-class AccountJourney : public ::testing::Test {
+class AccountJourney : public web_journey::WebJourney {
   protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("mj-web-journey-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        address_ = UniqueAddress();
-        eng::DataDir::Set(root_ / "client");
-        eng::Http::Init();
-        Desk::InitDeskPlayer();
-        Account::ResetForTest();
-    }
-    void TearDown() override {
-        standin_.reset();
-        eng::Http::Shutdown();
-        net::ProtocolKeys::Reset();
-        fs::remove_all(root_);
-    }
+    AccountJourney() : WebJourney("mj-web-journey", 0) {}
 
-    void StartStandin() {
-        standin_ = std::make_unique<StandinProcess>(root_ / "house", address_);
-        ASSERT_TRUE(standin_->Start());
-        const json s = json::parse(ReadFile(root_ / "house" / "settings.json"));
-        salt_ = s.at("salt").get<std::string>();
-        check_ = s.at("check_constant").get<std::uint8_t>();
-        net::ProtocolKeys::Reset();
-        ASSERT_TRUE(net::ProtocolKeys::Set(salt_, check_, s.at("token_mask").get<std::uint32_t>()));
-        auto urls = eng::FromXml<HallURL>(ReadFile(root_ / "house" / "data" / "game" / "hallurl_w.xml"));
-        if (!urls) urls = eng::FromXml<HallURL>(ReadFile(root_ / "house" / "data" / "game" / "hallurl_w"));
-        ASSERT_TRUE(urls) << "the stand-in wrote no address file";
-        GameConfig::hallURL = std::make_shared<const HallURL>(*urls);
+    void SetUp() override {
+        WebJourney::SetUp();
+        Account::ResetForTest();
     }
 
     SignIn Login(const std::string& user, const std::string& pwd) {
         RawClient c(address_, kLoginPort, check_);
-        Body b;
-        b.slot(user, 32)
-            .slot(PasswordForm(pwd), 32)
-            .u16(0)
-            .slot("", 32)
-            .u8(2)
-            .i32(kGameId)
-            .i32(1)
-            .u8(2)
-            .u8(0);
-        b.u16(0).i32(0).slot("device-1", 50);
-        c.Send(1, 1, b.b);
+        c.Send(1, 1, LoginBody(user, PasswordForm(pwd)));
         SignIn out;
         if (auto r = c.Await(1, 1)) {
             View v{r->body};
@@ -112,11 +60,6 @@ class AccountJourney : public ::testing::Test {
         }
         return out;
     }
-
-    fs::path root_;
-    std::string address_, salt_;
-    std::uint8_t check_ = 0;
-    std::unique_ptr<StandinProcess> standin_;
 };
 
 TEST_F(AccountJourney, RegisterSignInEditUploadAndComeBackAfterARestart) {

@@ -54,9 +54,8 @@ class WebRunners : public ::testing::Test {
             }
             res.set_content("fast", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = mj_test::ServeThread(server_);
         eng::SceneManager::Reset();
         eng::Clock::Reset();
         eng::Http::Init();
@@ -67,8 +66,7 @@ class WebRunners : public ::testing::Test {
         eng::SceneManager::Reset();
         eng::Http::Shutdown();
         stopping_ = true;
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         eng::Loop::ClearHooks();
     }
 
@@ -97,8 +95,7 @@ class WebRunners : public ::testing::Test {
         }
     }
 
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     std::atomic<int> hits_{0};
     std::atomic<bool> stopping_{false};

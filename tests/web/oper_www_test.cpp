@@ -22,6 +22,7 @@
 #include "engine/io/http.h"
 #include "engine/io/record.h"
 #include "engine/serve_thread.h"
+#include "engine/step_loop.h"
 #include "net/frame.h"
 #include "net/protocol_keys.h"
 #include "web/award.h"
@@ -359,10 +360,9 @@ TEST(AwardRules, AffordabilityComparesTheMappedCoinKind) {
 }
 
 TEST(HttpHelperRules, TheLogListsEveryTryAndLeavesTheQueryOut) {
-    httplib::Server server;
+    mj_test::LoopbackServer server;
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread = mj_test::ServeThread(server);
+    const int port = server.Start();
     eng::SceneManager::Reset();
     eng::Clock::Reset();
     eng::Http::Init();
@@ -379,10 +379,7 @@ TEST(HttpHelperRules, TheLogListsEveryTryAndLeavesTheQueryOut) {
                                         EXPECT_EQ(std::any_cast<int>(args.at(0)), 7);
                                     },
                                     {std::any(7)}));
-    for (int i = 0; i < 2000 && !result; ++i) {
-        eng::Loop::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    (void)eng::test::StepUntil([&] { return result.has_value(); }, 2000, std::chrono::milliseconds(2));
     ASSERT_EQ(result, 1);
     int creates = 0, errors = 0;
     for (std::size_t at = 0; (at = log.find("create index=", at)) != std::string::npos; ++at) ++creates;
@@ -396,8 +393,7 @@ TEST(HttpHelperRules, TheLogListsEveryTryAndLeavesTheQueryOut) {
     eng::TaskScheduler::Shutdown();
     eng::SceneManager::Reset();
     eng::Http::Shutdown();
-    server.stop();
-    thread.join();
+    server.Stop();
 }
 
 TEST(HttpHelperRules, LeaderboardDocumentKeepsItsRowsInOrder) {

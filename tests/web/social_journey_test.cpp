@@ -22,10 +22,10 @@
 #include "engine/log_capture.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
-#include "standin/harness.h"
 #include "web/award.h"
 #include "web/friend_store.h"
 #include "web/gift_store.h"
+#include "web/journey_fixture.h"
 #include "web/oper_www.h"
 #include "web/regest.h"
 #include "web/web_link.h"
@@ -36,21 +36,7 @@ using namespace mj;
 using namespace mj::web;
 using namespace standin_test;
 using nlohmann::json;
-
-std::string UniqueAddress() {
-    const unsigned pid = static_cast<unsigned>(::getpid()) + 7;
-    return "127." + std::to_string(10 + (pid / 253 / 256) % 200) + "." + std::to_string((pid / 253) % 256) +
-           "." + std::to_string(1 + pid % 253);
-}
-
-template <class F>
-bool RunUntil(F done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-        eng::Loop::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
+using web_journey::RunUntil;
 
 struct Who {
     std::int32_t uid = 0;
@@ -71,32 +57,20 @@ struct Lobby : LobbyServices {
     void PayBuyItem(const Login_InputInfo&) override {}
 };
 
-class SocialJourney : public ::testing::Test {
+class SocialJourney : public web_journey::WebJourney {
   protected:
+    // Its address is set apart from the account journey's, which the same process id may run.
+    SocialJourney() : WebJourney("mj-web-social", 7) {}
+
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("mj-web-social-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        address_ = UniqueAddress();
-        eng::DataDir::Set(root_ / "client");
+        WebJourney::SetUp();
         eng::Device::Reset();
         eng::SceneManager::Reset();
-        eng::Http::Init();
-        Desk::InitDeskPlayer();
         OperWWW::ResetForTest();
         Award::ResetForTest();
         WebLink::Lobby = &lobby_;
-        standin_ = std::make_unique<StandinProcess>(root_ / "house", address_);
-        ASSERT_TRUE(standin_->Start());
-        const json s = json::parse(ReadFile(root_ / "house" / "settings.json"));
-        salt_ = s.at("salt").get<std::string>();
-        net::ProtocolKeys::Reset();
-        ASSERT_TRUE(net::ProtocolKeys::Set(salt_, s.at("check_constant").get<std::uint8_t>(),
-                                           s.at("token_mask").get<std::uint32_t>()));
-        auto urls = eng::FromXml<HallURL>(ReadFile(root_ / "house" / "data" / "game" / "hallurl_w.xml"));
-        if (!urls) urls = eng::FromXml<HallURL>(ReadFile(root_ / "house" / "data" / "game" / "hallurl_w"));
-        ASSERT_TRUE(urls);
-        GameConfig::hallURL = std::make_shared<const HallURL>(*urls);
-        admin_ = std::make_unique<httplib::Client>(address_, 4080);
+        ASSERT_NO_FATAL_FAILURE(StartStandin());
+        admin_ = std::make_unique<httplib::Client>(address_, kHttpPort);
         oper_ = OperWWW::Attach();
         ASSERT_EQ(OperWWW::Self(), oper_);
     }
@@ -104,12 +78,9 @@ class SocialJourney : public ::testing::Test {
         WebLink::Lobby = nullptr;
         eng::TaskScheduler::Shutdown();
         eng::SceneManager::Reset();
-        standin_.reset();
-        eng::Http::Shutdown();
-        net::ProtocolKeys::Reset();
+        WebJourney::TearDown();
         OperWWW::ResetForTest();
         Award::ResetForTest();
-        fs::remove_all(root_);
     }
 
     Who Make(const std::string& user, const std::string& nick) {
@@ -141,9 +112,6 @@ class SocialJourney : public ::testing::Test {
         net::MessageLogic::MyGameInfo.uid = w.uid;
     }
 
-    fs::path root_;
-    std::string address_, salt_;
-    std::unique_ptr<StandinProcess> standin_;
     std::unique_ptr<httplib::Client> admin_;
     OperWWW* oper_ = nullptr;
     Lobby lobby_;

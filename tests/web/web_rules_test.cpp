@@ -16,6 +16,7 @@
 #include "engine/io/md5.h"
 #include "engine/io/resources.h"
 #include "engine/serve_thread.h"
+#include "engine/step_loop.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
 #include "web/account.h"
@@ -35,11 +36,7 @@ constexpr const char* kSalt = "abcdefghijklmnopqrstuvwxyz012345";
 
 template <class F>
 bool RunUntil(F done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
-        eng::Loop::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return eng::test::StepUntil(done, 500, std::chrono::milliseconds(5));
 }
 
 class WebRules : public ::testing::Test {
@@ -53,9 +50,7 @@ class WebRules : public ::testing::Test {
         Desk::InitDeskPlayer();
         eng::Http::Init();
         server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = mj_test::ServeThread(server_);
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = server_.Start();
         HallURL urls;
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
         urls.URL_TaskInfo = base + "/reply";
@@ -76,8 +71,7 @@ class WebRules : public ::testing::Test {
         });
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         eng::Http::Shutdown();
         net::ProtocolKeys::Reset();
         GameConfig::hallURL.reset();
@@ -85,8 +79,7 @@ class WebRules : public ::testing::Test {
     }
 
     fs::path dir_;
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     std::string reply_;
     int posts_ = 0;

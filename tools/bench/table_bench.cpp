@@ -13,13 +13,6 @@
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
 
-#ifndef MJ_BUILD_DIR
-#define MJ_BUILD_DIR "."
-#endif
-#ifndef MJ_SOURCE_DIR
-#define MJ_SOURCE_DIR "."
-#endif
-
 namespace {
 constexpr double kFrameLimitMs = 33.0;
 constexpr int kDrawCallLimit = 150;
@@ -32,7 +25,7 @@ int main() {
     options.height = 720;
     options.offscreen = true;
     if (!eng::Display::Open(options)) return 1;
-    scripted::AddRoots(MJ_BUILD_DIR, MJ_SOURCE_DIR);
+    scripted::AddRoots();
     eng::Random::Seed(7);
     auto table = scripted::StartTable();
     scripted::Full(table);

@@ -27,6 +27,7 @@
 #include "engine/core/loop.h"
 #include "engine/render/display.h"
 #include "engine/ui/inspect.h"
+#include "paced_client.h"
 
 namespace {
 
@@ -34,44 +35,8 @@ using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kDefaultUntilSeconds = 30.0f;
-constexpr int kTapHoldFrames = 2;
 
-struct Driver {
-    double speed = 1.0;
-    Clock::time_point nextFrame = Clock::now();
-
-    // Runs one frame of game time, paced to the wall clock at the chosen speed.
-    void Frame(bool draw) {
-        (void)Client::PumpEvents();
-        Client::Frame(draw);
-        const auto step = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(eng::Loop::kFrameSeconds / speed));
-        nextFrame += step;
-        const auto now = Clock::now();
-        if (nextFrame > now) {
-            std::this_thread::sleep_until(nextFrame);
-        } else {
-            nextFrame = now;
-        }
-    }
-    void Frames(int n, bool draw = false) {
-        for (int i = 0; i < n; ++i) Frame(draw);
-    }
-    static int FramesFor(double seconds) {
-        return std::max(0, static_cast<int>(std::lround(seconds / eng::Loop::kFrameSeconds)));
-    }
-
-    void Press(float x, float y) {
-        eng::InputEvent move{.type = eng::InputEvent::Type::PointerMove, .x = x, .y = y};
-        eng::Input::Push(move);
-        eng::InputEvent down{.type = eng::InputEvent::Type::PointerDown, .x = x, .y = y, .down = true};
-        eng::Input::Push(down);
-        Frames(kTapHoldFrames);
-        eng::InputEvent up{.type = eng::InputEvent::Type::PointerUp, .x = x, .y = y};
-        eng::Input::Push(up);
-        Frames(kTapHoldFrames);
-    }
-};
+using Driver = paced::PacedClient;
 
 json NodeJson(const eng::NodeView& v) {
     json j{{"path", v.path},
@@ -201,9 +166,7 @@ json Run(Driver& d, const std::vector<std::string>& w) {
     }
     if (cmd == "back") {
         if (argc != 0) return Fail("usage: back");
-        eng::Input::Push(
-            {.type = eng::InputEvent::Type::Key, .key = eng::InputEvent::KeyCode::Back, .down = true});
-        d.Frames(kTapHoldFrames);
+        d.Back();
         return {{"ok", true}};
     }
     if (cmd == "host") {
@@ -257,23 +220,14 @@ json Run(Driver& d, const std::vector<std::string>& w) {
 int main(int argc, char** argv) {
     CLI::App app{"drive: the client under a script read from standard input"};
     ClientOptions options;
-    options.offscreen = true;
-    AddClientOptions(app, options);
-    double speed = 1.0;
-    app.add_option("--speed", speed, "game time runs this many times faster than the wall clock")
-        ->check(CLI::Range(0.01, 1000.0));
+    Driver d;
+    paced::AddOptions(app, options, d.speed);
     bool window = false;
     app.add_flag("--window", window, "draw in a window instead of off screen");
     CLI11_PARSE(app, argc, argv);
     options.offscreen = !window;
 
-    std::string error;
-    if (!Client::Start(options, &error)) {
-        std::fprintf(stderr, "drive: %s\n", error.c_str());
-        return 1;
-    }
-    Driver d;
-    d.speed = speed;
+    if (!paced::Start(options, "drive")) return 1;
     bool failed = false;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -73,6 +73,12 @@ void Hall() {
     mj::lobby::ShowRoom();
 }
 
+template <class F>
+void ShowOverHall() {
+    Hall();
+    Form<F>()->Show();
+}
+
 }  // namespace
 
 GALLERY_ENTRY(Hall) {
@@ -110,50 +116,22 @@ GALLERY_ENTRY(UIFrmEditNick) {
     Form<mj::UIFrmEditNick>()->getnicks(R"({"ret": ["风清月朗", "东风一号", "麻坛新秀"]})");
 }
 
-GALLERY_ENTRY(UIFrmEditPWD) {
-    Hall();
-    Form<mj::UIFrmEditPWD>()->Show();
-}
-
-GALLERY_ENTRY(UIFrmEditSignTxt) {
-    Hall();
-    Form<mj::UIFrmEditSignTxt>()->Show();
-}
-
-GALLERY_ENTRY(UIFrmEditUser) {
-    Hall();
-    Form<mj::UIFrmEditUser>()->Show();
-}
-
-GALLERY_ENTRY(UIFrmSeting) {
-    Hall();
-    Form<mj::UIFrmSeting>()->Show();
-}
+// Forms that open over the hall as they stand, with nothing filled in first.
+[[maybe_unused]] static const GalleryRegistration kPlainHallForms[] = {
+    {"UIFrmEditPWD", ShowOverHall<mj::UIFrmEditPWD>},
+    {"UIFrmEditSignTxt", ShowOverHall<mj::UIFrmEditSignTxt>},
+    {"UIFrmEditUser", ShowOverHall<mj::UIFrmEditUser>},
+    {"UIFrmSeting", ShowOverHall<mj::UIFrmSeting>},
+    {"UIFrmFeedback", ShowOverHall<mj::UIFrmFeedback>},
+    {"UIFrmRiskTips", ShowOverHall<mj::UIFrmRiskTips>},
+    {"UIFrmAccountRemove", ShowOverHall<mj::UIFrmAccountRemove>},
+    {"UIFrmKefu", ShowOverHall<mj::UIFrmKefu>},
+};
 
 GALLERY_ENTRY(UIFrmSetingHelp) {
     Hall();
     Form<mj::UIFrmSeting>()->Show();
     Form<mj::UIFrmSeting>()->btnHelpOnClick();
-}
-
-GALLERY_ENTRY(UIFrmFeedback) {
-    Hall();
-    Form<mj::UIFrmFeedback>()->Show();
-}
-
-GALLERY_ENTRY(UIFrmRiskTips) {
-    Hall();
-    Form<mj::UIFrmRiskTips>()->Show();
-}
-
-GALLERY_ENTRY(UIFrmAccountRemove) {
-    Hall();
-    Form<mj::UIFrmAccountRemove>()->Show();
-}
-
-GALLERY_ENTRY(UIFrmKefu) {
-    Hall();
-    Form<mj::UIFrmKefu>()->Show();
 }
 
 GALLERY_ENTRY(UIFrmPaiHang) {

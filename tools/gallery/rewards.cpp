@@ -185,40 +185,38 @@ void TicketState() {
         m.InfoList.push_back(t);
     }
 }
+
+// The exchange form open on a tab, the sample prizes loaded; the contact on file, when given.
+UIFrmTicketExchange* TicketsOn(int tab, const TicketExchangeContact* contact = nullptr) {
+    TicketState();
+    if (contact) TicketExchangeManager::Self().Contact = *contact;
+    auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
+    frm->UIFrmBase::Show();
+    frm->CurrType = tab;
+    return frm;
+}
+
+const TicketExchangeContact kPhoneOnFile{100001, "13800001234", "", ""};
+
 }  // namespace
 
 GALLERY_ENTRY(UIFrmTicketExchange) {
-    TicketState();
-    auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
-    frm->UIFrmBase::Show();
-    frm->CurrType = 2;
-    frm->ShowCallback();
+    TicketsOn(TicketExchangeManager::kTypePhone)->ShowCallback();
 }
 
 GALLERY_ENTRY(UITicketExchangeItemDetail) {
-    TicketState();
-    auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
-    frm->UIFrmBase::Show();
-    frm->CurrType = 2;
+    auto* frm = TicketsOn(TicketExchangeManager::kTypePhone);
     frm->ShowCallback();
     frm->ShowDetail(TicketExchangeManager::Self().InfoList[1]);
 }
 
 GALLERY_ENTRY(UITicketExchangeContactAddress) {
-    TicketState();
-    TicketExchangeManager::Self().Contact = TicketExchangeContact{100001, "13800001234", "", ""};
-    auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
-    frm->UIFrmBase::Show();
-    frm->CurrType = 3;
-    frm->ShowContact(3, 301);
+    TicketsOn(TicketExchangeManager::kTypeAddress, &kPhoneOnFile)
+        ->ShowContact(TicketExchangeManager::kTypeAddress, 301);
 }
 
 GALLERY_ENTRY(UITicketExchangeContactTel) {
-    TicketState();
-    TicketExchangeManager::Self().Contact = TicketExchangeContact{100001, "13800001234", "", ""};
-    auto* frm = UIManage::Self().GetFrm<UIFrmTicketExchange>();
-    frm->UIFrmBase::Show();
-    frm->CurrType = TicketExchangeManager::kTypePhone;
+    auto* frm = TicketsOn(TicketExchangeManager::kTypePhone, &kPhoneOnFile);
     frm->ShowCallback();
     frm->ShowContact(TicketExchangeManager::kTypePhone, 201);
 }

@@ -22,6 +22,7 @@
 #include "table_hud/seats/player_card.h"
 #include "table_hud/seats/seat_panels.h"
 #include "table_hud/table_link.h"
+#include "tests/table_hud/hud_fakes.h"
 #include "tools/gallery/gallery.h"
 #include "ui/lobby/ui_manage.h"
 
@@ -29,51 +30,14 @@ namespace {
 
 using namespace mj;
 
-// A hand in progress as the gallery shows it: offers, a shown hand, a stake.
-class GalleryTable : public TableFlow, public TableWire {
+// A hand in progress as the gallery shows it: offers, a shown hand, a stake. What the HUD sends
+// back is kept, as the HUD's tests keep it, and goes nowhere.
+class GalleryTable : public mj::test::FakeFlow, public mj::test::FakeWire {
   public:
-    DeskData desk;
-    HandFlags hand;
-    std::vector<PlayerOper> offers;
-    DeskData& currDeskData() override { return desk; }
-    HandFlags& flags() override { return hand; }
-    const std::vector<PlayerOper>& CurrOper() override { return offers; }
-    bool IsAskingHu() override { return false; }
     std::vector<std::uint8_t> CurrCanhuPai(int) override { return {22, 25, 28}; }
     int GetDeskNoShow(std::uint8_t tile) override { return tile % 4; }
-    void CheckAnpuafter() override {}
-    bool CanChupai() override { return false; }
-    void LiangDaoGuo() override {}
-    void LiangDaoCaozuo(eng::UILabel*, eng::Node*) override {}
-    void LiangDaoHandPai() override {}
-    void ActiveOperPai(const PlayerOper&) override {}
-    void ReColor() override {}
-    void DaojishiOver() override {}
-    void waitForPiao() override {}
-    void G_Init(bool) override {}
-    void G_SuanFenOver() override {}
-    void showPay() override {}
-    void SendMsg_4_21(PaiOper, std::uint8_t, std::uint8_t) override {}
-    void SendMsg_4_9(std::uint8_t, std::uint8_t) override {}
-    void SendMsg_4_1(bool) override {}
-    void SendMsg_3_1(std::uint8_t, std::int32_t, std::int32_t) override {}
-    void SendMsg_2_11_Leave() override {}
-    void SendMsg_2_74(std::int32_t, std::int32_t, std::uint8_t, std::int32_t, std::int32_t,
-                      const std::string&) override {}
-    void SendMsg_3_7(std::uint8_t, std::int32_t, std::uint8_t) override {}
-    void SendMsg_3_10(std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, const std::string&) override {}
-    int LoginState() override { return 3; }
     std::int64_t TimeServer() override { return 1000; }
     bool IsInGameing() override { return true; }
-    void PlaySound(const std::string&) override {}
-    void PlayOper(std::uint8_t, PaiOper, int) override {}
-    void LeaveGame() override {}
-    void ShowNoLeave() override {}
-    void ShowQuickPay(int) override {}
-    void ShowBuyItem(int, int) override {}
-    void ShowWaiting() override {}
-    void ShowTip(const std::string&, float) override {}
-    void HostScreenshot(bool, const std::string&) override {}
 };
 
 GalleryTable& Table() {

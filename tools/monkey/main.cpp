@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "../drive/paced_client.h"
 #include "app/client.h"
 #include "engine/core/input.h"
 #include "engine/core/loop.h"
@@ -33,56 +34,29 @@
 namespace {
 
 using json = nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
-constexpr int kTapHoldFrames = 2;
 constexpr int kEscapeMoves = 8;          // moves a check may take to reach a home screen
 constexpr int kEscapeSettleFrames = 15;  // half a second for a form to close or a reply to come
 constexpr int kMaxIdleFrames = 30;       // a step may let up to a second pass after its move
 constexpr int kArrivingFrames = 150;     // a screen still arriving (the table loading) gets 5 s
 
-struct Monkey {
-    double speed = 20.0;
+struct Monkey : paced::PacedClient {
+    Monkey() { speed = 20.0; }
+
     std::mt19937 rng;
-    Clock::time_point nextFrame = Clock::now();
     double longestFrameMs = 0;
     long longestFrameAt = 0;  // the frame's number
     long frames = 0, taps = 0, points = 0, backs = 0, quits = 0;
 
-    void Frame() {
-        (void)Client::PumpEvents();
-        const auto t0 = Clock::now();
-        Client::Frame(false);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+  protected:
+    void Framed(double ms) override {
         ++frames;
         if (ms > longestFrameMs) longestFrameMs = ms, longestFrameAt = frames;
         // Quitting is one of the things a player may do; the game goes on being tapped.
         if (eng::Loop::QuitRequested()) ++quits;
-        nextFrame += std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(eng::Loop::kFrameSeconds / speed));
-        const auto now = Clock::now();
-        if (nextFrame > now) {
-            std::this_thread::sleep_until(nextFrame);
-        } else {
-            nextFrame = now;
-        }
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Press(float x, float y) {
-        eng::Input::Push({.type = eng::InputEvent::Type::PointerMove, .x = x, .y = y});
-        eng::Input::Push({.type = eng::InputEvent::Type::PointerDown, .x = x, .y = y, .down = true});
-        Frames(kTapHoldFrames);
-        eng::Input::Push({.type = eng::InputEvent::Type::PointerUp, .x = x, .y = y});
-        Frames(kTapHoldFrames);
-    }
-    void Back() {
-        eng::Input::Push(
-            {.type = eng::InputEvent::Type::Key, .key = eng::InputEvent::KeyCode::Back, .down = true});
-        Frames(kTapHoldFrames);
-    }
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 };
 
 bool IsWithin(const eng::Node* n, const eng::Node* top) {
@@ -216,26 +190,19 @@ json Screen() {
 int main(int argc, char** argv) {
     CLI::App app{"monkey: random taps and back keys over the real client"};
     ClientOptions options;
-    options.offscreen = true;
-    AddClientOptions(app, options);
+    Monkey m;
+    paced::AddOptions(app, options, m.speed);
     unsigned seed = 1;
     long steps = 1000;
     int check = 100;
-    Monkey m;
     app.add_option("--seed", seed, "seed of the taps");
     app.add_option("--steps", steps, "how many moves")->check(CLI::PositiveNumber);
     app.add_option("--check", check, "steps between two checks that the screen can be left")
         ->check(CLI::PositiveNumber);
-    app.add_option("--speed", m.speed, "game time runs this many times faster than the wall clock")
-        ->check(CLI::Range(0.01, 1000.0));
     CLI11_PARSE(app, argc, argv);
     m.rng.seed(seed);
 
-    std::string error;
-    if (!Client::Start(options, &error)) {
-        std::fprintf(stderr, "monkey: %s\n", error.c_str());
-        return 1;
-    }
+    if (!paced::Start(options, "monkey")) return 1;
     SignIn(m);
     json failure;
     long checks = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "demo_window.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
@@ -170,37 +171,18 @@ void BuildScene(glm::vec3 lightEuler, glm::vec3 cameraPosition, glm::vec3 camera
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws a lit test scene and writes it as a PNG"};
-    std::string out = "render_demo.png";
-    int frames = 5;
-    bool offscreen = false;
-    int width = 1280, height = 720;
-    app.add_option("--out", out, "the PNG to write");
-    app.add_option("--frames", frames, "frames to draw before the picture");
-    app.add_option("--width", width);
-    app.add_option("--height", height);
-    app.add_flag("--offscreen", offscreen, "draw off screen even with a display");
+    demo::Window window{.out = "render_demo.png", .frames = 5};
+    window.AddOptions(app);
     std::vector<float> light{46, 62, 0}, camera{0, 6.2f, -7.4f, 42, 0, 0};
     app.add_option("--light", light, "the light's Euler angles")->expected(3);
     app.add_option("--camera", camera, "the camera's position and Euler angles")->expected(6);
     CLI11_PARSE(app, argc, argv);
 
-    DisplayOptions options;
-    options.title = "render demo";
-    options.width = width;
-    options.height = height;
-    options.offscreen = offscreen;
-    if (!Display::Open(options)) return 1;
+    if (!window.Open("render demo")) return 1;
     BuildScene({light[0], light[1], light[2]}, {camera[0], camera[1], camera[2]},
                {camera[3], camera[4], camera[5]});
-    for (int i = 0; i < frames && Display::PumpEvents(); ++i) {
-        Loop::Step();
-        Display::Render();
-        Display::Present();
-    }
+    window.DrawFrames();
     const auto stats = Display::LastFrame();
     Log::Info("render_demo: {} draw calls, {} triangles", stats.drawCalls, stats.triangles);
-    const bool ok = Display::Capture(out);
-    SceneManager::Reset();
-    Display::Close();
-    return ok ? 0 : 1;
+    return window.Finish() ? 0 : 1;
 }

@@ -13,13 +13,6 @@
 #include "engine/tween/tween.h"
 #include "scripted_table.h"
 
-#ifndef MJ_BUILD_DIR
-#define MJ_BUILD_DIR "."
-#endif
-#ifndef MJ_SOURCE_DIR
-#define MJ_SOURCE_DIR "."
-#endif
-
 int main(int argc, char** argv) {
     CLI::App app{"Writes pictures of scripted table states"};
     std::string outDir = ".";
@@ -37,7 +30,7 @@ int main(int argc, char** argv) {
     options.offscreen = true;
     options.title = "table demo";
     if (!eng::Display::Open(options)) return 1;
-    scripted::AddRoots(MJ_BUILD_DIR, MJ_SOURCE_DIR);
+    scripted::AddRoots();
     eng::Random::Seed(7);
 
     const std::vector<std::pair<std::string, std::function<void(mj::TableObjects&)>>> states{

@@ -37,8 +37,14 @@ inline void Run(float seconds) {
     eng::Display::Render();
 }
 
-// The resource roots: the baked assets beside the program's build, then the source assets.
-inline void AddRoots(const std::filesystem::path& build, const std::filesystem::path& source) {
+// The resource roots: the baked assets beside the program's build, then the source assets. The
+// build names both folders; a program built without them looks in the working folder.
+inline void AddRoots() {
+#ifdef MJ_BUILD_DIR
+    const std::filesystem::path build = MJ_BUILD_DIR, source = MJ_SOURCE_DIR;
+#else
+    const std::filesystem::path build = ".", source = ".";
+#endif
     eng::Resources::AddRoot(build / "assets");
     eng::Resources::AddRoot(source / "assets");
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../render_demo/demo_window.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
@@ -371,26 +372,13 @@ Demo BuildUI(UIRoot* root) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws the widget test scene"};
-    std::string out = "ui_demo.png";
-    int frames = 20;
-    bool offscreen = false;
+    demo::Window window{.out = "ui_demo.png", .frames = 20};
+    window.AddOptions(app);
     float waitClick = 0;
-    int width = 1280, height = 720;
-    app.add_option("--out", out, "the PNG to write");
-    app.add_option("--frames", frames, "frames to draw before the picture");
-    app.add_option("--width", width);
-    app.add_option("--height", height);
-    app.add_flag("--offscreen", offscreen, "draw off screen even with a display");
     app.add_option("--wait-click", waitClick, "seconds to wait for a real click on OK; exit 0 when it came");
     CLI11_PARSE(app, argc, argv);
 
-    DisplayOptions options;
-    options.title = "ui demo";
-    options.width = width;
-    options.height = height;
-    options.offscreen = offscreen;
-    options.resizable = false;
-    if (!Display::Open(options)) return 1;
+    if (!window.Open("ui demo", false)) return 1;
     UIRoot::screenSizeSource = [] { return glm::ivec2(Display::Width(), Display::Height()); };
     MakeArt();
     BuildTable();
@@ -409,27 +397,18 @@ int main(int argc, char** argv) {
     });
     (void)root->onBack.Subscribe([] { Loop::RequestQuit(); });
 
-    for (int i = 0; i < frames && Display::PumpEvents(); ++i) {
-        Loop::Step();
-        Display::Render();
-        Display::Present();
-    }
+    window.DrawFrames();
     if (waitClick > 0) {
         const glm::vec2 at = root->WorldToScreen(demo.ok->node()->position());
         std::printf("button %d %d\n", static_cast<int>(at.x), static_cast<int>(at.y));
         std::fflush(stdout);
         const double until = Clock::RealSinceStart() + waitClick;
-        while (!demo.clicked && Clock::RealSinceStart() < until && Display::PumpEvents()) {
-            Loop::Step();
-            Display::Render();
-            Display::Present();
-        }
+        while (!demo.clicked && Clock::RealSinceStart() < until && Display::PumpEvents())
+            demo::Window::Frame();
     }
     const auto stats = Display::LastFrame();
     Log::Info("ui_demo: {} draw calls, {} widget batches", stats.drawCalls, root->lastBatches());
-    const bool ok = Display::Capture(out);
-    SceneManager::Reset();
-    Display::Close();
+    const bool ok = window.Finish();
     if (waitClick > 0) return demo.clicked ? 0 : 2;
     return ok ? 0 : 1;
 }

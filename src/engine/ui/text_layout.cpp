@@ -66,7 +66,9 @@ MarkedText ParseMarkup(std::string_view utf8text, bool markup) {
                 }
             }
         }
-        if (s[i] == U'\r') continue;
+        // Control characters draw nothing and take no room: a text from a zero-padded field keeps
+        // its padding, which must not widen or shrink what is shown.
+        if (s[i] < U' ' && s[i] != U'\n' && s[i] != U'\t') continue;
         TextChar tc;
         tc.cp = s[i];
         tc.colored = !colors.empty();

@@ -1,5 +1,7 @@
 #include "hall_features/shop/web_purchase.h"
 
+#include <charconv>
+
 #include "data/catalogue.h"
 #include "data/game_config.h"
 #include "engine/core/log.h"
@@ -11,7 +13,14 @@ namespace mj {
 
 namespace {
 constexpr const char* kBuyOperation = "1";
+
+// A number the reply carries as text; 0 when it is none.
+int Number(const std::string& text) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() ? v : 0;
 }
+}  // namespace
 
 void BuyItemByWeb(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, const ShopItem& item,
                   int count, WebPurchaseCallback callback) {
@@ -19,24 +28,36 @@ void BuyItemByWeb(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, 
     fields.emplace_back("arr7", std::to_string(item.Itemid));
     fields.emplace_back("arr8", std::to_string(count));
     fields.emplace_back("arr9", std::to_string(item.CoinType));
-    const int itemid = item.Itemid, kind = item.CoinType;
     web::WebRequest::Post(
-        GameConfig::Urls().URL_BuyItem, fields,
-        [callback, itemid, count, kind, uid, pwdmd5, sp](const eng::HttpRequest& www) {
+        GameConfig::Urls().URL_BuyItem, fields, [callback, uid, pwdmd5, sp](const eng::HttpRequest& www) {
             int result = web::kLocalFailure;
             std::string text;
+            web::BuyIteminfo bought;  // all "0" until a reply says otherwise
             if (!www.error() && !www.body().empty()) {
                 std::string fault;
                 if (auto r = eng::FromJson<web::Json_BuyItem_Type>(web::Trim(www.body()), &fault)) {
                     result = r->RetInt();
                     text = r->msg;
+                    bought = r->arr8;
                 } else {
                     eng::Log::Error("BuyItemByWeb: {}", fault);
                 }
             }
             if (result == 0) web::GameWWW::GetBagItem(uid, pwdmd5, sp, [](int, const std::string&) {});
-            if (callback) callback(result, text, itemid, count, kind, 0);
+            if (callback)
+                callback(result, text, Number(bought.tid), Number(bought.tcount), Number(bought.coin_type),
+                         0);
         });
+}
+
+void BuyItemByWeb(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, const ShopConfig* shop,
+                  int shopid, int itemid, int count, WebPurchaseCallback callback) {
+    const ShopItem* item = ShopConfig::GetShopItemByShopid(shop, shopid, itemid);
+    if (!item) {
+        eng::Log::Error("BuyItemByWeb not find item");
+        return;
+    }
+    BuyItemByWeb(uid, pwdmd5, sp, *item, count, std::move(callback));
 }
 
 }  // namespace mj

@@ -288,6 +288,9 @@ eng::Task GameRun::ReconnectContinue(std::uint8_t waitfor, std::uint8_t lastpai,
 // ---- reconnect ----
 
 void GameRun::G_ReConnect(const net::ReconnectSnapshot& r) {
+    // The snapshot is the whole table: a deal, draw or discard still playing from before the
+    // connection was lost would lay its tiles over the rebuilt rows.
+    StopAllTasks();
     Liangdao = {};
     isReconcet = true;
     net::MessageLogic::OnGameStart();

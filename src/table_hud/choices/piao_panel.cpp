@@ -132,6 +132,12 @@ void uiJiabeiFrm::hide() {
     node()->SetActive(false);
 }
 
+void uiJiabeiFrm::Drop() {
+    open_ = false;
+    eng::Tween::KillAll(node());
+    hide();
+}
+
 void uiJiabeiFrm::sm_No_click() {
     Hide();
     if (auto* cd = uiDaojishi::Self()) cd->Hide();

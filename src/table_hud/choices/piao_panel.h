@@ -53,6 +53,9 @@ class uiJiabeiFrm : public eng::Component, public HudSelf<uiJiabeiFrm> {
     // time-out after a button) starts nothing, so piao is never asked twice.
     void Hide();
     void hide();
+    // Closes the panel at once and starts nothing: the hand it was opened for has moved on
+    // without it (the player came back to the table after a lost connection).
+    void Drop();
     [[nodiscard]] bool IsOpen() const { return open_; }
 
     void sm_1_Click() { Double(1); }

@@ -166,34 +166,42 @@ void UIFrmBase::Show() {
     showDone();
 }
 
+void UIFrmBase::HandBackColliderOn(const UIFrmBase* leaving) {
+    auto& all = AllFrmArr();
+    std::erase_if(all, [](const eng::Ref<UIFrmBase>& f) { return !f; });
+    std::stable_sort(all.begin(), all.end(), [](const eng::Ref<UIFrmBase>& a, const eng::Ref<UIFrmBase>& b) {
+        const int da = a->panel ? a->panel->depth() : 0, db = b->panel ? b->panel->depth() : 0;
+        return da > db;
+    });
+    UIFrmBase* next = nullptr;
+    for (auto& ref : all) {
+        UIFrmBase* f = ref.get();
+        if (f && f != leaving && f->node()->activeSelf() && f->haveBackCollider) {
+            next = f;
+            break;
+        }
+    }
+    if (auto back = Back().node.lock()) {
+        if (next && next->panel) {
+            Back().owner = next->node()->ref();
+            if (auto* p = back->GetComponent<eng::UIPanel>()) p->SetDepth(next->panel->depth() - 1);
+        } else {
+            back->SetActive(false);  // the owner is kept, as a hide-all leaves it
+        }
+    }
+}
+
+void UIFrmBase::ReleaseStrandedBackCollider() {
+    auto back = Back().node.lock();
+    if (!back || !back->activeSelf()) return;
+    if (auto owner = Back().owner.lock(); owner && owner->activeSelf()) return;
+    HandBackColliderOn(nullptr);
+}
+
 void UIFrmBase::Hide() {
     if (!node()->activeSelf() || anistate == kHiding) return;
     anistate = kHiding;
-    if (haveBackCollider && backObj() == node()) {
-        auto& all = AllFrmArr();
-        std::erase_if(all, [](const eng::Ref<UIFrmBase>& f) { return !f; });
-        std::stable_sort(
-            all.begin(), all.end(), [](const eng::Ref<UIFrmBase>& a, const eng::Ref<UIFrmBase>& b) {
-                const int da = a->panel ? a->panel->depth() : 0, db = b->panel ? b->panel->depth() : 0;
-                return da > db;
-            });
-        UIFrmBase* next = nullptr;
-        for (auto& ref : all) {
-            UIFrmBase* f = ref.get();
-            if (f && f != this && f->node()->activeSelf() && f->haveBackCollider) {
-                next = f;
-                break;
-            }
-        }
-        if (auto back = Back().node.lock()) {
-            if (next && next->panel) {
-                Back().owner = next->node()->ref();
-                if (auto* p = back->GetComponent<eng::UIPanel>()) p->SetDepth(next->panel->depth() - 1);
-            } else {
-                back->SetActive(false);  // the owner is kept, as a hide-all leaves it
-            }
-        }
-    }
+    if (haveBackCollider && backObj() == node()) HandBackColliderOn(this);
     hideDone();
 }
 

@@ -80,6 +80,10 @@ class UIFrmBase : public eng::Component {
     [[nodiscard]] static eng::Node* backObj();
     // The band slot of a layer (None uses slot 1, BackGround slot 0).
     [[nodiscard]] static int DepthSlot(UILayer layer);
+    // A hide-all deactivates forms without handing the back collider on, so it may be left
+    // blocking a screen that no shown form of it lies over: this hands it to the topmost shown form
+    // that wants it, or puts it away. Nothing changes while its owner is shown.
+    static void ReleaseStrandedBackCollider();
     // Forgets every form and the back collider, and restarts the bands, for tests.
     static void ResetForTests();
 
@@ -99,6 +103,9 @@ class UIFrmBase : public eng::Component {
   private:
     void ReadBaseFields(eng::FieldReader& f);
     void ClaimBackCollider();
+    // Gives the back collider to the topmost shown form (other than leaving) that wants it, or
+    // deactivates it when there is none.
+    static void HandBackColliderOn(const UIFrmBase* leaving);
     static void EnsureBackCollider(eng::Node* formRoot);
 };
 

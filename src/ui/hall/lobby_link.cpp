@@ -3,7 +3,6 @@
 #include "data/room.h"
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
-#include "engine/io/browser.h"
 #include "engine/render/texture.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
@@ -103,7 +102,7 @@ void ExitApp() {
 }
 
 void OpenUrl(const std::string& url) {
-    (void)eng::Browser::Open(url);
+    UIManage::OpenUrl(url);
 }
 
 }  // namespace mj::lobby

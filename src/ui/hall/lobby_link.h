@@ -1,7 +1,7 @@
 #pragma once
 // What the hall's forms ask of the form manager and the common dialogs, in one place: entering and
 // leaving rooms, the hall itself, forms of other features opened by class name, the message box,
-// the busy tip and the system browser. Main thread only; every call is safe before the form
+// the busy tip and the game's web pages. Main thread only; every call is safe before the form
 // manager exists (it then does nothing).
 
 #include <functional>
@@ -49,7 +49,8 @@ void ApiRequest(const std::string& com, const std::string& task,
                 std::vector<std::pair<std::string, std::string>> fields, ApiAnswer answer);
 // Quits the program.
 void ExitApp();
-// Opens an address in the system browser.
+// Opens a web page of the game: through the phone host, which shows it over the game after it
+// has been told the coin totals, or in the system browser inside the development editor.
 void OpenUrl(const std::string& url);
 
 // The general text that replaces a blank box text.

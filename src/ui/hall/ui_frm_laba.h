@@ -63,6 +63,8 @@ class UIFrmLaba : public UIFrmBase {
     void onfinish();
     // Opens the send form.
     void TestBtnClick();
+    // A tap on the line selects nothing: the line only shows.
+    void onSelect() {}
 
     // Splits a queue entry at every separator character, dropping empty parts.
     [[nodiscard]] static std::vector<std::string> Split(const std::string& entry);

@@ -362,9 +362,16 @@ void UIManage::frm_OnOperRet(int val) {
 void UIManage::ShowLogin() {
     if (GameConfig::ThirdAcccount != 0) {
         sm_Android_Events(kEventLoginWanted);
-    } else {
-        eng::Log::Error("UIManage.ShowLogin not ThirdAcccount");
+        return;
     }
+    eng::Log::Error("UIManage.ShowLogin not ThirdAcccount");
+    // The menu bar's and the profile's switch buttons must not be dead for an account signed in
+    // with name and password: they switch as the exit dialog's second button does.
+    if (MessageLogic::IsInGameing) {
+        Tell(Texts().strNoLeave, UIFrmGirlTips::kOk);
+        return;
+    }
+    MessageLogic::ReLogin();
 }
 
 void UIManage::e_showLogin() {

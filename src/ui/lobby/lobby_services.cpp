@@ -17,6 +17,7 @@
 #include "engine/io/image.h"
 #include "net/frame.h"
 #include "net/message_logic.h"
+#include "platform/host/host.h"
 #include "platform/host/host_methods.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
@@ -427,7 +428,11 @@ void UIManage::ads_downloadOK(int ret, web::Picture Tex, const std::string& page
 // ---- the phone host ----
 
 void UIManage::OpenUrl(const std::string& url) {
-    if (!HostCallable()) {
+    // Without a host to show the page over the game (the development editor, or a desktop run
+    // without one), the system browser shows it, so that the page still opens.
+    Host* host = Host::Current();
+    if (!HostCallable() || !host || HallConfig::packageName.empty() ||
+        !host->HasClass(HallConfig::packageName)) {
         (void)eng::Browser::Open(url);
         return;
     }

@@ -368,6 +368,9 @@ void UIManage::ShowBackground(bool withLogo) {
 void UIManage::ShowLoginSelection(std::optional<bool> autoLogin) {
     auto* sel = GetFrm<UIFrmLoginSel>();
     if (!sel) return;
+    // After a sign-out every form was put away at once: the blocker of the dialog that asked for
+    // it must not stay over the login choice.
+    UIFrmBase::ReleaseStrandedBackCollider();
     if (autoLogin) {
         sel->Show(*autoLogin);
     } else {

@@ -50,6 +50,7 @@ namespace mj {
 [[maybe_unused]] static const bool kRiskRegistered =
     UIFrmBase::RegisterForm<UIFrmRiskTips>("UIFrmRiskTips",
                                            [](UIFrmRiskTips& f, eng::FieldReader& r) {
+                                               r.Child("backCollider", f.backCollider, "backCollider");
                                                r.Child("titleText", f.titleText, "frame/ribbon/title");
                                                r.Child("scor", f.scor, "scor");
                                                r.Child("contentText", f.contentText, "scor/text");
@@ -257,6 +258,7 @@ void UIFrmRiskTips::Show() {
         if (titleText) titleText->SetText(faq->RiskTipsTitle);
         if (contentText) contentText->SetText(faq->RiskTips);
     }
+    BackColliderResize();
     if (scor) {
         scor->node()->SetLocalPosition({ScorPos.x, ScorPos.y, 0.0f});
         scor->clipOffset = ScorClipOffset;
@@ -267,6 +269,13 @@ void UIFrmRiskTips::Show() {
         if (scor) p.y = std::min(p.y, scor->clipRegion.y + contentText->height() * 0.5f);
         contentText->node()->SetLocalPosition(p);
     }
+}
+
+void UIFrmRiskTips::BackColliderResize() {
+    if (!backCollider) return;
+    const float w = static_cast<float>(normalScreenWidth + 5), h = static_cast<float>(normalScreenHeight + 5);
+    backCollider->SetSize(w, h);
+    if (auto* box = backCollider->node()->GetComponent<eng::BoxCollider>()) box->size = glm::vec3(w, h, 0.0f);
 }
 
 void UIFrmRiskTips::btnOk() {

@@ -10,6 +10,7 @@
 
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprites.h"
 #include "ui/form/ui_frm_base.h"
 
 namespace mj {
@@ -68,11 +69,14 @@ class UIFrmRiskTips : public UIFrmBase {
   public:
     eng::Ref<eng::UILabel> titleText, contentText;
     eng::Ref<eng::UIPanel> scor;
+    // The form's own touch blocker, sized to the virtual screen on every show.
+    eng::Ref<eng::UISprite> backCollider;
     glm::vec3 ScorPos{0.0f}, ScorTextPos{0.0f};
     glm::vec2 ScorClipOffset{0.0f};
     void Init() override;
     using UIFrmBase::Show;
     void Show() override;
+    void BackColliderResize();
     void btnOk();
 };
 

@@ -14,6 +14,7 @@
 #include "engine/io/http.h"
 #include "engine/io/image.h"
 #include "engine/serve_thread.h"
+#include "engine/step_loop.h"
 #include "engine/ui/sprites.h"
 #include "table/res_helper.h"
 
@@ -43,15 +44,13 @@ class LogoPackageTest : public ::testing::Test {
             res.set_content("not a package", "image/png");
         });
         server_.set_keep_alive_timeout(1);  // so that stopping does not wait on the client's idle connection
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.Start();
         ASSERT_GT(port_, 0);
-        thread_ = mj_test::ServeThread(server_);
         eng::Http::Init();
         host_ = eng::Node::Create("host")->AddComponent<eng::Component>();
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         eng::Http::Shutdown();
         eng::SceneManager::Reset();
         eng::Sprites::Clear();
@@ -62,14 +61,9 @@ class LogoPackageTest : public ::testing::Test {
         host_->StartTask(mj::HallResHelper::IE_DownLoadRes(
             "http://127.0.0.1:" + std::to_string(port_) + path, nullptr,
             [&](const eng::HttpHandle& request) { called = request && request->done(); }));
-        for (int i = 0; i < 500 && !called; ++i) {
-            eng::Loop::Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return called;
+        return eng::test::StepUntil([&] { return called; }, 500, std::chrono::milliseconds(5));
     }
-    httplib::Server server_;
-    std::thread thread_;
+    mj_test::LoopbackServer server_;
     int port_ = 0;
     eng::Component* host_ = nullptr;
 };

@@ -1,0 +1,89 @@
+#pragma once
+// The real client run one frame at a time at a chosen speed, and touches and keys sent to it as a
+// player's finger would: what the script driver and the monkey share. Main thread only, after
+// Client::Start.
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/client.h"
+#include "engine/core/input.h"
+#include "engine/core/loop.h"
+
+namespace paced {
+
+using Clock = std::chrono::steady_clock;
+
+// A touch is held this many frames, and let go for as many, so that a button sees it pressed.
+constexpr int kTapHoldFrames = 2;
+
+class PacedClient {
+  public:
+    virtual ~PacedClient() = default;
+
+    double speed = 1.0;  // game time runs this many times faster than the wall clock
+    Clock::time_point nextFrame = Clock::now();
+
+    // Runs one frame of game time, paced to the wall clock at the chosen speed.
+    void Frame(bool draw = false) {
+        (void)Client::PumpEvents();
+        const auto t0 = Clock::now();
+        Client::Frame(draw);
+        Framed(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        nextFrame += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(eng::Loop::kFrameSeconds / speed));
+        const auto now = Clock::now();
+        if (nextFrame > now) {
+            std::this_thread::sleep_until(nextFrame);
+        } else {
+            nextFrame = now;
+        }
+    }
+    void Frames(int n, bool draw = false) {
+        for (int i = 0; i < n; ++i) Frame(draw);
+    }
+    [[nodiscard]] static int FramesFor(double seconds) {
+        return std::max(0, static_cast<int>(std::lround(seconds / eng::Loop::kFrameSeconds)));
+    }
+
+    void Press(float x, float y) {
+        eng::Input::Push({.type = eng::InputEvent::Type::PointerMove, .x = x, .y = y});
+        eng::Input::Push({.type = eng::InputEvent::Type::PointerDown, .x = x, .y = y, .down = true});
+        Frames(kTapHoldFrames);
+        eng::Input::Push({.type = eng::InputEvent::Type::PointerUp, .x = x, .y = y});
+        Frames(kTapHoldFrames);
+    }
+    void Back() {
+        eng::Input::Push(
+            {.type = eng::InputEvent::Type::Key, .key = eng::InputEvent::KeyCode::Back, .down = true});
+        Frames(kTapHoldFrames);
+    }
+
+  protected:
+    // Told after each frame how long the client's own frame took on the wall clock.
+    virtual void Framed(double /*ms*/) {}
+};
+
+// The command line both programs share: the client's own options, off screen by default, and
+// --speed.
+inline void AddOptions(CLI::App& app, ClientOptions& options, double& speed) {
+    options.offscreen = true;
+    AddClientOptions(app, options);
+    app.add_option("--speed", speed, "game time runs this many times faster than the wall clock")
+        ->check(CLI::Range(0.01, 1000.0));
+}
+
+// Starts the client; false, with the reason on standard error under the program's name, when it
+// cannot.
+[[nodiscard]] inline bool Start(const ClientOptions& options, const char* program) {
+    std::string error;
+    if (Client::Start(options, &error)) return true;
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+}
+
+}  // namespace paced
