@@ -75,13 +75,15 @@ Rgb Mix(Rgb x, Rgb y, double t) {
 
 }  // namespace
 
-std::string AdvertPng(int width, int height) {
+std::string CoinsPng(int width, int height) {
     width = std::max(width, kMinSide);
     height = std::max(height, kMinSide);
     const Rgb top{178, 24, 32}, bottom{96, 8, 16}, gold{244, 196, 72}, coinEdge{196, 136, 32};
     const int frame = std::max(4, height / 24);
-    const int coinRadius = height / 7;
-    const int coins = 5;
+    // A banner carries a row of coins, a square picture one large coin.
+    const bool banner = width * 2 >= height * 3;
+    const int coins = banner ? 5 : 1;
+    const int coinRadius = banner ? height / 7 : height / 3;
     std::string raw;
     raw.reserve(static_cast<std::size_t>(height) * (1 + 4 * static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y) {

@@ -6,8 +6,8 @@
 
 namespace standin {
 
-// The login advertisement: a red banner with a gold frame and a row of holed coins, width x height
-// pixels (each at least 32).
-[[nodiscard]] std::string AdvertPng(int width, int height);
+// A red picture with a gold frame, width x height pixels (each at least 32): a banner (the login
+// advertisement) shows a row of holed coins, a squarer picture (an icon) one large coin.
+[[nodiscard]] std::string CoinsPng(int width, int height);
 
 }  // namespace standin

@@ -1053,16 +1053,17 @@ class WebRoutes {
         });
         server_.Get(Route("Ad_pic_url") + "login_advert.png",
                     [](const httplib::Request&, httplib::Response& res) {
-                        res.set_content(AdvertPng(kAdvertWidth, kAdvertHeight), "image/png");
+                        res.set_content(CoinsPng(kAdvertWidth, kAdvertHeight), "image/png");
                     });
     }
 
-    // The pictures that the game list and the prize catalogue name, drawn here.
+    // The pictures that the game list, the prize catalogue and the item catalogues name, drawn here.
     static constexpr int kIconSide = 96;
     void ListPictures() {
-        for (const char* route : {R"(/web/URL_GameIco/game_\d+\.png)", R"(/web/prize/p\d+\.png)"}) {
+        for (const char* route : {R"(/web/URL_GameIco/game_\d+\.png)", R"(/web/prize/p\d+\.png)",
+                                  R"(/web/URL_ItemIco/\w+\.png)"}) {
             server_.Get(route, [](const httplib::Request&, httplib::Response& res) {
-                res.set_content(AdvertPng(kIconSide, kIconSide), "image/png");
+                res.set_content(CoinsPng(kIconSide, kIconSide), "image/png");
             });
         }
     }
