@@ -36,6 +36,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 webDown = v.get<std::vector<std::string>>();
             } else if (key == "login_prize") {
                 loginPrize = v.get<bool>();
+            } else if (key == "login_ads") {
+                loginAds = v.get<bool>();
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -101,6 +103,7 @@ nlohmann::json Control::ToJson() const {
         {"shop_first", shopFirst},
         {"web_down", webDown},
         {"login_prize", loginPrize},
+        {"login_ads", loginAds},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},

@@ -52,6 +52,9 @@ struct Control {
     // Web server: the login prize reply carries the week's login coins and the gift-pack offers
     // (off: an empty prize, so that a sign-in leads straight to the hall).
     bool loginPrize = false;
+    // Web server: the login advertisement is offered, with a picture of the stand-in's own (off:
+    // "no advert", so that a sign-in leads straight to the hall).
+    bool loginAds = false;
 
     // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
     // seed from the next hand on. Times are game seconds.

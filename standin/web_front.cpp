@@ -17,6 +17,7 @@
 #include "content_types.h"
 #include "game_server.h"
 #include "house.h"
+#include "picture.h"
 #include "store.h"
 #include "web_rewards.h"
 #include "xml_text.h"
@@ -119,6 +120,8 @@ class WebRoutes {
         PhoneCode();
         ExternalLogins();
         Leaderboards();
+        LoginAdvert();
+        ListPictures();
     }
 
   private:
@@ -1028,6 +1031,43 @@ class WebRoutes {
         return e;
     }
 
+    // The advertisement after the sign-in: signed over uid, game id, SP number and time; offered
+    // only while the knob is on. Its picture is drawn here, its page is the activity address.
+    static constexpr int kAdvertWidth = 560, kAdvertHeight = 300;
+    void LoginAdvert() {
+        server_.Get(Route("Active_adsUrl"), [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string signedText =
+                Field(req, "arr0") + Field(req, "arr1") + Field(req, "arr2") + Field(req, "arr3");
+            if (Field(req, "arr4") != Md5Salted(signedText) || !Number(Field(req, "arr0")))
+                return Send(res, {{"status", "2"}, {"info", "校验失败"}});
+            if (!house_.OnIo([this] { return house_.Knobs().loginAds; }))
+                return Send(res, {{"status", "1"}, {"info", "没有广告"}});
+            const std::string web = house_.HttpBase() + "/web/";
+            Send(res, {{"status", "0"},
+                       {"info", ""},
+                       {"data",
+                        {{"img", web + "Ad_pic_url/login_advert.png"},
+                         {"url", web + "Active_Url/"},
+                         {"action_flag", "0"},
+                         {"duijiang_flag", "0"}}}});
+        });
+        server_.Get(Route("Ad_pic_url") + "login_advert.png",
+                    [](const httplib::Request&, httplib::Response& res) {
+                        res.set_content(CoinsPng(kAdvertWidth, kAdvertHeight), "image/png");
+                    });
+    }
+
+    // The pictures that the game list, the prize catalogue and the item catalogues name, drawn here.
+    static constexpr int kIconSide = 96;
+    void ListPictures() {
+        for (const char* route : {R"(/web/URL_GameIco/game_\d+\.png)", R"(/web/prize/p\d+\.png)",
+                                  R"(/web/URL_ItemIco/\w+\.png)"}) {
+            server_.Get(route, [](const httplib::Request&, httplib::Response& res) {
+                res.set_content(CoinsPng(kIconSide, kIconSide), "image/png");
+            });
+        }
+    }
+
     void GameList() {
         server_.Get(Route("URL_GameXml"), [](const httplib::Request& req, httplib::Response& res) {
             if (!Number(Field(req, "arr0")) || !Number(Field(req, "arr1"))) {
@@ -1067,10 +1107,11 @@ class WebRoutes {
 
     void PrizeExchange() {
         server_.Get(
-            R"(/web/UrlGetPrizeInfo/(\d+)\.xml)", [](const httplib::Request&, httplib::Response& res) {
-                std::string xml =
+            R"(/web/UrlGetPrizeInfo/(\d+)\.xml)", [this](const httplib::Request&, httplib::Response& res) {
+                std::string xml = fmt::format(
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <urls num=\"1\">\n"
-                    "    <u id=\"1\" ad=\"/prize/\" />\n  </urls>\n";
+                    "    <u id=\"1\" ad=\"{}/web/prize/\" />\n  </urls>\n",
+                    house_.HttpBase());
                 xml += fmt::format("  <prize num=\"{}\">\n", std::size(kPrizes));
                 int id = 0;
                 for (const Prize& p : kPrizes)

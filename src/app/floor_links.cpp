@@ -8,6 +8,9 @@
 #include "hall_features/share/share_manager.h"
 #include "net/controller_services.h"
 #include "net/message_logic.h"
+#include "platform/game_ver_interface.h"
+#include "platform/host/host_methods.h"
+#include "platform/plugins.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/hall/lobby_link.h"
@@ -16,6 +19,7 @@
 #include "ui/lobby/ui_manage.h"
 #include "ui/ui_forms.h"
 #include "web/account.h"
+#include "web/oper_www.h"
 #include "web/pictures.h"
 #include "web/regest.h"
 #include "web/web_link.h"
@@ -64,6 +68,21 @@ void LinkFloors() {
     mj::RegisterUIForms();
     LinkMenuBar();
     net::ControllerServices::accounts = &accounts;
+    // A WeChat sign-in keeps its own pair with the host and stays off the saved-accounts list; the
+    // host's channel class may hand over an account of its own at start-up.
+    mj::web::Account::ChannelLoginRunning = [] { return mj::Plugins::LoginSp > 0; };
+    mj::web::Account::HostAccount = [](std::string& userid, std::string& pwd) {
+        const auto id = mj::HostMethods::GetUserid();
+        if (!id || id->empty()) return false;
+        const auto password = mj::HostMethods::GetPwd();
+        if (!password) return false;
+        userid = *id;
+        pwd = *password;
+        return true;
+    };
+    // The pay list's query carries the host's version code; a downloaded list goes to the host.
+    mj::web::OperWWW::Vercode = [] { return mj::GameVerInterface::VerInfo.m_Vercode; };
+    mj::web::OperWWW::HostSetPayXml = [](const std::string& xml) { mj::HostMethods::SetPayXml(xml); };
     net::ControllerServices::registrar = [](const std::string& uname, const std::string& pwd,
                                             net::RegistrationResult done) {
         mj::web::Regest::Reg(

@@ -16,6 +16,7 @@
 #include "engine/io/http.h"
 #include "platform/host/host_methods.h"
 #include "platform/platform_services.h"
+#include "web/game_www.h"
 
 namespace mj {
 
@@ -217,26 +218,17 @@ void GameVerInterface::CheckVer() {
                                                         {"vercode", VerInfo.m_Vercode},
                                                         {"pname", VerInfo.m_pName}});
     eng::Log::Info("url={}", url);
-    StartTask(FetchCheckVer(url));
-}
-
-eng::Task GameVerInterface::FetchCheckVer(std::string url) {
-    const double deadline = eng::Clock::Now() + kTrySeconds;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        const double left = deadline - eng::Clock::Now();
-        if (left <= 0) break;
-        eng::HttpOptions options;
-        options.timeLimit = std::chrono::milliseconds(static_cast<long>(left * 1000));
-        eng::HttpHandle request = eng::Http::Get(url, options);
-        // A plain pointer: the handle above keeps the request alive across the wait.
-        const eng::HttpRequest* pending = request.get();
-        co_await eng::WaitUntil([pending] { return pending->done(); });
-        if (!request->error() && !request->body().empty()) {
-            WWWCallBack(true, request->body());
-            co_return;
-        }
-    }
-    WWWCallBack(false, {});
+    // Overlapping tries of one GET, the first good answer winning; a failure ends the check quietly.
+    StartTask(
+        web::GameWWW::WWW(url, std::nullopt, kTries, kTrySeconds, 0.0f,
+                          [ref = eng::Ref<GameVerInterface>(this)](
+                              int result, float, float, float, const eng::HttpRequest* www, const std::any&) {
+                              auto* self = ref.get();
+                              if (!self) return;
+                              const bool ok = result == 0 && www && !www->error();
+                              self->WWWCallBack(ok, ok ? www->body() : std::string());
+                          },
+                          {}));
 }
 
 void GameVerInterface::WWWCallBack(bool ok, const std::string& text) {

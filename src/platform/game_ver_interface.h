@@ -94,7 +94,6 @@ class GameVerInterface : public eng::Component {
 
   private:
     eng::Task AnswerLimit();
-    eng::Task FetchCheckVer(std::string url);
     void ContinueStartup();
     static void ShowUpdate(int type, const std::string& text);
 

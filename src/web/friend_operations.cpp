@@ -8,6 +8,7 @@
 #include "data/text_tables.h"
 #include "engine/core/log.h"
 #include "engine/io/data_dir.h"
+#include "web/arr_operations.h"
 #include "web/friend_store.h"
 #include "web/oper_www.h"
 #include "web/web_link.h"
@@ -259,6 +260,22 @@ void OperWWW::ResolveJson(const std::string& json, int oper) {
                          return ToInt64(a->stime).value_or(0) > ToInt64(b->stime).value_or(0);
                      });
     event_myfriendoper.Raise(Oper::kMessageList, OperResult::kOk, jd->msg, newcount);
+}
+
+std::optional<OperWWW::AddFriendAnswer> OperWWW::AddFriendReply(const std::string& json,
+                                                                const std::string& uid,
+                                                                const std::string& nick) {
+    auto reply = eng::FromJson<BaseJsonObj>(json);
+    if (!reply) return std::nullopt;
+    AddFriendAnswer answer{reply->arr0 == std::to_string(Oper::kAddFriend) && reply->result == "0",
+                           reply->msg};
+    if (answer.added && !uid.empty() && !MyFriendStore::FindFriend(uid)) {
+        auto f = MyFriendStore::Create(MyFriendStore::kFriendList);
+        f->nick = nick;
+        f->uid = uid;
+        f->isFriend = 1;
+    }
+    return answer;
 }
 
 std::optional<std::string> OperWWW::MergerJson(const Msginfo& item, const Smsdetail* stored) {

@@ -25,6 +25,7 @@ namespace mj::web {
 namespace {
 
 constexpr const char* kNoHead = "null";
+constexpr const char* kNoVersionCode = "1";
 
 bool IsSeparatorChar(std::string_view text, std::size_t at, std::size_t& width) {
     for (std::size_t i = 0; i < kTextSeparator.size(); i += 2) {
@@ -146,7 +147,7 @@ void OperWWW::ResetForTest() {
     guanggaoIco.clear();
     guanggaostr.clear();
     HostSetPayXml = nullptr;
-    Vercode = "1";
+    Vercode = nullptr;
 }
 
 // ---- pay list ----
@@ -157,7 +158,7 @@ std::vector<std::string> OperWWW::GetChongzhi_Url() {
     v.imei = eng::Device::Id();
     v.sp = std::to_string(me ? me->sp : 0);
     v.type = "p" + GameConfig::GameChannel;
-    v.vcode = Vercode;
+    v.vcode = Vercode ? Vercode() : std::string(kNoVersionCode);
     v.vgameid = "0";
     m = v;
     const std::string uid = std::to_string(me ? me->Uid() : 0);

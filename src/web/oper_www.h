@@ -152,8 +152,8 @@ class OperWWW : public eng::Component {
     static void PushXML(const std::string& xml);
     // The phone host's setPayXml, installed by the host bridge; failures are its own to swallow.
     static inline std::function<void(const std::string& xml)> HostSetPayXml;
-    // The version code the host reports to the version check ("1" until it does).
-    static inline std::string Vercode = "1";
+    // The version code the host reported to the version check; unset, or before it reports: "1".
+    static inline std::function<std::string()> Vercode;
     static inline std::optional<PayListValues> m;
 
     // ---- game list ----
@@ -186,6 +186,16 @@ class OperWWW : public eng::Component {
     // to another uid (the file is then kept as it is).
     [[nodiscard]] static std::optional<std::string> MergerJson(const Msginfo& jsonarritem,
                                                                const Smsdetail* txtread);
+    // The answer to an add-friend request (operation 2) about the player with that uid and display
+    // nick: none when the reply does not read; else whether the server took it, and its text. A
+    // request taken lists the player among the friends unless already there.
+    struct AddFriendAnswer {
+        bool added = false;
+        std::string msg;
+    };
+    [[nodiscard]] static std::optional<AddFriendAnswer> AddFriendReply(const std::string& json,
+                                                                       const std::string& uid,
+                                                                       const std::string& nick);
     void addlocalsms(const std::string& time, const std::string& sms, const std::string& uid);
     eng::Task iaddlocalsms(std::string time, std::string sms, std::string uid);
     // The local player's history folder and a peer's file in it; none for a peer uid that is not

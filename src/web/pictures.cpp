@@ -120,7 +120,11 @@ Picture Pictures::GetHeadTexture(const std::string& imgname, const std::string& 
 }
 
 Picture Pictures::GetCoinTexture(int cointype) {
-    return GetTextureFromLocal(fmt::format("ComIco/coin_{}", cointype));
+    // Built in only: a file of that name in the data folder is not a coin picture.
+    if (auto bytes = eng::Resources::Read(fmt::format("ComIco/coin_{}", cointype), {".png"})) {
+        if (auto img = eng::Image::Decode(*bytes)) return std::make_shared<const eng::Image>(std::move(*img));
+    }
+    return nullptr;
 }
 
 void Pictures::UpLoadHead(std::int32_t uid, const std::string& pwdmd5, const eng::Image& picture,

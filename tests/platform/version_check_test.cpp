@@ -1,3 +1,9 @@
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/serve_thread.h"
 #include "platform/game_ver_interface.h"
 #include "platform_fixture.h"
 
@@ -111,6 +117,42 @@ TEST_F(VersionCheckTest, TheHostsVersionXmlKeepsWhatItReadBeforeAFault) {
     EXPECT_EQ(GameVerInterface::VerInfo.m_pName, "pkg.name");
     EXPECT_EQ(GameVerInterface::VerInfo.m_Qdid, "77");
     EXPECT_EQ(GameVerInterface::VerInfo.m_Vercode, "305");
+    (void)check;
+}
+
+// The host's package data starts the address check: a failed try is followed by another, and
+// an offer in the answer shows the update form with its title.
+TEST_F(VersionCheckTest, TheAddressCheckTriesAgainAndShowsTheOffer) {
+    httplib::Server server;
+    std::atomic<int> hits = 0;
+    std::string vercode;
+    server.Get("/ver", [&](const httplib::Request& req, httplib::Response& res) {
+        if (hits++ == 0) {
+            res.status = 500;
+            return;
+        }
+        vercode = req.get_param_value("vercode");
+        res.set_content(R"(<root><data upstate="2" url="http://a/new" title="新版"/></root>)", "text/xml");
+    });
+    server.set_keep_alive_max_count(1);  // no idle connection holds up the stop
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread = mj_test::ServeThread(server);
+    auto urls = std::make_shared<HallURL>();
+    urls->URL_CheckVer = {"http://127.0.0.1:" + std::to_string(port) + "/ver"};
+    GameConfig::hallURL = urls;
+    auto* check = GameVerInterface::Create();
+    eng::HostCalls::Post("GameVerInterface", "appupdate", "x_pkg_77_305");
+    const bool answered = Pump([&] { return !shown.empty(); });
+    server.stop();
+    thread.join();
+    GameConfig::hallURL.reset();
+    ASSERT_TRUE(answered);
+    // One try after the failure; a slow answer may draw the third and last one.
+    EXPECT_GE(hits, 2);
+    EXPECT_LE(hits, GameVerInterface::kTries);
+    EXPECT_EQ(vercode, "305");
+    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{2, "新版"}}));
+    EXPECT_EQ(GameVerInterface::VerInfo.AppGameUpdateURL, "http://a/new");
     (void)check;
 }
 

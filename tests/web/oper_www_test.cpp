@@ -1,6 +1,6 @@
 // The web operations' rules without a server: the ten-part text, the pay-list address, time texts,
-// the list readers with short counts and bad entries, the local history and sent-gift files, the
-// prize catalogue and its checks, and the form-post runner's log.
+// the list readers with short counts and bad entries, the add-friend answer, the local history and
+// sent-gift files, the prize catalogue and its checks, and the form-post runner's log.
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST_F(OperRules, PayListAddressesShareOneSignedQueryWithEncodedValues) {
     GameConfig::GameChannel = "x y";  // a value that must be encoded in the query
     Desk::Me().sp = 3;
     Desk::Me().Gameid = 7;
-    OperWWW::Vercode = "42";
+    OperWWW::Vercode = [] { return std::string("42"); };
     const auto out = OperWWW::GetChongzhi_Url();
     ASSERT_EQ(out.size(), 2u);
     const std::string query = out[0].substr(out[0].find('?'));
@@ -161,6 +161,30 @@ TEST_F(OperRules, FriendListReaderBoundsTheCountAndSkipsBadEntries) {
     oper_->ResolveJson("not json", 1);
     EXPECT_EQ(events, (std::vector<int>{11, 11}));
     OperWWW::event_myfriendoper.Unsubscribe(sub);
+}
+
+TEST_F(OperRules, AnAddFriendAnswerListsThePlayerOnceAndOnlyWhenTaken) {
+    const auto reply = [](const char* arr0, const char* result) {
+        return json{{"arr0", arr0}, {"arr1", "1001"}, {"result", result}, {"msg", "好友"}}.dump();
+    };
+    auto taken = OperWWW::AddFriendReply(reply("2", "0"), "2002", "乙");
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->added);
+    EXPECT_EQ(taken->msg, "好友");
+    ASSERT_EQ(MyFriendStore::myfriendlist.size(), 1u);
+    EXPECT_EQ(MyFriendStore::myfriendlist[0]->nick, "乙");
+    EXPECT_EQ(MyFriendStore::myfriendlist[0]->isFriend, 1);
+    EXPECT_TRUE(OperWWW::AddFriendReply(reply("2", "0"), "2002", "乙")->added);
+    EXPECT_EQ(MyFriendStore::myfriendlist.size(), 1u) << "a friend already listed is not listed again";
+    // A refusal, or the answer of another operation, lists nobody but still carries the text.
+    for (const auto& r : {reply("2", "5"), reply("3", "0")}) {
+        auto refused = OperWWW::AddFriendReply(r, "3003", "丙");
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(refused->added);
+        EXPECT_EQ(refused->msg, "好友");
+    }
+    EXPECT_FALSE(OperWWW::AddFriendReply("<html>", "3003", "丙"));
+    EXPECT_EQ(MyFriendStore::myfriendlist.size(), 1u);
 }
 
 TEST_F(OperRules, MessageListCountsUnreadStrangersAndUpdatesFriendsOnly) {

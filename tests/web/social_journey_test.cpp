@@ -287,6 +287,14 @@ TEST_F(SocialJourney, PayListGameListPrizeExchangeAndPhoneCode) {
     EXPECT_EQ(OperWWW::GameshowList.size(), 2u);
     EXPECT_EQ(OperWWW::guanggaostr, "好玩的游戏都在这里\n下载就送金币");
     OperWWW::event_mygameoper.Unsubscribe(gameSub);
+    // A game's icon arrives later and is kept on its entry.
+    auto& game = *OperWWW::GameshowList.front().item;
+    bool iconDown = false;
+    auto iconSub = gameid::GameIcoDown.Subscribe([&](gameid& g) { iconDown = &g == &game; });
+    EXPECT_FALSE(game.GetGameIco());
+    ASSERT_TRUE(RunUntil([&] { return iconDown; }));
+    EXPECT_TRUE(game.GetGameIco());
+    gameid::GameIcoDown.Unsubscribe(iconSub);
 
     // The prize catalogue loads whole; an exchange with delivery details pays from coin kind 5,
     // and the details come back from the server later.
@@ -299,6 +307,14 @@ TEST_F(SocialJourney, PayListGameListPrizeExchangeAndPhoneCode) {
     for (const auto& p : Award::awardCurrAwardArr[1])
         if (p->awardType == 1) phoneCard = p;
     ASSERT_TRUE(phoneCard);
+    // The prize's picture comes from the catalogue's picture address.
+    bool pictureDown = false;
+    auto pictureSub =
+        Award::eventLoadImgFinish.Subscribe([&](GameAwards& g) { pictureDown = &g == phoneCard.get(); });
+    Award::DownLoadAwardImg(phoneCard);
+    ASSERT_TRUE(RunUntil([&] { return pictureDown; }));
+    EXPECT_TRUE(phoneCard->image);
+    Award::eventLoadImgFinish.Unsubscribe(pictureSub);
     SetCoins(a, {{"5", 5000}});
     Award::dh_myinfo.TelMoney = "13800138000";
     Award::dh_myinfo.Name = "朵拉";

@@ -14,6 +14,7 @@
 #include "engine/io/http.h"
 #include "engine/io/image.h"
 #include "engine/io/md5.h"
+#include "engine/io/resources.h"
 #include "engine/serve_thread.h"
 #include "engine/step_loop.h"
 #include "net/message_logic.h"
@@ -280,6 +281,19 @@ TEST_F(WebRules, PictureNamesThatCouldLeaveTheirFolderAreNeverFetched) {
     got.reset();
     Pictures::GetHeadImg("1_1", 1, [&](int r, Picture) { got = r; });
     EXPECT_EQ(got, 1);
+}
+
+TEST_F(WebRules, CoinPicturesAreBuiltInOnly) {
+    eng::Resources::AddRoot(fs::path(MJ_BUILD_DIR) / "assets");
+    // A file of a coin picture's name in the data folder is not taken for one.
+    const eng::Image planted{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 9)};
+    ASSERT_TRUE(eng::ReplaceFile(dir_ / "ComIco" / "coin_99", planted.EncodePng().value_or("")));
+    const Picture coin = Pictures::GetCoinTexture(3);
+    const Picture planted99 = Pictures::GetCoinTexture(99);
+    eng::Resources::ClearRoots();
+    ASSERT_TRUE(coin);
+    EXPECT_GT(coin->width, 4);
+    EXPECT_FALSE(planted99);
 }
 
 TEST(RegestValidators, LengthsAndContent) {

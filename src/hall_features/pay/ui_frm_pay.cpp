@@ -11,12 +11,12 @@
 #include "engine/ui/templates.h"
 #include "engine/ui/widget.h"
 #include "hall_features/form_parts.h"
-#include "hall_features/pay/pay_addresses.h"
 #include "net/message_logic.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/lobby/ui_manage.h"
 #include "web/game_www.h"
+#include "web/oper_www.h"
 
 namespace mj {
 
@@ -202,7 +202,7 @@ void UiFrmPay::LoadPayList() {
             money::myPaylist.clear();
             return;
         }
-        PushPayList(www->body());
+        web::OperWWW::PushXML(www->body());
         // A list that cannot be read stays empty, and the next visit loads again.
         if (!ApplyPayList(www->body())) return;
         if (form->CurrType == kTypeAmounts && form->Visible()) form->ShowPayItems();
@@ -210,7 +210,8 @@ void UiFrmPay::LoadPayList() {
     // The download outlives the form's own tasks (a hide must not leave the busy tip up), so it
     // runs on the form manager's kept node.
     eng::Component* host = UIManage::Exists() ? static_cast<eng::Component*>(&UIManage::Self()) : this;
-    host->StartTask(web::GameWWW::WWW(PayListAddresses(), std::nullopt, 1, kLoadSeconds, 0.0f, done, {}));
+    host->StartTask(
+        web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, 1, kLoadSeconds, 0.0f, done, {}));
 }
 
 void UiFrmPay::ShowPayItems() {

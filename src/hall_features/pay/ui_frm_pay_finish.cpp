@@ -2,13 +2,13 @@
 
 #include "data/text_tables.h"
 #include "hall_features/form_parts.h"
-#include "hall_features/pay/pay_addresses.h"
 #include "hall_features/pay/pay_list.h"
 #include "net/message_logic.h"
 #include "platform/host/host_methods.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/lobby/ui_manage.h"
 #include "web/game_www.h"
+#include "web/oper_www.h"
 
 namespace mj {
 
@@ -47,14 +47,14 @@ void UIFrmpay_finish::Show(int coinKind, std::int64_t amount) {
         UIFrmpay_finish* form = self.get();
         if (!form) return;
         if (result == 0 && www && !www->body().empty()) {
-            PushPayList(www->body());
+            web::OperWWW::PushXML(www->body());
             if (auto label = ReadPayLabel(www->body())) ChongZhiTemp::chongzhitemp = std::move(*label);
         }
         form->FillPage();
         form->UIFrmBase::Show();
     };
-    UIManage::Self().StartTask(
-        web::GameWWW::WWW(PayListAddresses(), std::nullopt, 1, kLabelLoadSeconds, 0.0f, done, {}));
+    UIManage::Self().StartTask(web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, 1,
+                                                 kLabelLoadSeconds, 0.0f, done, {}));
 }
 
 void UIFrmpay_finish::FillPage() {

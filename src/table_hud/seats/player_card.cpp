@@ -17,6 +17,7 @@
 #include "table_hud/table_link.h"
 #include "web/arr_operations.h"
 #include "web/friend_store.h"
+#include "web/oper_www.h"
 
 namespace mj {
 
@@ -172,20 +173,12 @@ void uiUserfrm::SendGift(int itemid) {
 void uiUserfrm::OnFriendReply(const std::string& jsontext, int oper, const std::string& /*fuid*/,
                               const std::string& /*sms*/) {
     if (oper != kAddFriendOper) return;
-    const auto reply = eng::FromJson<web::BaseJsonObj>(jsontext);
-    if (!reply || reply->arr0 != std::to_string(kAddFriendOper)) return;
-    ShowToast(reply->msg, kToastSeconds);
-    if (reply->result != "0") return;
-    if (const Player* p = currPlayer) {
-        const std::string uid = std::to_string(p->Uid());
-        if (!web::MyFriendStore::FindFriend(uid)) {
-            auto entry = web::MyFriendStore::Create(web::MyFriendStore::kFriendList);
-            entry->nick = p->Nick();
-            entry->uid = uid;
-            entry->isFriend = 1;
-        }
-    }
-    Hide();
+    const Player* p = currPlayer;
+    const auto answer = web::OperWWW::AddFriendReply(jsontext, p ? std::to_string(p->Uid()) : std::string(),
+                                                     p ? p->Nick() : std::string());
+    if (!answer) return;
+    ShowToast(answer->msg, kToastSeconds);
+    if (answer->added) Hide();
 }
 
 void uiUserfrm::sm_flower_click() {
