@@ -726,6 +726,17 @@ def come_back(d, nodes):
     return False
 
 
+LOW_COINS, TOP_UP_COINS = 3000, 20000
+
+
+def top_up(args):
+    """A long soak outlives any purse: while the coins run low the account is topped up, as a
+    player would buy more, so that the hands go on instead of the player being turned away."""
+    a = account(args)
+    if a["coins"][0] < LOW_COINS:
+        admin(args, "POST", "/admin/coins", {"user": a["user"], "coins": {"0": TOP_UP_COINS}})
+
+
 def soak(args):
     rng = random.Random(args.seed)
     admin(args, "POST", "/admin/knobs", {"deal_seed": args.seed, "fill_seconds": 1, "piao_max": 0})
@@ -781,6 +792,7 @@ def soak(args):
             d("shot", os.path.join(args.dir, f"sheet{hands}.png"))
             d("tap", "btnClose")
             turns = 0
+            top_up(args)
             continue
         for b in ("b0", "b1"):
             if visible(nodes, b):
