@@ -1,6 +1,6 @@
-// The recharge, credited and shop forms from their templates, with no server: the channel buttons,
-// the credited page, the shop's fill when it is hidden half-way, and a purchase over a connection
-// that is not there or goes away.
+// The recharge, credited and shop forms from their templates, with no server: the amounts that
+// cannot be had, the channel buttons, the credited page, the shop's fill when it is hidden
+// half-way, and a purchase over a connection that is not there or goes away.
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,14 @@
 #include "hall_features/hall_features.h"
 #include "hall_features/pay/pay_channel.h"
 #include "hall_features/pay/pay_list.h"
+#include "hall_features/pay/ui_frm_pay.h"
 #include "hall_features/pay/ui_frm_pay_finish.h"
 #include "hall_features/shop/ui_frm_shop.h"
 #include "hall_features/shop/ui_frm_shop_buy_item.h"
 #include "net/message_logic.h"
+#include "net/protocol_keys.h"
+#include "ui/dialogs/ui_frm_girl_tips.h"
+#include "ui/dialogs/ui_frm_tips.h"
 #include "ui/form_stage.h"
 #include "ui/lobby/ui_manage.h"
 
@@ -62,6 +66,23 @@ class PayFormsTest : public ::testing::Test {
     UIManage* m_ = nullptr;
     std::filesystem::path dataDir_;
 };
+
+TEST_F(PayFormsTest, AnAmountsListThatCannotBeHadIsSaid) {
+    // No pay address is known, so the download fails at once, as with every server down.
+    ASSERT_TRUE(net::ProtocolKeys::Set("0123456789abcdefghijABCDEFGHIJ01", 0x5A, 0));
+    auto* pay = m_->GetFrm<UiFrmPay>();
+    auto* box = m_->GetFrm<UIFrmGirlTips>();
+    ASSERT_TRUE(pay && box && box->lbMsg);
+    pay->Show();
+    Frames(3);
+    EXPECT_FALSE(pay->Loading());
+    EXPECT_FALSE(m_->GetFrm<UIFrmTips>()->Visible()) << "no busy tip is left behind";
+    EXPECT_TRUE(box->Visible());
+    EXPECT_EQ(box->lbMsg->text(), UiFrmPay::kListNotFetched);
+    EXPECT_TRUE(pay->Visible()) << "the form stays, and the next visit to the tab loads again";
+    EXPECT_TRUE(money::myPaylist.empty());
+    net::ProtocolKeys::Reset();
+}
 
 TEST_F(PayFormsTest, ChannelButtonsFollowTheControlLine) {
     using Buttons = std::vector<std::pair<int, int>>;  // (channel, sub-channel) of each visible button

@@ -112,6 +112,36 @@ TEST_F(RewardForms, ALateListForTheOtherTabIsDropped) {
     EXPECT_EQ(Tiles(*form), 0);
 }
 
+TEST_F(RewardForms, APrizeListThatCannotBeHadIsSaidWhileTheFormIsOpen) {
+    struct Case {
+        const char* what;
+        int status;
+        const char* text;
+    } const cases[] = {{"no answer", 1000, ""},
+                       {"a refusal", 2, R"({"status":2,"msg":"校验失败"})"},
+                       {"an empty answer", 0, ""},
+                       {"rubbish", 0, "\x7f<html>"},
+                       {"no data", 0, R"({"status":0})"}};
+    auto* form = m_->GetFrm<UIFrmTicketExchange>();
+    auto* box = m_->GetFrm<UIFrmTipsModal>();
+    ASSERT_TRUE(form && box && box->txtMsg);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->Hide();
+        form->Show();
+        Reply(c.status, c.text);
+        EXPECT_TRUE(box->Visible());
+        EXPECT_EQ(box->txtMsg->text(), UIFrmTicketExchange::kListNotFetched);
+        EXPECT_EQ(Tiles(*form), 0);
+    }
+    // Closed before the answer: nothing is said.
+    box->Hide();
+    form->Show();
+    form->btnClose();
+    Reply(1000, "");
+    EXPECT_FALSE(box->Visible());
+}
+
 TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLogged) {
     eng::test::LogCapture log;
     auto* form = m_->GetFrm<UIFrmTicketExchange>();
