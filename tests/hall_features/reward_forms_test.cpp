@@ -31,6 +31,8 @@
 #include "hall_features/gift_packs/ui_frm_libao_dl.h"
 #include "hall_features/reward_fixture.h"
 #include "hall_features/rewards/install.h"
+#include "hall_features/share/share_manager.h"
+#include "hall_features/share/ui_frm_share.h"
 #include "hall_features/tickets/ticket_exchange.h"
 #include "hall_features/treasure_box/bao_xiang_manager.h"
 #include "hall_features/treasure_box/ui_frm_bao_xiang.h"
@@ -140,6 +142,25 @@ TEST_F(RewardForms, APrizeListThatCannotBeHadIsSaidWhileTheFormIsOpen) {
     form->btnClose();
     Reply(1000, "");
     EXPECT_FALSE(box->Visible());
+}
+
+TEST_F(RewardForms, FewerPrizesThanSlotsStandAboutTheMiddle) {
+    auto* form = m_->GetFrm<UIFrmShare>();
+    ASSERT_TRUE(form);
+    auto slotX = [&](std::size_t i) { return form->texs[i]->node()->parent()->localPosition().x; };
+    // The template's row is centred; a full row keeps its places, a shorter one moves in.
+    struct Case {
+        std::size_t prizes;
+        std::vector<float> x;
+    } const cases[] = {{2, {-65.0f, 65.0f}}, {1, {0.0f}}, {3, {-130.0f, 0.0f, 130.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prizes);
+        ShareManager::Self().Data =
+            ShareInitData{0, std::vector<SharePrize>(c.prizes, SharePrize{10000, 800}), std::nullopt};
+        form->InitCallback();
+        for (std::size_t i = 0; i < c.x.size(); ++i) EXPECT_FLOAT_EQ(slotX(i), c.x[i]) << "slot " << i;
+    }
+    ShareManager::ResetForTest();
 }
 
 TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLogged) {
