@@ -26,7 +26,13 @@ void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name) {
 
 std::string ItemPicture(std::int32_t id) {
     if (id >= kCoinIdBase) return CoinPicture(id - kCoinIdBase);
-    return fmt::format("items/item_{}", id);
+    // The tickets have only the rewards' picture; an item with none at all shows the gift box
+    // rather than an empty slot.
+    for (const char* folder : {"items/item_", "rewards/item_"}) {
+        std::string name = folder + std::to_string(id);
+        if (eng::Sprites::Find(name)) return name;
+    }
+    return "rewards/gift_box";
 }
 
 std::string CoinPicture(int coinKind) {

@@ -33,8 +33,8 @@ void SetShown(const eng::Ref<C>& c, bool on) {
 void SetText(const eng::Ref<eng::UILabel>& label, const std::string& text);
 void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name);
 
-// The built-in picture of an item ("items/item_<id>") or, for ids from 10000 on, of the coin
-// kind id - 10000 ("items/coin_<kind>").
+// The built-in picture of an item ("items/item_<id>", else "rewards/item_<id>", else the gift
+// box) or, for ids from 10000 on, of the coin kind id - 10000 ("items/coin_<kind>").
 [[nodiscard]] std::string ItemPicture(std::int32_t id);
 [[nodiscard]] std::string CoinPicture(int coinKind);
 
