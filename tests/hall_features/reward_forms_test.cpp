@@ -144,6 +144,30 @@ TEST_F(RewardForms, APrizeListThatCannotBeHadIsSaidWhileTheFormIsOpen) {
     EXPECT_FALSE(box->Visible());
 }
 
+TEST_F(RewardForms, AShareFormWhosePrizesCannotBeHadSaysSo) {
+    auto* form = m_->GetFrm<UIFrmShare>();
+    auto* box = m_->GetFrm<UIFrmTipsModal>();
+    ASSERT_TRUE(form && box && box->txtMsg);
+    for (const auto& [status, text] :
+         {std::pair{1000, ""}, std::pair{0, "<html>"}, std::pair{0, R"({"status":0})"}}) {
+        SCOPED_TRACE(text);
+        box->Hide();
+        form->Show();
+        ASSERT_EQ(Waiting(), 1u);
+        Reply(status, text);
+        EXPECT_TRUE(box->Visible());
+        EXPECT_EQ(box->txtMsg->text(), ShareManager::kInitFailed);
+        form->close_click();
+    }
+    // An answer for a form already closed troubles nobody.
+    box->Hide();
+    form->Show();
+    form->close_click();
+    Reply(1000, "");
+    EXPECT_FALSE(box->Visible());
+    ShareManager::ResetForTest();
+}
+
 TEST_F(RewardForms, FewerPrizesThanSlotsStandAboutTheMiddle) {
     auto* form = m_->GetFrm<UIFrmShare>();
     ASSERT_TRUE(form);
