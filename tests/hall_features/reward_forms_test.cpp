@@ -209,6 +209,12 @@ TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLog
     EXPECT_EQ(sent.size(), before);
     panel->txtName->SetValue("王芳");
     panel->txtAddress->SetValue("杭州市西湖区文三路1号");
+    // A save that fails says so and leaves the panel open to try again.
+    panel->btnSubmit();
+    Reply(1000, "");
+    ASSERT_EQ(form->ContactAddress.get(), panel);
+    EXPECT_TRUE(m_->GetFrm<UIFrmTipsModal>()->Visible());
+    EXPECT_EQ(m_->GetFrm<UIFrmTipsModal>()->txtMsg->text(), UIFrmTicketExchange::kNotSaved);
     panel->btnSubmit();
     ASSERT_EQ(sent.back().task, "ticketExchangeContact");
     EXPECT_EQ(sent.back().Field("req_tel"), "13800001234");

@@ -154,7 +154,12 @@ void TicketExchangeManager::contact(int type, const std::string& tel, const std:
         [this](int status, const std::string&, const std::string& text) {
             auto ret = rewards::ReadAnswer<TicketExchangeContactRet>(status, text,
                                                                      "TicketExchangeManager.contactCallback");
-            if (!ret || !ret->data || !ret->data->contact) return;
+            if (!ret || !ret->data || !ret->data->contact) {
+                // The panel stays open with what was typed, so the player may save again.
+                if (auto* frm = Form(); frm && frm->Visible())
+                    rewards::ShowModal(UIFrmTicketExchange::kNotSaved);
+                return;
+            }
             Contact = std::move(ret->data->contact);
             if (auto* frm = Form()) frm->SetContactSuccess();
         });

@@ -155,6 +155,7 @@ class UIFrmTicketExchange : public UIFrmBase {
     static constexpr const char* kSaved = "保存成功！";
     // Said when the prizes could not be had: no answer, a refusal or a list that cannot be read.
     static constexpr const char* kListNotFetched = "奖品列表获取失败，请稍后再试";
+    static constexpr const char* kNotSaved = "保存失败，请稍后再试";
     static constexpr float kTipSeconds = 1.0f;
 
     eng::Ref<eng::UISprite> ItemIconTexture;
