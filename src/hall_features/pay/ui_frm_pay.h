@@ -58,6 +58,8 @@ class UiFrmPay : public UIFrmBase {
     // Said when the amounts could not be had: no answer, a refusal, a time-out or a list that
     // cannot be read.
     static constexpr const char* kListNotFetched = "充值列表获取失败，请稍后再试";
+    // Said when no order could be had for the chosen amount.
+    static constexpr const char* kOrderNotHad = "订单获取失败，请稍后再试";
 
     // The form as last shown; null before.
     [[nodiscard]] static UiFrmPay* Self() { return self_.get(); }
@@ -95,7 +97,8 @@ class UiFrmPay : public UIFrmBase {
     // ---- the payment (pay_order.cpp) ----
     // Starts the payment of Self's PayRmb: the channel form, or the host's channel.
     static void Pay();
-    // Asks the web API for an order and hands it to the host.
+    // Asks the web API for an order and hands it to the host; an order that cannot be had is told
+    // in the message box (the server's words for a refusal), and the player may choose again.
     void DoPay(const std::string& custom = {});
 
     // The tab shown: 1 amounts, 2 VIP cards (others nothing); the tiles laid out from the list.
