@@ -1,6 +1,7 @@
 // The recharge, credited and shop forms from their templates, with no server: the amounts that
 // cannot be had, the channel buttons, the credited page, the shop's fill when it is hidden
-// half-way, and a purchase over a connection that is not there or goes away.
+// half-way, the buy form's grade frame, and a purchase over a connection that is not there or
+// goes away.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include "engine/io/data_dir.h"
 #include "engine/io/resources.h"
 #include "engine/ui/root.h"
+#include "engine/ui/sprites.h"
+#include "hall_features/form_parts.h"
 #include "hall_features/hall_features.h"
 #include "hall_features/pay/pay_channel.h"
 #include "hall_features/pay/pay_list.h"
@@ -149,6 +152,34 @@ TEST_F(PayFormsTest, AShopHiddenHalfWayFillsAgainWhenShownAgain) {
     std::size_t shown = 0;
     for (const auto& e : shop->itemList) shown += Shown(e.get()) ? 1 : 0;
     EXPECT_EQ(shown, entries);
+}
+
+TEST_F(PayFormsTest, TheBuyFormFramesAGradedItemAndNothingElse) {
+    const ShopConfig* catalogue = GameConfig::ShopList();
+    const SrcItemConfig* items = GameConfig::SrcItemList();
+    ASSERT_TRUE(catalogue && items);
+    const ShopItem *graded = nullptr, *coins = nullptr;
+    for (const auto& page : catalogue->List)
+        for (const auto& e : page.ItemList) {
+            const ItemSrc* def = items->GetSrcItemById(e.Srcid);
+            if (!graded && def && def->Grade > 0) graded = &e;
+            if (!coins && e.Srcid >= kCoinIdBase) coins = &e;
+        }
+    ASSERT_TRUE(graded && coins) << "the built-in shop sells a graded item and coins";
+    auto* buy = m_->GetFrm<UIFrmShopBuyItem>();
+    ASSERT_TRUE(buy && buy->TextItem);
+    eng::Node* icon = buy->TextItem->node();
+    buy->ShowBuyItem(*graded);
+    Frames(1);
+    ASSERT_EQ(icon->children().size(), 1u);
+    const auto* frame = icon->children().front()->GetComponent<eng::UISprite>();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->spriteName(),
+              "shop/grade_" + std::to_string(items->GetSrcItemById(graded->Srcid)->Grade));
+    EXPECT_LT(frame->depth(), buy->TextItem->depth()) << "beneath the picture";
+    buy->ShowBuyItem(*coins);
+    Frames(1);
+    EXPECT_TRUE(icon->children().empty()) << "coins have no grade, and the last frame is gone";
 }
 
 TEST_F(PayFormsTest, APurchaseOverAConnectionThatIsNotThereOrGoesAwayEndsItsWait) {
