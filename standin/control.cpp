@@ -34,6 +34,12 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 shopFirst = v.get<int>();
             } else if (key == "web_down") {
                 webDown = v.get<std::vector<std::string>>();
+            } else if (key == "web_slow") {
+                webSlow = v.get<std::vector<std::string>>();
+            } else if (key == "web_slow_ms") {
+                webSlowMs = std::max(0, v.get<int>());
+            } else if (key == "web_rubbish") {
+                webRubbish = v.get<std::vector<std::string>>();
             } else if (key == "login_prize") {
                 loginPrize = v.get<bool>();
             } else if (key == "login_ads") {
@@ -102,6 +108,9 @@ nlohmann::json Control::ToJson() const {
         {"hold_store", holdStore},
         {"shop_first", shopFirst},
         {"web_down", webDown},
+        {"web_slow", webSlow},
+        {"web_slow_ms", webSlowMs},
+        {"web_rubbish", webRubbish},
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
         {"deal",

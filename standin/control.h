@@ -49,6 +49,12 @@ struct Control {
     // Web addresses, by name ("URL_PayConfig", "URL_API", ...), whose requests are answered 503 as
     // by a server that is down.
     std::vector<std::string> webDown;
+    // Web addresses whose requests are held this long before they are answered as usual, as by a
+    // server that is slow (webSlowMs 0: none is held).
+    std::vector<std::string> webSlow;
+    int webSlowMs = 15000;
+    // Web addresses whose requests are answered 200 with bytes that mean nothing.
+    std::vector<std::string> webRubbish;
     // Web server: the login prize reply carries the week's login coins and the gift-pack offers
     // (off: an empty prize, so that a sign-in leads straight to the hall).
     bool loginPrize = false;

@@ -34,6 +34,9 @@ constexpr const char* kHallUrlPath = "game/hallurl_w";
 // The local version file is the client's own; it is never listed.
 constexpr const char* kVersionFilePath = "game/gameconfigver_w";
 constexpr const char* kShopPath = "game/shop";
+// A rubbish web answer: this many bytes, and the step in which a slow one is held.
+constexpr std::size_t kRubbishBytes = 300;
+constexpr int kSlowStepMs = 50;
 
 // Whether an admin request's body is an object holding each of these fields, of its kind.
 using JsonKind = bool (json::*)() const noexcept;
@@ -192,16 +195,51 @@ std::map<std::string, ServedFile> ConfigFiles(const fs::path& folder, const std:
 }
 
 HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<httplib::Server>()) {
-    // A web address the web_down knob names answers as a server that is down.
+    // The web addresses the knobs name misbehave: down answers 503, rubbish answers bytes that
+    // mean nothing, slow holds the request before it is served as usual.
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        const bool down = house_.OnIo([&] {
-            for (const auto& name : house_.Knobs().webDown)
-                if (req.path.starts_with("/web/" + name + "/")) return true;
-            return false;
+        enum class Fault { kNone, kDown, kRubbish, kSlow };
+        int slowMs = 0;
+        const Fault fault = house_.OnIo([&] {
+            auto named = [&](const std::vector<std::string>& names) {
+                for (const auto& name : names)
+                    if (req.path.starts_with("/web/" + name + "/")) return true;
+                return false;
+            };
+            const Control& k = house_.Knobs();
+            slowMs = k.webSlowMs;
+            if (named(k.webDown)) return Fault::kDown;
+            if (named(k.webRubbish)) return Fault::kRubbish;
+            if (named(k.webSlow)) return Fault::kSlow;
+            return Fault::kNone;
         });
-        if (!down) return httplib::Server::HandlerResponse::Unhandled;
-        res.status = 503;
-        return httplib::Server::HandlerResponse::Handled;
+        switch (fault) {
+            case Fault::kNone:
+                return httplib::Server::HandlerResponse::Unhandled;
+            case Fault::kDown:
+                res.status = 503;
+                return httplib::Server::HandlerResponse::Handled;
+            case Fault::kRubbish: {
+                std::string body(kRubbishBytes, '\0');
+                std::uint32_t x = 2463534242u;
+                for (char& c : body) {
+                    x ^= x << 13;
+                    x ^= x >> 17;
+                    x ^= x << 5;
+                    c = static_cast<char>(x & 0xffu);
+                }
+                res.set_content(body, "application/octet-stream");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            case Fault::kSlow: {
+                // Held in short steps, so that stopping the server never waits for a held request.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(slowMs);
+                while (server_->is_running() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kSlowStepMs));
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     ConfigRoutes();
     AdminRoutes();

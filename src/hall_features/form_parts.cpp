@@ -41,4 +41,24 @@ Player* LocalPlayer() {
     return Desk::Players[0].get();
 }
 
+void CentredRow::Lay(const std::vector<eng::Node*>& slots, std::size_t filled) {
+    if (homeX_.size() != slots.size()) {
+        homeX_.clear();
+        for (const eng::Node* n : slots) homeX_.push_back(n ? n->localPosition().x : 0.0f);
+    }
+    const std::size_t n = slots.size();
+    float shift = 0.0f;
+    if (n >= 2 && filled > 0 && filled < n) {
+        const float step = (homeX_[n - 1] - homeX_[0]) / static_cast<float>(n - 1);
+        shift = step * static_cast<float>(n - filled) / 2.0f;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        eng::Node* slot = slots[i];
+        if (!slot) continue;
+        glm::vec3 at = slot->localPosition();
+        at.x = homeX_[i] + (i < filled ? shift : 0.0f);
+        slot->SetLocalPosition(at);
+    }
+}
+
 }  // namespace mj

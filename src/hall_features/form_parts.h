@@ -3,8 +3,10 @@
 // label, the built-in picture of an item or coin kind, the short coin text and the local player.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/text_tables.h"
 #include "engine/core/component.h"
@@ -38,5 +40,17 @@ void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name);
 
 // The local player, or null before the first sign-in.
 [[nodiscard]] Player* LocalPlayer();
+
+// A row of evenly spaced prize slots as the template lays it out. Lay places the slots that are
+// filled about the row's middle, so that fewer prizes than slots do not lean to one side; the
+// empty ones go back to their own places. The first Lay remembers where each slot stands in the
+// template, so later ones start from there again. A null slot keeps its place unmoved.
+class CentredRow {
+  public:
+    void Lay(const std::vector<eng::Node*>& slots, std::size_t filled);
+
+  private:
+    std::vector<float> homeX_;
+};
 
 }  // namespace mj

@@ -2,7 +2,7 @@
 """Servers down, slow or answering rubbish: in each case the player is shown a message, and no
 frame of the client's loop takes long while it waits.
 
-Usage: outages.py STANDIN DRIVE WORKDIR [--only CASE] [--address A]
+Usage: outages.py STANDIN DRIVE WORKDIR [--only CASE] [--skip CASE]
 """
 
 import json
@@ -109,7 +109,12 @@ CASES = {
     # A slow game server: the player is told he waits, or is seated once the answers come.
     "game_server_slow": {"later_knobs": {"delay_ms": 3000}, "sign_in": True, "open": "快速开始", "busy": True,
                          "or_reaches": "菜单"},
-    "web_server_down": {"web_down": True, "sign_in": True, "open": "充值"},
+    "web_server_down": {"web_down": True, "sign_in": True, "open": "充值", "says": "充值列表"},
+    # The pay list held past the client's time limit, or answered with bytes that mean nothing.
+    "pay_list_slow": {"knobs": {"web_slow": ["URL_PayConfig"], "web_slow_ms": SLOW_SECONDS * 1000},
+                      "sign_in": True, "open": "充值", "says": "充值列表"},
+    "pay_list_rubbish": {"knobs": {"web_rubbish": ["URL_PayConfig"]}, "sign_in": True, "open": "充值",
+                         "says": "充值列表"},
 }
 
 
@@ -155,6 +160,8 @@ def run_case(args, name, case, index):
         if seen is None:
             d("shot", os.path.join(args.work, name + ".png"))
             faults.append("no message within %d s" % MESSAGE_SECONDS)
+        elif case.get("says") and case["says"] not in seen:
+            faults.append("the message does not speak of " + case["says"])
         if longest > LONGEST_UPDATE_MS:
             faults.append("a frame took %.0f ms" % longest)
     except RuntimeError as e:

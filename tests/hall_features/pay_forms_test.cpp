@@ -1,6 +1,7 @@
-// The recharge, credited and shop forms from their templates, with no server: the channel buttons,
-// the credited page, the shop's fill when it is hidden half-way, and a purchase over a connection
-// that is not there or goes away.
+// The recharge, credited and shop forms from their templates, with no server: the amounts that
+// cannot be had, the channel buttons, the credited page, the shop's fill when it is hidden
+// half-way, the buy form's grade frame, and a purchase over a connection that is not there or
+// goes away.
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,19 @@
 #include "engine/io/resources.h"
 #include "engine/temp_folder.h"
 #include "engine/ui/root.h"
+#include "engine/ui/sprites.h"
+#include "hall_features/form_parts.h"
 #include "hall_features/hall_features.h"
 #include "hall_features/pay/pay_channel.h"
 #include "hall_features/pay/pay_list.h"
+#include "hall_features/pay/ui_frm_pay.h"
 #include "hall_features/pay/ui_frm_pay_finish.h"
 #include "hall_features/shop/ui_frm_shop.h"
 #include "hall_features/shop/ui_frm_shop_buy_item.h"
 #include "net/message_logic.h"
+#include "net/protocol_keys.h"
+#include "ui/dialogs/ui_frm_girl_tips.h"
+#include "ui/dialogs/ui_frm_tips.h"
 #include "ui/form_stage.h"
 #include "ui/lobby/ui_manage.h"
 
@@ -57,6 +64,23 @@ class PayFormsTest : public ::testing::Test {
     UIManage* m_ = nullptr;
     std::optional<eng::test::TempFolder> data_;
 };
+
+TEST_F(PayFormsTest, AnAmountsListThatCannotBeHadIsSaid) {
+    // No pay address is known, so the download fails at once, as with every server down.
+    ASSERT_TRUE(net::ProtocolKeys::Set("0123456789abcdefghijABCDEFGHIJ01", 0x5A, 0));
+    auto* pay = m_->GetFrm<UiFrmPay>();
+    auto* box = m_->GetFrm<UIFrmGirlTips>();
+    ASSERT_TRUE(pay && box && box->lbMsg);
+    pay->Show();
+    Frames(3);
+    EXPECT_FALSE(pay->Loading());
+    EXPECT_FALSE(m_->GetFrm<UIFrmTips>()->Visible()) << "no busy tip is left behind";
+    EXPECT_TRUE(box->Visible());
+    EXPECT_EQ(box->lbMsg->text(), UiFrmPay::kListNotFetched);
+    EXPECT_TRUE(pay->Visible()) << "the form stays, and the next visit to the tab loads again";
+    EXPECT_TRUE(money::myPaylist.empty());
+    net::ProtocolKeys::Reset();
+}
 
 TEST_F(PayFormsTest, ChannelButtonsFollowTheControlLine) {
     using Buttons = std::vector<std::pair<int, int>>;  // (channel, sub-channel) of each visible button
@@ -123,6 +147,34 @@ TEST_F(PayFormsTest, AShopHiddenHalfWayFillsAgainWhenShownAgain) {
     std::size_t shown = 0;
     for (const auto& e : shop->itemList) shown += Shown(e.get()) ? 1 : 0;
     EXPECT_EQ(shown, entries);
+}
+
+TEST_F(PayFormsTest, TheBuyFormFramesAGradedItemAndNothingElse) {
+    const ShopConfig* catalogue = GameConfig::ShopList();
+    const SrcItemConfig* items = GameConfig::SrcItemList();
+    ASSERT_TRUE(catalogue && items);
+    const ShopItem *graded = nullptr, *coins = nullptr;
+    for (const auto& page : catalogue->List)
+        for (const auto& e : page.ItemList) {
+            const ItemSrc* def = items->GetSrcItemById(e.Srcid);
+            if (!graded && def && def->Grade > 0) graded = &e;
+            if (!coins && e.Srcid >= kCoinIdBase) coins = &e;
+        }
+    ASSERT_TRUE(graded && coins) << "the built-in shop sells a graded item and coins";
+    auto* buy = m_->GetFrm<UIFrmShopBuyItem>();
+    ASSERT_TRUE(buy && buy->TextItem);
+    eng::Node* icon = buy->TextItem->node();
+    buy->ShowBuyItem(*graded);
+    Frames(1);
+    ASSERT_EQ(icon->children().size(), 1u);
+    const auto* frame = icon->children().front()->GetComponent<eng::UISprite>();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->spriteName(),
+              "shop/grade_" + std::to_string(items->GetSrcItemById(graded->Srcid)->Grade));
+    EXPECT_LT(frame->depth(), buy->TextItem->depth()) << "beneath the picture";
+    buy->ShowBuyItem(*coins);
+    Frames(1);
+    EXPECT_TRUE(icon->children().empty()) << "coins have no grade, and the last frame is gone";
 }
 
 TEST_F(PayFormsTest, APurchaseOverAConnectionThatIsNotThereOrGoesAwayEndsItsWait) {

@@ -34,6 +34,8 @@
 #include "hall_features/gift_packs/ui_frm_libao_dl.h"
 #include "hall_features/reward_fixture.h"
 #include "hall_features/rewards/install.h"
+#include "hall_features/share/share_manager.h"
+#include "hall_features/share/ui_frm_share.h"
 #include "hall_features/tickets/ticket_exchange.h"
 #include "hall_features/treasure_box/bao_xiang_manager.h"
 #include "hall_features/treasure_box/ui_frm_bao_xiang.h"
@@ -118,6 +120,79 @@ TEST_F(RewardForms, ALateListForTheOtherTabIsDropped) {
     EXPECT_EQ(Tiles(*form), 0);
 }
 
+TEST_F(RewardForms, APrizeListThatCannotBeHadIsSaidWhileTheFormIsOpen) {
+    struct Case {
+        const char* what;
+        int status;
+        const char* text;
+    } const cases[] = {{"no answer", 1000, ""},
+                       {"a refusal", 2, R"({"status":2,"msg":"校验失败"})"},
+                       {"an empty answer", 0, ""},
+                       {"rubbish", 0, "\x7f<html>"},
+                       {"no data", 0, R"({"status":0})"}};
+    auto* form = m_->GetFrm<UIFrmTicketExchange>();
+    auto* box = m_->GetFrm<UIFrmTipsModal>();
+    ASSERT_TRUE(form && box && box->txtMsg);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->Hide();
+        form->Show();
+        Reply(c.status, c.text);
+        EXPECT_TRUE(box->Visible());
+        EXPECT_EQ(box->txtMsg->text(), UIFrmTicketExchange::kListNotFetched);
+        EXPECT_EQ(Tiles(*form), 0);
+    }
+    // Closed before the answer: nothing is said.
+    box->Hide();
+    form->Show();
+    form->btnClose();
+    Reply(1000, "");
+    EXPECT_FALSE(box->Visible());
+}
+
+TEST_F(RewardForms, AShareFormWhosePrizesCannotBeHadSaysSo) {
+    auto* form = m_->GetFrm<UIFrmShare>();
+    auto* box = m_->GetFrm<UIFrmTipsModal>();
+    ASSERT_TRUE(form && box && box->txtMsg);
+    for (const auto& [status, text] :
+         {std::pair{1000, ""}, std::pair{0, "<html>"}, std::pair{0, R"({"status":0})"}}) {
+        SCOPED_TRACE(text);
+        box->Hide();
+        form->Show();
+        ASSERT_EQ(Waiting(), 1u);
+        Reply(status, text);
+        EXPECT_TRUE(box->Visible());
+        EXPECT_EQ(box->txtMsg->text(), ShareManager::kInitFailed);
+        form->close_click();
+    }
+    // An answer for a form already closed troubles nobody.
+    box->Hide();
+    form->Show();
+    form->close_click();
+    Reply(1000, "");
+    EXPECT_FALSE(box->Visible());
+    ShareManager::ResetForTest();
+}
+
+TEST_F(RewardForms, FewerPrizesThanSlotsStandAboutTheMiddle) {
+    auto* form = m_->GetFrm<UIFrmShare>();
+    ASSERT_TRUE(form);
+    auto slotX = [&](std::size_t i) { return form->texs[i]->node()->parent()->localPosition().x; };
+    // The template's row is centred; a full row keeps its places, a shorter one moves in.
+    struct Case {
+        std::size_t prizes;
+        std::vector<float> x;
+    } const cases[] = {{2, {-65.0f, 65.0f}}, {1, {0.0f}}, {3, {-130.0f, 0.0f, 130.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prizes);
+        ShareManager::Self().Data =
+            ShareInitData{0, std::vector<SharePrize>(c.prizes, SharePrize{10000, 800}), std::nullopt};
+        form->InitCallback();
+        for (std::size_t i = 0; i < c.x.size(); ++i) EXPECT_FLOAT_EQ(slotX(i), c.x[i]) << "slot " << i;
+    }
+    ShareManager::ResetForTest();
+}
+
 TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLogged) {
     eng::test::LogCapture log;
     auto* form = m_->GetFrm<UIFrmTicketExchange>();
@@ -140,6 +215,12 @@ TEST_F(RewardForms, MissingContactIsAskedForThenTheExchangeGoesOnAndNothingIsLog
     EXPECT_EQ(sent.size(), before);
     panel->txtName->SetValue("王芳");
     panel->txtAddress->SetValue("杭州市西湖区文三路1号");
+    // A save that fails says so and leaves the panel open to try again.
+    panel->btnSubmit();
+    Reply(1000, "");
+    ASSERT_EQ(form->ContactAddress.get(), panel);
+    EXPECT_TRUE(m_->GetFrm<UIFrmTipsModal>()->Visible());
+    EXPECT_EQ(m_->GetFrm<UIFrmTipsModal>()->txtMsg->text(), UIFrmTicketExchange::kNotSaved);
     panel->btnSubmit();
     ASSERT_EQ(sent.back().task, "ticketExchangeContact");
     EXPECT_EQ(sent.back().Field("req_tel"), "13800001234");

@@ -212,6 +212,28 @@ TEST_F(AdTest, AConfigurationWithoutEntriesOffersNothing) {
     EXPECT_EQ(log.Count("Rewards.ShowModal"), 0u);
 }
 
+TEST_F(AdTest, AnswersThatCannotBeHadAreSaid) {
+    eng::test::LogCapture log;
+    auto& m = AdManager::Self();
+    // No settings yet: the free-coin button says so and asks for them again.
+    m.ShowFreeCoin();
+    EXPECT_EQ(log.Count(AdManager::kNoSettings), 1u);
+    ASSERT_EQ(Waiting(), 1u);
+    EXPECT_EQ(sent.back().task, "getConf");
+    Reply(1000, "");
+    Configure(R"({"count":5,"ucount":0})");
+    // The gift bag offer and the reward of a watched ad, with the line down or garbled.
+    for (const char* text : {"", "<html>"}) {
+        m.ShowDailyGiftBag();
+        Reply(text[0] ? 0 : 1000, text);
+        m.GetBonus(AdManager::KeyFreeCoin);
+        Reply(text[0] ? 0 : 1000, text);
+    }
+    EXPECT_EQ(log.Count(AdManager::kNoSettings), 3u);
+    EXPECT_EQ(log.Count(AdManager::kNoBonus), 2u);
+    EXPECT_EQ(m.Entry(AdManager::TypeFreeCoin)->count, 5) << "the counts shown stay";
+}
+
 TEST_F(AdTest, InterstitialsSkipVipPlayersAndKeepTheirCoolDown) {
     GameConfig::InsertEnable = 1;
     Configure(R"({"count":5,"ucount":0})");

@@ -89,8 +89,14 @@ void AdManager::ShowFreeCoin() {
         rewards::ShowModal(FormatText(kTooOften, left));
         return;
     }
+    if (!ConfData) {
+        // The settings never came: the player hears why nothing plays, and they are asked again
+        // for his next press.
+        rewards::ShowModal(kNoSettings);
+        return GetConf();
+    }
     const AdGetConfInfo* e = Entry(TypeFreeCoin);
-    if (!e) return;  // no configuration yet, or no free-coin ads at all
+    if (!e) return;  // this server offers no free-coin ads
     if (e->ucount < e->count)
         _showFreeCoin();
     else
@@ -118,7 +124,7 @@ void AdManager::ShowDailyGiftBag() {
     rewards::SendApi(kCom, "addShowTime", {{"req_type", std::to_string(TypeDailyGiftBag)}},
                      [this](int status, const std::string&, const std::string& text) {
                          auto data = Data(status, text, "AdManager.AddShowTimeCallback");
-                         if (!data) return;
+                         if (!data) return rewards::ShowModal(kNoSettings);
                          const int type = data->type;
                          ReplaceList(std::move(*data));
                          GetConfEvent.Raise();
@@ -138,7 +144,7 @@ void AdManager::GetBonus(const std::string& key) {
     rewards::SendApi(kCom, "getBonus", {{"req_type", std::to_string(*type)}},
                      [this](int status, const std::string&, const std::string& text) {
                          auto data = Data(status, text, "AdManager.GetBonusCallback");
-                         if (!data) return;
+                         if (!data) return rewards::ShowModal(kNoBonus);
                          const std::string got = BonusText(data->bonus);
                          ReplaceList(std::move(*data));
                          GetConfEvent.Raise();

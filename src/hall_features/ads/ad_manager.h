@@ -60,6 +60,10 @@ class AdManager {
     static constexpr const char* kFreeCoinOffer = "观看此广告可获得{2}金币\n已领取{0}/{1}次";
     static constexpr const char* kGiftBagAsk = "是否要观看广告来领取奖励？";
     static constexpr const char* kGot = "恭喜你获得{0}!";
+    // Said when an answer the player waits on cannot be had: the ad settings behind a pressed
+    // button, the gift bag offer, or the reward of an ad he has watched.
+    static constexpr const char* kNoSettings = "广告信息获取失败，请稍后再试";
+    static constexpr const char* kNoBonus = "奖励领取失败，请稍后再试";
 
     std::optional<AdGetConfData> ConfData;
     // Raised after every reply that replaced the configuration or its list.

@@ -58,10 +58,14 @@ void UIFrmAdDailyGiftBag::Show(const AdGetConfInfo& confInfo) {
         rewards::ShowItem(GiftTex[i].get(), id, kPictureWidth);
         ++i;
     }
+    const std::size_t filled = i;
     for (; i < GiftLb.size(); ++i) {
         rewards::SetText(GiftLb[i].get(), "");
         if (auto* t = GiftTex[i].get()) t->node()->SetActive(false);
     }
+    std::vector<eng::Node*> slots;
+    for (auto& t : GiftTex) slots.push_back(t ? t->node()->parent() : nullptr);
+    row_.Lay(slots, filled);
 }
 
 void UIFrmAdDailyGiftBag::sm_ok() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ui/label.h"
+#include "hall_features/form_parts.h"
 #include "ui/form/ui_frm_base.h"
 
 namespace eng {
@@ -38,6 +39,9 @@ class UIFrmAdDailyGiftBag : public UIFrmBase {
     void sm_close();
     void Init() override;
     void OnDestroy() override;
+
+  private:
+    CentredRow row_;
 };
 
 class UIFrmAds : public UIFrmBase {

@@ -12,6 +12,7 @@
 #include "engine/ui/widget.h"
 #include "hall_features/form_parts.h"
 #include "net/message_logic.h"
+#include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/lobby/ui_manage.h"
@@ -200,11 +201,11 @@ void UiFrmPay::LoadPayList() {
         if (auto* tips = Tips()) tips->Hide();
         if (result != 0 || !www || www->body().empty()) {
             money::myPaylist.clear();
-            return;
+            return form->ListNotFetched();
         }
         web::OperWWW::PushXML(www->body());
         // A list that cannot be read stays empty, and the next visit loads again.
-        if (!ApplyPayList(www->body())) return;
+        if (!ApplyPayList(www->body())) return form->ListNotFetched();
         if (form->CurrType == kTypeAmounts && form->Visible()) form->ShowPayItems();
     };
     // The download outlives the form's own tasks (a hide must not leave the busy tip up), so it
@@ -212,6 +213,14 @@ void UiFrmPay::LoadPayList() {
     eng::Component* host = UIManage::Exists() ? static_cast<eng::Component*>(&UIManage::Self()) : this;
     host->StartTask(
         web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, 1, kLoadSeconds, 0.0f, done, {}));
+}
+
+void UiFrmPay::ListNotFetched() {
+    // Without a word the empty tab would look like a shop with nothing to sell. A player who has
+    // left the form meanwhile is not troubled with it.
+    if (!Visible() || CurrType != kTypeAmounts) return;
+    if (auto* box = UIManage::Self().GetFrm<UIFrmGirlTips>())
+        box->Show(0, kListNotFetched, UIFrmGirlTips::kOk);
 }
 
 void UiFrmPay::ShowPayItems() {

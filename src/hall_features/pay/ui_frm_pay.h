@@ -5,7 +5,8 @@
 //
 // The form is made once and kept; the tiles, the cards and the pay list live for the rest of the
 // run. The list is loaded on the first visit to the amounts tab, again for another player, and
-// again once it is empty (after a credited recharge, or a load that brought nothing).
+// again once it is empty (after a credited recharge, or a load that brought nothing). A load that
+// fails says so in the message box; the tab stays empty.
 
 #include <cstdint>
 #include <optional>
@@ -54,6 +55,11 @@ class UiFrmPay : public UIFrmBase {
     static constexpr const char* kFirstRechargeHint = "首充奖励双倍钻石";
     static constexpr const char* kRemoveAdHint = "充值任意金额，永久去除广告";
     static constexpr const char* kPayClosed = "此功能暂未开放";
+    // Said when the amounts could not be had: no answer, a refusal, a time-out or a list that
+    // cannot be read.
+    static constexpr const char* kListNotFetched = "充值列表获取失败，请稍后再试";
+    // Said when no order could be had for the chosen amount.
+    static constexpr const char* kOrderNotHad = "订单获取失败，请稍后再试";
 
     // The form as last shown; null before.
     [[nodiscard]] static UiFrmPay* Self() { return self_.get(); }
@@ -91,7 +97,8 @@ class UiFrmPay : public UIFrmBase {
     // ---- the payment (pay_order.cpp) ----
     // Starts the payment of Self's PayRmb: the channel form, or the host's channel.
     static void Pay();
-    // Asks the web API for an order and hands it to the host.
+    // Asks the web API for an order and hands it to the host; an order that cannot be had is told
+    // in the message box (the server's words for a refusal), and the player may choose again.
     void DoPay(const std::string& custom = {});
 
     // The tab shown: 1 amounts, 2 VIP cards (others nothing); the tiles laid out from the list.
@@ -104,6 +111,8 @@ class UiFrmPay : public UIFrmBase {
   private:
     void ShowBalances();
     void LoadPayList();
+    // Tells the player, while the amounts tab is shown, that its list could not be had.
+    void ListNotFetched();
     void ShowVipItems();
     static inline eng::Ref<UiFrmPay> self_;
     bool loading_ = false;

@@ -101,16 +101,22 @@ template <class T>
 
 // Sends one request of a kind at a time: busy is set until its answer comes back, and a call
 // meanwhile sends nothing. done(T) runs with an answer that ReadAnswer maps, after busy is
-// cleared. busy (a member of the long-lived manager that asks) must outlive the answer.
+// cleared; failed(), when given, with any other answer. busy (a member of the long-lived manager
+// that asks) must outlive the answer.
 template <class T, class Done>
 void SendOnce(bool& busy, const std::string& com, const std::string& task, eng::HttpFields fields,
-              const char* where, Done done) {
+              const char* where, Done done, std::function<void()> failed = {}) {
     if (busy) return;
     busy = true;
     SendApi(com, task, std::move(fields),
-            [&busy, where, done = std::move(done)](int status, const std::string&, const std::string& text) {
+            [&busy, where, done = std::move(done), failed = std::move(failed)](int status, const std::string&,
+                                                                               const std::string& text) {
                 busy = false;
-                if (auto ret = ReadAnswer<T>(status, text, where)) done(std::move(*ret));
+                if (auto ret = ReadAnswer<T>(status, text, where)) {
+                    done(std::move(*ret));
+                } else if (failed) {
+                    failed();
+                }
             });
 }
 

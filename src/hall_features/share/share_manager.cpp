@@ -57,13 +57,20 @@ void ShareManager::ResetForTest() {
 }
 
 void ShareManager::Init() {
+    // The form has nothing to show without the prizes: the player who waits on it is told.
+    auto failed = [] {
+        if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
+            rewards::ShowModal(kInitFailed);
+    };
     rewards::SendOnce<ShareInitRet>(
-        isReqInit, kCom, "init", {}, "ShareManager.InitCallback", [this](ShareInitRet ret) {
-            if (!ret.data || !ret.data->prize) return;
+        isReqInit, kCom, "init", {}, "ShareManager.InitCallback",
+        [this, failed](ShareInitRet ret) {
+            if (!ret.data || !ret.data->prize) return failed();
             Data = std::move(ret.data);
             if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
                 UIManage::Self().GetFrm<UIFrmShare>()->InitCallback();
-        });
+        },
+        failed);
 }
 
 void ShareManager::GetPrize() {

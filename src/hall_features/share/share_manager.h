@@ -76,6 +76,8 @@ class ShareManager {
   public:
     static constexpr const char* kCom = "Share";
     static constexpr const char* kShareFailed = "分享失败";
+    // Said when the share prizes could not be had while the share form waits for them.
+    static constexpr const char* kInitFailed = "分享奖励获取失败，请稍后再试";
     static constexpr const char* kThumb = "Image/share.png";
 
     std::optional<ShareInitData> Data;

@@ -63,6 +63,9 @@ void UIFrmRewardBase::Fill(const std::vector<SharePrize>& prizes) {
         rewards::SetText(labels[i].get(),
                          FormatText("{0}x{1}", rewards::ItemName(prizes[i].id), prizes[i].num));
     }
+    std::vector<eng::Node*> slots;
+    for (auto& t : texs) slots.push_back(t ? t->node()->parent() : nullptr);
+    row_.Lay(slots, n);
 }
 
 void UIFrmRewardBase::ShowOne(bool taken, bool claimable) {

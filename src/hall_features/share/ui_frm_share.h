@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/ui/label.h"
+#include "hall_features/form_parts.h"
 #include "ui/form/ui_frm_base.h"
 
 namespace eng {
@@ -32,6 +33,9 @@ class UIFrmRewardBase : public UIFrmBase {
   protected:
     void Fill(const std::vector<SharePrize>& prizes);
     void ShowOne(bool taken, bool claimable);
+
+  private:
+    CentredRow row_;
 };
 
 class UIFrmShare : public UIFrmRewardBase {

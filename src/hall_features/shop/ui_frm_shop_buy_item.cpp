@@ -4,6 +4,7 @@
 #include "data/player.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
+#include "engine/ui/sprites.h"
 #include "hall_features/form_parts.h"
 #include "hall_features/pay/pay_channel.h"
 #include "hall_features/shop/ui_frm_shop.h"
@@ -45,10 +46,28 @@ void UIFrmShopBuyItem::ShowBuyItem(const ShopItem& e) {
     SetText(lbUnitPrice, std::to_string(e.CoinVal) + coinName);
     for (const auto* l : {&lbVipTip, &lbVipPriceTitle, &lbVipPrice}) SetShown(*l, false);
     SetShown(lbVipTipStar, false);
-    SetSprite(TextItem, ItemPicture(e.Srcid));
+    ShowIcon(e, def);
     BuyCount = e.MinBuyNum();
     ShowCount();
     SetShown(lbResult, false);
+}
+
+void UIFrmShopBuyItem::ShowIcon(const ShopItem& e, const ItemSrc* def) {
+    eng::UISprite* icon = TextItem.get();
+    if (!icon) return;
+    icon->SetSprite(ItemPicture(e.Srcid));
+    icon->SetSize(kItemIconSize, kItemIconSize);
+    // The frame of the item shown before goes with it.
+    std::vector<eng::Node*> old;
+    for (const auto& c : icon->node()->children()) old.push_back(c.get());
+    for (eng::Node* c : old) c->Destroy();
+    if (!def || def->Grade <= 0) return;
+    eng::Node* frame = eng::Node::Create("grade", icon->node());
+    frame->SetLayer(icon->node()->layer());
+    auto* s = frame->AddComponent<eng::UISprite>();
+    s->SetSprite("shop/grade_" + std::to_string(def->Grade));
+    s->SetSize(kGradeFrameSize, kGradeFrameSize);
+    s->SetDepth(icon->depth() - 1);
 }
 
 void UIFrmShopBuyItem::ShowCount() {

@@ -47,8 +47,13 @@ class UIFrmShopBuyItem : public UIFrmBase {
     // The purchase's answer: result 0 success, else the server's code, with its text.
     void BuyResult(int result, const std::string& text, int itemid, int count, int coinKind);
 
+    static constexpr float kItemIconSize = 70.0f;
+    static constexpr float kGradeFrameSize = 80.0f;
+
   private:
     void ShowCount();
+    // The item's picture and, for an item of a grade, its grade frame just beneath it.
+    void ShowIcon(const ShopItem& e, const ItemSrc* def);
     eng::SubscriptionId buySub_ = 0, closeSub_ = 0;
 };
 

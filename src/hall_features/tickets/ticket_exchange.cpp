@@ -104,13 +104,15 @@ bool TicketExchangeManager::HasContactFor(int type) const {
 void TicketExchangeManager::init(int type) {
     rewards::SendApi(kCom, "ticketExchangeInit", {{"req_type", std::to_string(type)}},
                      [this, type](int status, const std::string&, const std::string& text) {
-                         if (status != 0 || text.empty()) return;
                          UIFrmTicketExchange* frm = Form();
                          // The player has moved to the other tab meanwhile: this list is not his.
                          if (frm && frm->CurrType != type) return;
-                         auto ret = rewards::ReadReply<TicketExchangeInfoRet>(
-                             text, "TicketExchangeManager.initCallback");
-                         if (!ret || !ret->data) return;
+                         auto ret = rewards::ReadAnswer<TicketExchangeInfoRet>(
+                             status, text, "TicketExchangeManager.initCallback");
+                         if (!ret || !ret->data) {
+                             if (frm) frm->ListNotFetched();
+                             return;
+                         }
                          InfoList = std::move(ret->data->list);
                          ItemVal = ret->data->item_val;
                          Contact = std::move(ret->data->contact);
@@ -152,7 +154,12 @@ void TicketExchangeManager::contact(int type, const std::string& tel, const std:
         [this](int status, const std::string&, const std::string& text) {
             auto ret = rewards::ReadAnswer<TicketExchangeContactRet>(status, text,
                                                                      "TicketExchangeManager.contactCallback");
-            if (!ret || !ret->data || !ret->data->contact) return;
+            if (!ret || !ret->data || !ret->data->contact) {
+                // The panel stays open with what was typed, so the player may save again.
+                if (auto* frm = Form(); frm && frm->Visible())
+                    rewards::ShowModal(UIFrmTicketExchange::kNotSaved);
+                return;
+            }
             Contact = std::move(ret->data->contact);
             if (auto* frm = Form()) frm->SetContactSuccess();
         });
@@ -352,6 +359,12 @@ void UIFrmTicketExchange::ShowContact(int type, int id) {
         slot = eng::Ref<UITicketExchangeContact>(c);
     }
     slot->Show(id);
+}
+
+void UIFrmTicketExchange::ListNotFetched() {
+    // An empty window would look like a shop with no prizes; a player who has closed it meanwhile
+    // is not troubled with it.
+    if (Visible()) rewards::ShowModal(kListNotFetched);
 }
 
 void UIFrmTicketExchange::ExchangeCallback(int ret, const std::string& msg,

@@ -153,6 +153,9 @@ class UIFrmTicketExchange : public UIFrmBase {
     static constexpr const char* kNoName = "姓名不能为空！";
     static constexpr const char* kNoAddress = "地址不能为空！";
     static constexpr const char* kSaved = "保存成功！";
+    // Said when the prizes could not be had: no answer, a refusal or a list that cannot be read.
+    static constexpr const char* kListNotFetched = "奖品列表获取失败，请稍后再试";
+    static constexpr const char* kNotSaved = "保存失败，请稍后再试";
     static constexpr float kTipSeconds = 1.0f;
 
     eng::Ref<eng::UISprite> ItemIconTexture;
@@ -168,6 +171,8 @@ class UIFrmTicketExchange : public UIFrmBase {
     void ShowByType(int type);
     void Reset();
     void ShowCallback();
+    // The list of the tab shown could not be had: the player is told while the form is open.
+    void ListNotFetched();
     void ExchangeCallback(int ret, const std::string& msg, const std::optional<TicketExchangeData>& data);
     void SetContactSuccess();
     void ShowDetail(const TicketExchangeInfo& info);

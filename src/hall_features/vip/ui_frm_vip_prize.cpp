@@ -185,6 +185,9 @@ void UIFrmVipPrizeResult::ShowResult(const std::vector<PrizeItem>& prizes, int l
         SetSprite(ItemIco[j], ItemPicture(prizes[j].PrizeType));
         if (j < lbNum.size()) SetText(lbNum[j], "+" + std::to_string(prizes[j].PrizeVal));
     }
+    std::vector<eng::Node*> slots;
+    for (auto& ico : ItemIco) slots.push_back(ico ? ico->node()->parent() : nullptr);
+    row_.Lay(slots, std::min(prizes.size(), ItemIco.size()));
 }
 
 // ---- coins received ----

@@ -16,6 +16,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
+#include "hall_features/form_parts.h"
 #include "ui/form/ui_frm_base.h"
 #include "ui/lobby/hall_features_link.h"
 
@@ -64,6 +65,9 @@ class UIFrmVipPrizeResult : public UIFrmBase {
     using UIFrmBase::Show;
     void ShowResult(const std::vector<PrizeItem>& prizes, int level);
     void btnClose() { Hide(); }
+
+  private:
+    CentredRow row_;
 };
 
 class UIFrmGetCoin : public UIFrmBase {

@@ -387,7 +387,8 @@ void UIManage::sm_Android_Events(int ev) {
 void UIManage::SendUserMoney() {
     if (!Desk::Players[0]) return;
     const Player& me = Desk::Me();
-    eng::Log::Error("SendUserMoney {}_{}_{}", me.GetCoin(0), me.GetCoin(1), me.GetCoin(5));
+    // Every coin change comes this way: it is news for the log, not a fault.
+    eng::Log::Info("SendUserMoney {}_{}_{}", me.GetCoin(0), me.GetCoin(1), me.GetCoin(5));
     HostMethods::ChangUserMoney(me.GetCoin(0), me.GetCoin(1), me.GetCoin(5));
 }
 
