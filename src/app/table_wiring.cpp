@@ -160,9 +160,15 @@ class HudRules final : public net::ITableHud {
     SuanfenRet pending;
 };
 
+// Each view the table is wired to is one object for the program's life, made on first use.
+template <class View>
+View& The() {
+    static View view;
+    return view;
+}
+
 HudRules& Rules() {
-    static HudRules rules;
-    return rules;
+    return The<HudRules>();
 }
 
 // ---- the controller's view of the HUD ----
@@ -432,20 +438,16 @@ class TableForLobby final : public TableLink {
 };
 
 HudForFlow& Hud() {
-    static HudForFlow hud;
-    return hud;
+    return The<HudForFlow>();
 }
 LobbyForFlow& Lobby() {
-    static LobbyForFlow lobby;
-    return lobby;
+    return The<LobbyForFlow>();
 }
 WireForHud& Wire() {
-    static WireForHud wire;
-    return wire;
+    return The<WireForHud>();
 }
 TableForLobby& Link() {
-    static TableForLobby link;
-    return link;
+    return The<TableForLobby>();
 }
 
 }  // namespace
