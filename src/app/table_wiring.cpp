@@ -60,12 +60,7 @@ UIManage* Manager() {
 class HudRules final : public net::ITableHud {
   public:
     void InitHuRet(net::GameHuRet& ret, std::int64_t h0, std::int64_t h1, std::int64_t h2) override {
-        GameHuRet m;
-        m.userNames = ret.userNames;
-        m.fangjiandijin = ret.fangjiandijin;
-        m.caifubeilv = ret.caifubeilv;
-        m.winfan = ret.winfan;
-        m.losecount = ret.losecount;
+        GameHuRet m = HuFigures(ret);
         const GameRun* run = GameRun::Self();
         m.Init(h0, h1, h2, run ? run->currDeskData.JiaBeiVal[0] : 1);
         ret.HuPaiTyp = m.HuPaiTyp;
@@ -143,12 +138,7 @@ class HudRules final : public net::ITableHud {
             lastHu.reset();
             return m;
         }
-        GameHuRet m;
-        m.userNames = ret.userNames;
-        m.fangjiandijin = ret.fangjiandijin;
-        m.caifubeilv = ret.caifubeilv;
-        m.winfan = ret.winfan;
-        m.losecount = ret.losecount;
+        GameHuRet m = HuFigures(ret);
         m.huway = ret.huway;
         m.zongfanshu = ret.zongfanshu;
         m.huname = ret.huname;
@@ -158,6 +148,18 @@ class HudRules final : public net::ITableHud {
 
     std::optional<GameHuRet> lastHu;
     SuanfenRet pending;
+
+  private:
+    // The HUD's record of a win with the figures the message carries, before any text is made.
+    static GameHuRet HuFigures(const net::GameHuRet& ret) {
+        GameHuRet m;
+        m.userNames = ret.userNames;
+        m.fangjiandijin = ret.fangjiandijin;
+        m.caifubeilv = ret.caifubeilv;
+        m.winfan = ret.winfan;
+        m.losecount = ret.losecount;
+        return m;
+    }
 };
 
 // Each view the table is wired to is one object for the program's life, made on first use.
