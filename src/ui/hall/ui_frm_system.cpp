@@ -228,16 +228,11 @@ void UIFrmSystem::sm_quick_start() {
 }
 
 void UIFrmSystem::sm_exit_click() {
-    if (HallHooks::exitOffer && HallHooks::exitOffer([this](int val) { tmpfrm_OnOperRet(val); })) return;
-    tmpfrm_OnOperRet(0);
+    HallHooks::AskExitOffer([this](int val) { tmpfrm_OnOperRet(val); });
 }
 
 void UIFrmSystem::tmpfrm_OnOperRet(int val) {
-    if (val == 1) {
-        if (HallHooks::buyExitOffer) HallHooks::buyExitOffer();
-        return;
-    }
-    if (val != 0) return;
+    if (!HallHooks::DeclinedExitOffer(val)) return;
     if (canshoweixt < 1) {
         lobby::ShowForm("UIFrmExit");
     } else {
