@@ -7,6 +7,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,21 @@ namespace mj {
 class Player;
 
 namespace rewards {
+
+// The one manager of kind T for the run: made on first Get, dropped by Forget (for tests). A
+// manager with a private constructor names Single<T> its friend.
+template <class T>
+class Single {
+  public:
+    static T& Get() {
+        if (!one_) one_.reset(new T());
+        return *one_;
+    }
+    static void Forget() { one_.reset(); }
+
+  private:
+    static inline std::unique_ptr<T> one_;
+};
 
 // Ids from here on name a coin kind (id - 10000) instead of an item.
 inline constexpr std::int32_t kCoinIdBase = 10000;

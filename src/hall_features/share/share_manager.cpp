@@ -16,15 +16,6 @@ namespace mj {
 
 namespace {
 
-std::unique_ptr<ShareManager>& ShareSlot() {
-    static std::unique_ptr<ShareManager> self;
-    return self;
-}
-std::unique_ptr<PrivilegeManager>& PrivilegeSlot() {
-    static std::unique_ptr<PrivilegeManager> self;
-    return self;
-}
-
 template <class T>
 T* ShownForm() {
     if (!UIManage::Exists()) return nullptr;
@@ -48,12 +39,11 @@ bool Claimed(int status, const std::string& msg, const std::string& text, const 
 // ---- share
 
 ShareManager& ShareManager::Self() {
-    if (!ShareSlot()) ShareSlot() = std::make_unique<ShareManager>();
-    return *ShareSlot();
+    return rewards::Single<ShareManager>::Get();
 }
 
 void ShareManager::ResetForTest() {
-    ShareSlot().reset();
+    rewards::Single<ShareManager>::Forget();
 }
 
 void ShareManager::Init() {
@@ -92,12 +82,11 @@ void ShareManager::ShareCallback(const std::string& code) {
 // ---- privilege
 
 PrivilegeManager& PrivilegeManager::Self() {
-    if (!PrivilegeSlot()) PrivilegeSlot() = std::make_unique<PrivilegeManager>();
-    return *PrivilegeSlot();
+    return rewards::Single<PrivilegeManager>::Get();
 }
 
 void PrivilegeManager::ResetForTest() {
-    PrivilegeSlot().reset();
+    rewards::Single<PrivilegeManager>::Forget();
 }
 
 bool PrivilegeManager::IsShow() const {
