@@ -22,6 +22,13 @@ T* ShownForm() {
     return UIManage::Self().GetFrm<T>();
 }
 
+// The form of type T while it is on screen; null when hidden or never made.
+template <class T>
+T* OpenForm() {
+    if (!UIManage::Exists() || UIManage::Self().GetFrmState<T>() != 1) return nullptr;
+    return UIManage::Self().GetFrm<T>();
+}
+
 // A prize claim's answer, the same for sharing and privilege: true when the prize was granted.
 bool Claimed(int status, const std::string& msg, const std::string& text, const char* where) {
     if (status != 0 || text.empty()) {
@@ -32,6 +39,19 @@ bool Claimed(int status, const std::string& msg, const std::string& text, const 
     if (!ret) return false;
     if (!ret->msg.empty()) rewards::ShowModal(ret->msg);
     return true;
+}
+
+// Claims com's prize, one claim at a time: busy is set while the answer is out (it must outlive
+// it); granted runs when the prize was given.
+void ClaimPrize(bool& busy, const char* com, const char* where, std::function<void()> granted) {
+    if (busy) return;
+    busy = true;
+    rewards::SendApi(com, "getPrize", {},
+                     [&busy, where, granted = std::move(granted)](int status, const std::string& msg,
+                                                                  const std::string& text) {
+                         busy = false;
+                         if (Claimed(status, msg, text, where)) granted();
+                     });
 }
 
 }  // namespace
@@ -47,26 +67,19 @@ void ShareManager::ResetForTest() {
 }
 
 void ShareManager::Init() {
-    rewards::SendOnce<ShareInitRet>(
-        isReqInit, kCom, "init", {}, "ShareManager.InitCallback", [this](ShareInitRet ret) {
-            if (!ret.data || !ret.data->prize) return;
-            Data = std::move(ret.data);
-            if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
-                UIManage::Self().GetFrm<UIFrmShare>()->InitCallback();
-        });
+    rewards::SendOnce<ShareInitRet>(isReqInit, kCom, "init", {}, "ShareManager.InitCallback",
+                                    [this](ShareInitRet ret) {
+                                        if (!ret.data || !ret.data->prize) return;
+                                        Data = std::move(ret.data);
+                                        if (auto* frm = OpenForm<UIFrmShare>()) frm->InitCallback();
+                                    });
 }
 
 void ShareManager::GetPrize() {
-    if (isReqGetPrize) return;
-    isReqGetPrize = true;
-    rewards::SendApi(kCom, "getPrize", {},
-                     [this](int status, const std::string& msg, const std::string& text) {
-                         isReqGetPrize = false;
-                         if (!Claimed(status, msg, text, "ShareManager.GetPrizeCallback")) return;
-                         if (Data) Data->state = 2;
-                         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
-                             UIManage::Self().GetFrm<UIFrmShare>()->Hide();
-                     });
+    ClaimPrize(isReqGetPrize, kCom, "ShareManager.GetPrizeCallback", [this] {
+        if (Data) Data->state = 2;
+        if (auto* frm = OpenForm<UIFrmShare>()) frm->Hide();
+    });
 }
 
 void ShareManager::ShareCallback(const std::string& code) {
@@ -105,17 +118,11 @@ void PrivilegeManager::Init() {
 }
 
 void PrivilegeManager::GetPrize() {
-    if (isReqGetPrize) return;
-    isReqGetPrize = true;
-    rewards::SendApi(kCom, "getPrize", {},
-                     [this](int status, const std::string& msg, const std::string& text) {
-                         isReqGetPrize = false;
-                         if (!Claimed(status, msg, text, "PrivilegeManager.GetPrizeCallback")) return;
-                         if (Data) Data->state = 2;
-                         Refresh.Raise();
-                         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmPrivilege>() == 1)
-                             UIManage::Self().GetFrm<UIFrmPrivilege>()->Hide();
-                     });
+    ClaimPrize(isReqGetPrize, kCom, "PrivilegeManager.GetPrizeCallback", [this] {
+        if (Data) Data->state = 2;
+        Refresh.Raise();
+        if (auto* frm = OpenForm<UIFrmPrivilege>()) frm->Hide();
+    });
 }
 
 void PrivilegeManager::Cb() {
