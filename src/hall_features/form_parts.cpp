@@ -7,6 +7,7 @@
 #include "data/desk.h"
 #include "data/player.h"
 #include "data/text_tables.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
 
@@ -35,6 +36,13 @@ std::string CoinPicture(int coinKind) {
 
 Player* LocalPlayer() {
     return Desk::Players[0].get();
+}
+
+std::optional<int> CheckedTab(const std::vector<eng::Ref<eng::UIToggle>>& toggles) {
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        if (auto* t = toggles[i].get(); t && t->value()) return static_cast<int>(i) + 1;
+    }
+    return std::nullopt;
 }
 
 }  // namespace mj

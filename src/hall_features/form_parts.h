@@ -4,7 +4,9 @@
 // Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "data/text_tables.h"
 #include "engine/core/component.h"
@@ -13,6 +15,7 @@
 namespace eng {
 class UILabel;
 class UISprite;
+class UIToggle;
 }  // namespace eng
 
 namespace mj {
@@ -35,6 +38,9 @@ void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name);
 // kind id - 10000 ("items/coin_<kind>").
 [[nodiscard]] std::string ItemPicture(std::int32_t id);
 [[nodiscard]] std::string CoinPicture(int coinKind);
+
+// The tab whose toggle is on, counted from 1 in the order of toggles; none while all are off.
+[[nodiscard]] std::optional<int> CheckedTab(const std::vector<eng::Ref<eng::UIToggle>>& toggles);
 
 // The local player, or null before the first sign-in.
 [[nodiscard]] Player* LocalPlayer();
