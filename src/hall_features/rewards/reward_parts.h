@@ -17,6 +17,7 @@
 #include "engine/core/node.h"
 #include "engine/io/http.h"
 #include "engine/io/record.h"
+#include "hall_features/form_parts.h"
 
 namespace eng {
 class UILabel;
@@ -46,8 +47,8 @@ class Single {
     static inline std::unique_ptr<T> one_;
 };
 
-// Ids from here on name a coin kind (id - 10000) instead of an item.
-inline constexpr std::int32_t kCoinIdBase = 10000;
+// Ids from kCoinIdBase on name a coin kind instead of an item, as everywhere in the hall.
+using mj::kCoinIdBase;
 
 // An item's name: the catalogue's for item ids, the coin kind's name for 10000 + kind.
 [[nodiscard]] std::string ItemName(std::int32_t id);
@@ -72,7 +73,7 @@ void ShowToast(const std::string& text, int seconds);
 [[nodiscard]] Player* Me();
 
 void SetText(eng::UILabel* label, const std::string& text);
-void SetShown(const eng::NodeRef& node, bool on);
+using mj::SetShown;
 void SetShown(eng::Node* node, bool on);
 
 // A reply text mapped onto its record; none with the fault logged as "where: StackTrace=...,
