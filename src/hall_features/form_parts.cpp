@@ -13,10 +13,6 @@
 
 namespace mj {
 
-void SetShown(const eng::NodeRef& node, bool on) {
-    if (auto n = node.lock()) n->SetActive(on);
-}
-
 void SetText(const eng::Ref<eng::UILabel>& label, const std::string& text) {
     if (auto* l = label.get()) l->SetText(text);
 }

@@ -11,6 +11,7 @@
 #include "data/text_tables.h"
 #include "engine/core/component.h"
 #include "engine/core/node.h"
+#include "ui/dialogs/ui_helper.h"
 
 namespace eng {
 class UILabel;
@@ -25,8 +26,7 @@ class Player;
 // Ids from here on name a coin kind (id - 10000) instead of an item.
 inline constexpr std::int32_t kCoinIdBase = 10000;
 
-// Shows or hides a referenced node; nothing when it is gone.
-void SetShown(const eng::NodeRef& node, bool on);
+// Shows or hides a referenced node or component; nothing when it is gone.
 template <class C>
 void SetShown(const eng::Ref<C>& c, bool on) {
     if (C* p = c.get()) p->node()->SetActive(on);
