@@ -61,12 +61,7 @@ UIManage* Manager() {
 class HudRules final : public net::ITableHud {
   public:
     void InitHuRet(net::GameHuRet& ret, std::int64_t h0, std::int64_t h1, std::int64_t h2) override {
-        GameHuRet m;
-        m.userNames = ret.userNames;
-        m.fangjiandijin = ret.fangjiandijin;
-        m.caifubeilv = ret.caifubeilv;
-        m.winfan = ret.winfan;
-        m.losecount = ret.losecount;
+        GameHuRet m = HuFigures(ret);
         const GameRun* run = GameRun::Self();
         m.Init(h0, h1, h2, run ? run->currDeskData.JiaBeiVal[0] : 1);
         ret.HuPaiTyp = m.HuPaiTyp;
@@ -144,12 +139,7 @@ class HudRules final : public net::ITableHud {
             lastHu.reset();
             return m;
         }
-        GameHuRet m;
-        m.userNames = ret.userNames;
-        m.fangjiandijin = ret.fangjiandijin;
-        m.caifubeilv = ret.caifubeilv;
-        m.winfan = ret.winfan;
-        m.losecount = ret.losecount;
+        GameHuRet m = HuFigures(ret);
         m.huway = ret.huway;
         m.zongfanshu = ret.zongfanshu;
         m.huname = ret.huname;
@@ -159,11 +149,29 @@ class HudRules final : public net::ITableHud {
 
     std::optional<GameHuRet> lastHu;
     SuanfenRet pending;
+
+  private:
+    // The HUD's record of a win with the figures the message carries, before any text is made.
+    static GameHuRet HuFigures(const net::GameHuRet& ret) {
+        GameHuRet m;
+        m.userNames = ret.userNames;
+        m.fangjiandijin = ret.fangjiandijin;
+        m.caifubeilv = ret.caifubeilv;
+        m.winfan = ret.winfan;
+        m.losecount = ret.losecount;
+        return m;
+    }
 };
 
+// Each view the table is wired to is one object for the program's life, made on first use.
+template <class View>
+View& The() {
+    static View view;
+    return view;
+}
+
 HudRules& Rules() {
-    static HudRules rules;
-    return rules;
+    return The<HudRules>();
 }
 
 // ---- the controller's view of the HUD ----
@@ -445,20 +453,16 @@ class TableForLobby final : public TableLink {
 };
 
 HudForFlow& Hud() {
-    static HudForFlow hud;
-    return hud;
+    return The<HudForFlow>();
 }
 LobbyForFlow& Lobby() {
-    static LobbyForFlow lobby;
-    return lobby;
+    return The<LobbyForFlow>();
 }
 WireForHud& Wire() {
-    static WireForHud wire;
-    return wire;
+    return The<WireForHud>();
 }
 TableForLobby& Link() {
-    static TableForLobby link;
-    return link;
+    return The<TableForLobby>();
 }
 
 }  // namespace

@@ -7,14 +7,11 @@
 #include "data/desk.h"
 #include "data/player.h"
 #include "data/text_tables.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
 
 namespace mj {
-
-void SetShown(const eng::NodeRef& node, bool on) {
-    if (auto n = node.lock()) n->SetActive(on);
-}
 
 void SetText(const eng::Ref<eng::UILabel>& label, const std::string& text) {
     if (auto* l = label.get()) l->SetText(text);
@@ -59,6 +56,13 @@ void CentredRow::Lay(const std::vector<eng::Node*>& slots, std::size_t filled) {
         at.x = homeX_[i] + (i < filled ? shift : 0.0f);
         slot->SetLocalPosition(at);
     }
+}
+
+std::optional<int> CheckedTab(const std::vector<eng::Ref<eng::UIToggle>>& toggles) {
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        if (auto* t = toggles[i].get(); t && t->value()) return static_cast<int>(i) + 1;
+    }
+    return std::nullopt;
 }
 
 }  // namespace mj

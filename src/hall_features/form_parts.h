@@ -5,16 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/text_tables.h"
 #include "engine/core/component.h"
 #include "engine/core/node.h"
+#include "ui/dialogs/ui_helper.h"
 
 namespace eng {
 class UILabel;
 class UISprite;
+class UIToggle;
 }  // namespace eng
 
 namespace mj {
@@ -24,8 +27,7 @@ class Player;
 // Ids from here on name a coin kind (id - 10000) instead of an item.
 inline constexpr std::int32_t kCoinIdBase = 10000;
 
-// Shows or hides a referenced node; nothing when it is gone.
-void SetShown(const eng::NodeRef& node, bool on);
+// Shows or hides a referenced node or component; nothing when it is gone.
 template <class C>
 void SetShown(const eng::Ref<C>& c, bool on) {
     if (C* p = c.get()) p->node()->SetActive(on);
@@ -37,6 +39,9 @@ void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name);
 // or, for ids from 10000 on, of the coin kind id - 10000 ("items/coin_<kind>").
 [[nodiscard]] std::string ItemPicture(std::int32_t id);
 [[nodiscard]] std::string CoinPicture(int coinKind);
+
+// The tab whose toggle is on, counted from 1 in the order of toggles; none while all are off.
+[[nodiscard]] std::optional<int> CheckedTab(const std::vector<eng::Ref<eng::UIToggle>>& toggles);
 
 // The local player, or null before the first sign-in.
 [[nodiscard]] Player* LocalPlayer();

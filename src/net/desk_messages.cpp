@@ -106,39 +106,23 @@ int MessageLogic::SendMsg_3_1(std::uint8_t opt, int deskid, int pwd, std::uint8_
             }
         }
     }
-    MessageData msg;
-    InitMessageHead(msg, 3, 1);
-    msg.WriteDate(opt);
-    msg.WriteDate(static_cast<std::int32_t>(deskid));
-    msg.WriteDate(static_cast<std::int32_t>(pwd));
-    msg.WriteDate(dijin);
-    (void)SendMessage(msg);
+    (void)SendFields(3, 1, opt, static_cast<std::int32_t>(deskid), static_cast<std::int32_t>(pwd), dijin);
     return 0;
 }
 
 int MessageLogic::SendMsg_3_3(int uid) {
-    MessageData msg;
-    InitMessageHead(msg, 3, 3);
-    msg.WriteDate(static_cast<std::int32_t>(uid));
-    (void)SendMessage(msg);
+    (void)SendFields(3, 3, static_cast<std::int32_t>(uid));
     return 0;
 }
 
 int MessageLogic::SendMsg_3_5(int type) {
-    MessageData msg;
-    InitMessageHead(msg, 3, 5);
-    msg.WriteDate(static_cast<std::int32_t>(type));
-    (void)SendMessage(msg);
+    (void)SendFields(3, 5, static_cast<std::int32_t>(type));
     return 0;
 }
 
 int MessageLogic::SendMsg_3_7(int type, int uid, int siteid) {
-    MessageData msg;
-    InitMessageHead(msg, 3, 7);
-    msg.WriteDate(static_cast<std::uint8_t>(type));
-    msg.WriteDate(static_cast<std::int32_t>(uid));
-    msg.WriteDate(static_cast<std::uint8_t>(siteid));
-    (void)SendMessage(msg);
+    (void)SendFields(3, 7, static_cast<std::uint8_t>(type), static_cast<std::int32_t>(uid),
+                     static_cast<std::uint8_t>(siteid));
     return 0;
 }
 

@@ -203,45 +203,40 @@ bool MessageData::ReadLittle(T& v) {
     return true;
 }
 
+template <class T>
+T MessageData::ReadOr(T fallback) {
+    ReadLittle(fallback);
+    return fallback;
+}
+
+template <class T>
+int MessageData::ReadSized(T& v) {
+    return ReadLittle(v) ? static_cast<int>(sizeof(T)) : -1;
+}
+
 std::uint8_t MessageData::ReadByte() {
-    std::uint8_t v = 0;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::uint8_t>(0);
 }
 std::int8_t MessageData::ReadSByte() {
-    std::int8_t v = -1;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::int8_t>(-1);
 }
 std::int16_t MessageData::ReadInt16() {
-    std::int16_t v = 0;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::int16_t>(0);
 }
 std::uint16_t MessageData::ReadUInt16() {
-    std::uint16_t v = 0;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::uint16_t>(0);
 }
 std::int32_t MessageData::ReadInt32() {
-    std::int32_t v = 0;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::int32_t>(0);
 }
 std::uint32_t MessageData::ReadUInt32() {
-    std::uint32_t v = 0;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::uint32_t>(0);
 }
 std::int64_t MessageData::ReadInt64() {
-    std::int64_t v = 0;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::int64_t>(0);
 }
 std::uint64_t MessageData::ReadUInt64() {
-    std::uint64_t v = 0;
-    ReadLittle(v);
-    return v;
+    return ReadOr<std::uint64_t>(0);
 }
 
 int MessageData::ReadDate(std::span<std::uint8_t> date) {
@@ -252,25 +247,25 @@ int MessageData::ReadDate(std::span<std::uint8_t> date) {
 }
 
 int MessageData::ReadDate(std::uint8_t& v) {
-    return ReadLittle(v) ? 1 : -1;
+    return ReadSized(v);
 }
 int MessageData::ReadDate(std::uint16_t& v) {
-    return ReadLittle(v) ? 2 : -1;
+    return ReadSized(v);
 }
 int MessageData::ReadDate(std::int16_t& v) {
-    return ReadLittle(v) ? 2 : -1;
+    return ReadSized(v);
 }
 int MessageData::ReadDate(std::uint32_t& v) {
-    return ReadLittle(v) ? 4 : -1;
+    return ReadSized(v);
 }
 int MessageData::ReadDate(std::int32_t& v) {
-    return ReadLittle(v) ? 4 : -1;
+    return ReadSized(v);
 }
 int MessageData::ReadDate(std::uint64_t& v) {
-    return ReadLittle(v) ? 8 : -1;
+    return ReadSized(v);
 }
 int MessageData::ReadDate(std::int64_t& v) {
-    return ReadLittle(v) ? 8 : -1;
+    return ReadSized(v);
 }
 
 int MessageData::ReadDate(std::string& date, int len) {

@@ -138,6 +138,12 @@ class MessageData {
     int WriteLittle(T v);
     template <class T>
     bool ReadLittle(T& v);
+    // The value at the cursor, or fallback on a short read.
+    template <class T>
+    T ReadOr(T fallback);
+    // The value at the cursor into v: its width, or -1 (v untouched) on a short read.
+    template <class T>
+    int ReadSized(T& v);
 };
 
 }  // namespace net

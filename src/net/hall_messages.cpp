@@ -22,6 +22,17 @@ mj::Player& Me() {
     return mj::Desk::Me();
 }
 
+// Where the player sits among rooms and matches, as both the room entry and the reconnect
+// position give it.
+void ReadRoomPlace(MessageData& msg, mj::CurrRoomInfo& info) {
+    info.roomIndex = msg.ReadInt32();
+    info.matchType = msg.ReadByte();
+    info.bsIndex = msg.ReadInt32();
+    info.matchId = msg.ReadInt32();
+    info.coinType = msg.ReadByte();
+    info.diJin = msg.ReadInt32();
+}
+
 }  // namespace
 
 void MessageLogic::InitMessageHead(MessageData& msg, std::uint16_t cmd, std::uint16_t scmd) {
@@ -174,19 +185,12 @@ int MessageLogic::DecodeGameMsg(MessageData& msg) {
 // ---- requests ----
 
 int MessageLogic::SendMsg_2_3(std::uint8_t opt, int val) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 3);
-    msg.WriteDate(opt);
-    msg.WriteDate(static_cast<std::int32_t>(val));
-    (void)SendMessage(msg);
+    (void)SendFields(2, 3, opt, static_cast<std::int32_t>(val));
     return 0;
 }
 
 int MessageLogic::SendMsg_2_10() {
-    MessageData msg;
-    InitMessageHead(msg, 2, 10);
-    msg.WriteDate(std::uint8_t{1});
-    (void)SendMessage(msg);
+    (void)SendFields(2, 10, std::uint8_t{1});
     return 0;
 }
 
@@ -199,40 +203,22 @@ int MessageLogic::SendMsg_2_11(std::uint8_t opt, int roomIndex, int roomId, std:
         if (mj::Room::currRoomInfo.roomIndex != -1)
             (void)SendMsg_2_11(kRoomLeave, mj::Room::currRoomInfo.roomIndex, 0, 0, 0, 0);
     }
-    MessageData msg;
-    InitMessageHead(msg, 2, 11);
-    msg.WriteDate(opt);
-    msg.WriteDate(static_cast<std::int32_t>(roomIndex));
-    msg.WriteDate(static_cast<std::int32_t>(roomId));
-    msg.WriteDate(isMatch);
-    msg.WriteDate(matchtype);
-    msg.WriteDate(static_cast<std::int32_t>(bsIndex));
-    msg.WriteDate(createflag);
-    msg.WriteDate(static_cast<std::int32_t>(pwd));
-    return SendMessage(msg);
+    return SendFields(2, 11, opt, static_cast<std::int32_t>(roomIndex), static_cast<std::int32_t>(roomId),
+                      isMatch, matchtype, static_cast<std::int32_t>(bsIndex), createflag,
+                      static_cast<std::int32_t>(pwd));
 }
 
 int MessageLogic::SendMsg_2_12(int roomIndex) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 12);
-    msg.WriteDate(static_cast<std::int32_t>(roomIndex));
-    (void)SendMessage(msg);
+    (void)SendFields(2, 12, static_cast<std::int32_t>(roomIndex));
     return 0;
 }
 
 void MessageLogic::SendMsg_2_13(int pwd, std::uint8_t opt) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 13);
-    msg.WriteDate(static_cast<std::int32_t>(pwd));
-    msg.WriteDate(opt);
-    (void)SendMessage(msg);
+    (void)SendFields(2, 13, static_cast<std::int32_t>(pwd), opt);
 }
 
 int MessageLogic::SendMsg_2_14(std::uint8_t type) {
-    MessageData msg;
-    InitMessageHead(msg, 2, 14);
-    msg.WriteDate(type);
-    (void)SendMessage(msg);
+    (void)SendFields(2, 14, type);
     return 0;
 }
 
@@ -305,12 +291,7 @@ int MessageLogic::DecodeMsg_2_11(MessageData& msg) {
         if (opt == kRoomLeave) {
             info.roomIndex = -1;
         } else if (opt == kRoomEnter) {
-            info.roomIndex = msg.ReadInt32();
-            info.matchType = msg.ReadByte();
-            info.bsIndex = msg.ReadInt32();
-            info.matchId = msg.ReadInt32();
-            info.coinType = msg.ReadByte();
-            info.diJin = msg.ReadInt32();
+            ReadRoomPlace(msg, info);
             matchFlag = msg.ReadByte();
             const std::uint8_t stake = msg.ReadByte();
             const std::int32_t pwd = msg.ReadInt32();
@@ -378,12 +359,7 @@ int MessageLogic::DecodeMsg_2_14(MessageData& msg) {
 
 int MessageLogic::DecodeMsg_2_99(MessageData& msg) {
     mj::CurrRoomInfo& info = mj::Room::currRoomInfo;
-    info.roomIndex = msg.ReadInt32();
-    info.matchType = msg.ReadByte();
-    info.bsIndex = msg.ReadInt32();
-    info.matchId = msg.ReadInt32();
-    info.coinType = msg.ReadByte();
-    info.diJin = msg.ReadInt32();
+    ReadRoomPlace(msg, info);
     info.IsInMatch = msg.ReadByte();
     Me().SetSiteid(msg.ReadByte());
     Me().Deskid = msg.ReadInt32();

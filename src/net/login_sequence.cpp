@@ -13,6 +13,7 @@
 #include "net/byte_helpers.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
+#include "net/send_fields.h"
 
 namespace net {
 
@@ -593,11 +594,7 @@ void MessageLogic::OnLoginGame(int ret, mj::Player& p) {
 int MessageLogic::SendMsg_KeepLive() {
     std::uint16_t count = 0;
     if (instance_) count = instance_->KeepLiveCount++;
-    MessageData msg;
-    InitMessageHead(msg, 100, 1);
-    msg.WriteDate(count);
-    msg.WriteDate(std::uint16_t{0});
-    (void)SendMessage(msg);
+    (void)SendFields(100, 1, count, std::uint16_t{0});
     return 0;
 }
 

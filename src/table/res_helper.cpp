@@ -42,6 +42,17 @@ Registry& Reg() {
     return r;
 }
 
+// What cache holds for key; else the maker registered at path() makes it (none when no maker is
+// registered there), and the answer is kept either way.
+template <class Cache, class Key, class Makers, class Path>
+typename Cache::mapped_type MakeOnce(Cache& cache, const Key& key, const Makers& makers, Path path) {
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    typename Cache::mapped_type made;
+    if (const auto it = makers.find(path()); it != makers.end()) made = it->second();
+    cache[key] = made;
+    return made;
+}
+
 std::unique_ptr<ResHelper>& Instance() {
     static std::unique_ptr<ResHelper> self;
     return self;
@@ -100,21 +111,11 @@ std::shared_ptr<eng::Mesh> ResHelper::GetMjMesh(std::uint8_t val) {
 }
 
 std::shared_ptr<eng::AnimationClip> ResHelper::GetMjAni(MjAni val) {
-    if (const auto it = dicAniClip_.find(val); it != dicAniClip_.end()) return it->second;
-    std::shared_ptr<eng::AnimationClip> clip;
-    if (const auto it = Reg().clips.find("Animations/" + Name(val)); it != Reg().clips.end())
-        clip = it->second();
-    dicAniClip_[val] = clip;
-    return clip;
+    return MakeOnce(dicAniClip_, val, Reg().clips, [val] { return "Animations/" + Name(val); });
 }
 
 std::shared_ptr<eng::Material> ResHelper::GetMjMaterial(MjColor col) {
-    if (const auto it = dicMjMat_.find(col); it != dicMjMat_.end()) return it->second;
-    std::shared_ptr<eng::Material> mat;
-    if (const auto it = Reg().materials.find("mjMaterial/" + Name(col)); it != Reg().materials.end())
-        mat = it->second();
-    dicMjMat_[col] = mat;
-    return mat;
+    return MakeOnce(dicMjMat_, col, Reg().materials, [col] { return "mjMaterial/" + Name(col); });
 }
 
 eng::Node* ResHelper::GetMjFlg(int flg, eng::Node* parent) {

@@ -38,6 +38,27 @@ std::int64_t Number64(const std::optional<std::string>& text, bool& ok) {
     return v.value_or(0);
 }
 
+// A list reply read and checked for the list oper: none when it does not read (oper reported as
+// unreadable with unreadableText), when it answers another request (tag) or player (silently),
+// or when the server refused it (reported with its message).
+template <class Reply>
+std::optional<Reply> CheckedList(const std::string& json, int oper, std::string_view tag, const char* what,
+                                 int unreadable, const std::string& unreadableText) {
+    std::string fault;
+    auto jd = eng::FromJson<Reply>(json, &fault);
+    if (!jd) {
+        eng::Log::Warning("OperWWW.ResolveJson: the {} is unreadable: {}", what, fault);
+        OperWWW::event_myfriendoper.Raise(oper, unreadable, unreadableText, 0);
+        return std::nullopt;
+    }
+    if (jd->arr0 != tag || jd->arr1 != LocalUid()) return std::nullopt;
+    if (jd->result != "0") {
+        OperWWW::event_myfriendoper.Raise(oper, OperResult::kFailed, jd->msg, 0);
+        return std::nullopt;
+    }
+    return jd;
+}
+
 std::int64_t TimeOf(const std::optional<std::string>& stime) {
     return stime ? ToInt64(Trim(*stime)).value_or(0) : 0;
 }
@@ -143,21 +164,12 @@ eng::Task OperWWW::Requstjson(int oper, std::string fuid, std::string sms, bool 
 
 void OperWWW::ResolveJson(const std::string& json, int oper) {
     const auto& texts = ConstString::Texts();
-    const std::string me = LocalUid();
     if (oper == Oper::kFriendList) {
         MyFriendStore::myfriendlist.clear();
-        std::string fault;
-        auto jd = eng::FromJson<jdUinfo>(json, &fault);
-        if (!jd) {
-            eng::Log::Warning("OperWWW.ResolveJson: the friend list is unreadable: {}", fault);
-            event_myfriendoper.Raise(Oper::kFriendList, OperResult::kOk, texts.strNoFriend, 0);
-            return;
-        }
-        if (jd->arr0 != "1" || jd->arr1 != me) return;
-        if (jd->result != "0") {
-            event_myfriendoper.Raise(Oper::kFriendList, OperResult::kFailed, jd->msg, 0);
-            return;
-        }
+        // An unreadable friend list reads as having no friends.
+        auto jd = CheckedList<jdUinfo>(json, Oper::kFriendList, "1", "friend list", OperResult::kOk,
+                                       texts.strNoFriend);
+        if (!jd) return;
         if (jd->arr8) {
             const std::size_t n = BoundedCount(jd->arr8->count, jd->arr8->jsonarr.size());
             for (std::size_t i = 0; i < n; ++i) {
@@ -195,18 +207,9 @@ void OperWWW::ResolveJson(const std::string& json, int oper) {
         return;
     }
     if (oper != Oper::kMessageList) return;
-    std::string fault;
-    auto jd = eng::FromJson<jdMsginfo>(json, &fault);
-    if (!jd) {
-        eng::Log::Warning("OperWWW.ResolveJson: the message list is unreadable: {}", fault);
-        event_myfriendoper.Raise(Oper::kMessageList, OperResult::kFailed, texts.strMissConnaction, 0);
-        return;
-    }
-    if (jd->arr0 != "4" || jd->arr1 != me) return;
-    if (jd->result != "0") {
-        event_myfriendoper.Raise(Oper::kMessageList, OperResult::kFailed, jd->msg, 0);
-        return;
-    }
+    auto jd = CheckedList<jdMsginfo>(json, Oper::kMessageList, "4", "message list", OperResult::kFailed,
+                                     texts.strMissConnaction);
+    if (!jd) return;
     MyFriendStore::myMsgList.clear();
     if (!jd->arr8) {
         event_myfriendoper.Raise(Oper::kMessageList, OperResult::kOk, jd->msg, 0);

@@ -61,25 +61,31 @@ eng::Task GameWWW::IE_DownLoad(std::string url, std::optional<WWWForm> form, std
     }
 }
 
-eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCount, float TimeOut,
-                       float delayTime, WWWCallBack Callback, std::any arg) {
+eng::Task GameWWW::Hedged(std::function<eng::HttpHandle()> request, int TryCount, float TimeOut,
+                          float delayTime, HedgeLog log, HedgeResult* result) {
     if (delayTime > 0) co_await eng::Seconds(delayTime);
     TryCount = std::max(TryCount, 1);
     std::vector<eng::HttpHandle> www(static_cast<std::size_t>(TryCount));
     std::vector<float> btime(static_cast<std::size_t>(TryCount), 0.0f);
-    float alltime = TimeOut > 0 ? TimeOut : kSecondsPerTry * static_cast<float>(TryCount);
+    const float alltime = TimeOut > 0 ? TimeOut : kSecondsPerTry * static_cast<float>(TryCount);
     float ptimeout = alltime / static_cast<float>(TryCount);
     if (!(ptimeout > 0)) ptimeout = kSecondsPerTry;
     const float currtime = Now();
+    if (log.begin) log.begin(currtime, TryCount, ptimeout, TimeOut, alltime);
     int state = -1;
     int index = 0;
-    www[0] = Request(Url, Form);
-    btime[0] = Now();
+    int errorCount = 0;
+    auto start = [&](int slot) {
+        www[static_cast<std::size_t>(slot)] = request();
+        btime[static_cast<std::size_t>(slot)] = Now();
+        if (log.start) log.start(slot, btime[static_cast<std::size_t>(slot)]);
+    };
+    start(0);
     index = 1;
     co_await eng::NextFrame();
     while (state == -1) {
         bool create = false;
-        int errorCount = 0;
+        errorCount = 0;
         for (int i = 0; i < index; ++i) {
             auto& slot = www[static_cast<std::size_t>(i)];
             if (slot && slot->done()) {
@@ -87,8 +93,7 @@ eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCoun
                     state = i;
                     break;
                 }
-                eng::Log::Error("WWW err: time={}url={} www[{}].error={}", Now(), UrlForLog(slot->url()), i,
-                                *slot->error());
+                if (log.error) log.error(i, *slot);
                 slot.reset();
                 create = true;
             }
@@ -98,8 +103,7 @@ eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCoun
             const auto& newest = www[static_cast<std::size_t>(index - 1)];
             if (newest && Now() - btime[static_cast<std::size_t>(index - 1)] > ptimeout) create = true;
             if (create && index < TryCount) {
-                www[static_cast<std::size_t>(index)] = Request(Url, Form);
-                btime[static_cast<std::size_t>(index)] = Now();
+                start(index);
                 ++index;
             }
             if (errorCount >= TryCount) state = kFailed;
@@ -107,10 +111,24 @@ eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCoun
         }
         if (state == -1) co_await eng::NextFrame();
     }
-    eng::HttpHandle winner;
-    if (state != kFailed) winner = std::move(www[static_cast<std::size_t>(state)]);
-    www.clear();
-    if (Callback) Callback(winner ? 0 : 1, currtime, Now(), delayTime, winner.get(), arg);
+    if (log.end) log.end(state, index, errorCount);
+    result->btime = currtime;
+    result->winner = state != kFailed ? std::move(www[static_cast<std::size_t>(state)]) : nullptr;
+}
+
+eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCount, float TimeOut,
+                       float delayTime, WWWCallBack Callback, std::any arg) {
+    HedgeLog log;
+    log.error = [](int slot, const eng::HttpRequest& failed) {
+        eng::Log::Error("WWW err: time={}url={} www[{}].error={}", Now(), UrlForLog(failed.url()), slot,
+                        *failed.error());
+    };
+    HedgeResult result;
+    // Made apart from the await: the arguments' temporaries must not live inside the await itself.
+    eng::Task tries = Hedged([Url, Form] { return Request(Url, Form); }, TryCount, TimeOut, delayTime,
+                             std::move(log), &result);
+    co_await tries;
+    if (Callback) Callback(result.winner ? 0 : 1, result.btime, Now(), delayTime, result.winner.get(), arg);
 }
 
 eng::Task GameWWW::WWW(std::vector<std::string> Url, std::optional<WWWForm> Form, int /*TryCount*/,

@@ -62,6 +62,27 @@ class GameWWW {
     static eng::Task IE_DownLoad(std::string url, std::optional<WWWForm> form, std::any callbackArg,
                                  DownLoadCallback callback, float delyTime);
 
+    // What one hedged run says as it goes; a hook left empty says nothing.
+    struct HedgeLog {
+        // (start time, tries, each try's share of the time, the time limit given, the time limit used)
+        std::function<void(float currtime, int tryCount, float ptimeout, float timeOut, float alltime)> begin;
+        // (the try's slot, its start time), right after the try is made
+        std::function<void(int slot, float btime)> start;
+        // (the try's slot, the failed request), before the try is released
+        std::function<void(int slot, const eng::HttpRequest& failed)> error;
+        // (the winning slot or kFailed, tries made, failed tries at the last look)
+        std::function<void(int state, int tries, int errorCount)> end;
+    };
+    // What a hedged run leaves for its caller: the winning request (null on failure) and the start.
+    struct HedgeResult {
+        eng::HttpHandle winner;
+        float btime = 0.0f;
+    };
+    // The loop under both hedged runners: waits delayTime, then makes up to TryCount tries with
+    // request() under the time limit, as WWW describes. Await it from a task; *result must outlive it.
+    static eng::Task Hedged(std::function<eng::HttpHandle()> request, int TryCount, float TimeOut,
+                            float delayTime, HedgeLog log, HedgeResult* result);
+
     // The hedged retry; start the task on a component of the caller's choice.
     static eng::Task WWW(std::string Url, std::optional<WWWForm> Form, int TryCount, float TimeOut,
                          float delayTime, WWWCallBack Callback, std::any arg);

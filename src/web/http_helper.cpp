@@ -28,62 +28,28 @@ eng::Task HttpHelper::WWW(std::string Url, std::optional<WWWForm> Form, int TryC
         message += line;
         message += "\n";
     };
-    if (delayTime > 0) co_await eng::Seconds(delayTime);
-    TryCount = std::max(TryCount, 1);
-    std::vector<eng::HttpHandle> www(static_cast<std::size_t>(TryCount));
-    std::vector<float> btime(static_cast<std::size_t>(TryCount), 0.0f);
-    const float alltime = TimeOut > 0 ? TimeOut : GameWWW::kSecondsPerTry * static_cast<float>(TryCount);
-    float ptimeout = alltime / static_cast<float>(TryCount);
-    if (!(ptimeout > 0)) ptimeout = GameWWW::kSecondsPerTry;
-    const float currtime = Now();
-    note(false, fmt::format("WWW is begin time={}  TryCount={}  ptimeout={} TimeOut={}alltime={} Url={}",
-                            currtime, TryCount, ptimeout, TimeOut, alltime, UrlForLog(Url)));
-    int state = -1;
-    int index = 0;
-    int errorCount = 0;
-    auto start = [&](int slot) {
-        www[static_cast<std::size_t>(slot)] = GameWWW::Request(Url, Form);
-        btime[static_cast<std::size_t>(slot)] = Now();
-        note(true, fmt::format("WWW: create index={}  is timeout btime={} now={}", slot,
-                               btime[static_cast<std::size_t>(slot)], Now()));
+    GameWWW::HedgeLog log;
+    log.begin = [&](float currtime, int tries, float ptimeout, float timeOut, float alltime) {
+        note(false, fmt::format("WWW is begin time={}  TryCount={}  ptimeout={} TimeOut={}alltime={} Url={}",
+                                currtime, tries, ptimeout, timeOut, alltime, UrlForLog(Url)));
     };
-    start(0);
-    index = 1;
-    co_await eng::NextFrame();
-    while (state == -1) {
-        bool create = false;
-        errorCount = 0;
-        for (int i = 0; i < index; ++i) {
-            auto& slot = www[static_cast<std::size_t>(i)];
-            if (slot && slot->done()) {
-                if (!slot->error()) {
-                    state = i;
-                    break;
-                }
-                note(true, fmt::format("WWW err: time={} www[{}].error={}", Now(), i, *slot->error()));
-                slot.reset();
-                create = true;
-            }
-            if (!slot) ++errorCount;
-        }
-        if (state == -1) {
-            const auto& newest = www[static_cast<std::size_t>(index - 1)];
-            if (newest && Now() - btime[static_cast<std::size_t>(index - 1)] > ptimeout) create = true;
-            if (create && index < TryCount) {
-                start(index);
-                ++index;
-            }
-            if (errorCount >= TryCount) state = GameWWW::kFailed;
-            if (Now() - currtime > alltime) state = GameWWW::kFailed;
-        }
-        if (state == -1) co_await eng::NextFrame();
-    }
-    note(true, fmt::format("WWW is end endtime={} state={}  index={}  errorCount={}  url={}", Now(), state,
-                           index, errorCount, UrlForLog(Url)));
-    eng::HttpHandle winner;
-    if (state != GameWWW::kFailed) winner = std::move(www[static_cast<std::size_t>(state)]);
-    www.clear();
-    if (Callback) Callback(winner ? 0 : 1, currtime, Now(), delayTime, winner.get(), message, args);
+    log.start = [&](int slot, float btime) {
+        note(true, fmt::format("WWW: create index={}  is timeout btime={} now={}", slot, btime, Now()));
+    };
+    log.error = [&](int slot, const eng::HttpRequest& failed) {
+        note(true, fmt::format("WWW err: time={} www[{}].error={}", Now(), slot, *failed.error()));
+    };
+    log.end = [&](int state, int tries, int errorCount) {
+        note(true, fmt::format("WWW is end endtime={} state={}  index={}  errorCount={}  url={}", Now(),
+                               state, tries, errorCount, UrlForLog(Url)));
+    };
+    GameWWW::HedgeResult result;
+    // Made apart from the await: the arguments' temporaries must not live inside the await itself.
+    eng::Task tries = GameWWW::Hedged([Url, Form] { return GameWWW::Request(Url, Form); }, TryCount, TimeOut,
+                                      delayTime, std::move(log), &result);
+    co_await tries;
+    if (Callback)
+        Callback(result.winner ? 0 : 1, result.btime, Now(), delayTime, result.winner.get(), message, args);
 }
 
 }  // namespace mj::web

@@ -1,5 +1,5 @@
 #pragma once
-// A stand-alone hedged-retry runner that also hands its caller the transfer's log: one GET or
+// A hedged-retry runner that also hands its caller the transfer's log: one GET or
 // form POST with up to TryCount overlapping tries under a total time limit, exactly as
 // GameWWW::WWW with one address, every log line also collected into one text (each line followed
 // by "\n") for the callback, with the caller's arguments passed back untouched. Start the task on a

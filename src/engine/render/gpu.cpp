@@ -10,6 +10,16 @@ namespace {
 std::uint64_t current = 0;
 std::uint64_t last = 0;
 
+// The driver's message about a shader or program, read by get (the shader or the program form).
+template <class GetLog>
+std::string InfoLog(GLuint id, GetLog get) {
+    std::string log(1024, '\0');
+    GLsizei n = 0;
+    get(id, static_cast<GLsizei>(log.size()), &n, log.data());
+    log.resize(static_cast<std::size_t>(n));
+    return log;
+}
+
 GLuint Compile(std::string_view what, GLenum kind, const char* source) {
     const GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -17,12 +27,8 @@ GLuint Compile(std::string_view what, GLenum kind, const char* source) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        std::string log(1024, '\0');
-        GLsizei n = 0;
-        glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), &n, log.data());
-        log.resize(static_cast<std::size_t>(n));
         Log::Error("gpu.Program: {} {} shader: {}", what, kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   log);
+                   InfoLog(s, glGetShaderInfoLog));
         glDeleteShader(s);
         return 0;
     }
@@ -56,11 +62,7 @@ GLuint Program(std::string_view what, const char* vertex, const char* fragment) 
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        std::string log(1024, '\0');
-        GLsizei n = 0;
-        glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), &n, log.data());
-        log.resize(static_cast<std::size_t>(n));
-        Log::Error("gpu.Program: {} link: {}", what, log);
+        Log::Error("gpu.Program: {} link: {}", what, InfoLog(p, glGetProgramInfoLog));
         glDeleteProgram(p);
         return 0;
     }

@@ -192,39 +192,27 @@ void Detach(const std::shared_ptr<TweenState>& t) {
     std::erase(Active(), t);
 }
 
+// A tween of one of the node's own vectors: read by Get, written by Set.
+template <auto Get, auto Set>
+std::shared_ptr<TweenState> NodeVector(Node* n, glm::vec3 to, float d) {
+    return Make(
+        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4((x.*Get)(), 0); },
+        [](Node* p, glm::vec4 v) { (p->*Set)(glm::vec3(v)); });
+}
+
 }  // namespace
 
 Tween Tween::Move(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(
-        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.position(), 0); },
-        [](Node* p, glm::vec4 v) {
-            Node& x = *p;
-            x.SetPosition(glm::vec3(v));
-        }));
+    return Tween(NodeVector<&Node::position, &Node::SetPosition>(n, to, d));
 }
 Tween Tween::MoveLocal(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(
-        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localPosition(), 0); },
-        [](Node* p, glm::vec4 v) {
-            Node& x = *p;
-            x.SetLocalPosition(glm::vec3(v));
-        }));
+    return Tween(NodeVector<&Node::localPosition, &Node::SetLocalPosition>(n, to, d));
 }
 Tween Tween::RotateLocal(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(
-        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localEuler(), 0); },
-        [](Node* p, glm::vec4 v) {
-            Node& x = *p;
-            x.SetLocalEuler(glm::vec3(v));
-        }));
+    return Tween(NodeVector<&Node::localEuler, &Node::SetLocalEuler>(n, to, d));
 }
 Tween Tween::Scale(Node* n, glm::vec3 to, float d) {
-    return Tween(Make(
-        n, glm::vec4(to, 0), d, [](Node& x) { return glm::vec4(x.localScale(), 0); },
-        [](Node* p, glm::vec4 v) {
-            Node& x = *p;
-            x.SetLocalScale(glm::vec3(v));
-        }));
+    return Tween(NodeVector<&Node::localScale, &Node::SetLocalScale>(n, to, d));
 }
 Tween Tween::Fade(Node* n, float to, float d) {
     return Tween(Make(

@@ -429,18 +429,8 @@ UIRectF UIScrollView::Bounds() const {
     std::vector<UIWidget*> widgets;
     for (const auto& ch : node()->children()) ch->GetComponentsInChildren<UIWidget>(widgets);
     const glm::mat4 toLocal = node()->worldToLocal();
-    for (UIWidget* w : widgets) {
-        const UIRectF r = w->localRect();
-        const glm::mat4 m = toLocal * w->node()->localToWorld();
-        for (glm::vec2 c : {glm::vec2(r.xMin, r.yMin), glm::vec2(r.xMax, r.yMax), glm::vec2(r.xMin, r.yMax),
-                            glm::vec2(r.xMax, r.yMin)}) {
-            const glm::vec4 p = m * glm::vec4(c, 0, 1);
-            b.xMin = std::min(b.xMin, p.x);
-            b.yMin = std::min(b.yMin, p.y);
-            b.xMax = std::max(b.xMax, p.x);
-            b.yMax = std::max(b.yMax, p.y);
-        }
-    }
+    for (UIWidget* w : widgets)
+        b = b.Union(TransformedBounds(w->localRect(), toLocal * w->node()->localToWorld()));
     if (widgets.empty()) b = {0, 0, 0, 0};
     return b;
 }

@@ -130,22 +130,27 @@ bool Font::HasGlyph(char32_t cp) const {
     return impl_ && impl_->face && FT_Get_Char_Index(impl_->face, cp) != 0;
 }
 
-const Glyph* Font::GetGlyph(char32_t cp, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(pixelSize);
+const Glyph* Font::Keep(std::uint64_t key, char32_t cp, int pixelSize,
+                        const Glyph* (Font::*fromBody)(char32_t, int), const Glyph* failed) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
-    if (!impl_ || !impl_->face) return nullptr;
+    if (!impl_ || !impl_->face) return failed;
     if (!HasGlyph(cp) && cp > 0x20) {
         Font* body = name_ != "body" ? Get("body") : nullptr;
         if (body && body->HasGlyph(cp)) {
-            const Glyph* g = body->GetGlyph(cp, pixelSize);
-            if (!g) return nullptr;
+            const Glyph* g = (body->*fromBody)(cp, pixelSize);
+            if (!g) return failed;
             return &glyphs_.emplace(key, *g).first->second;
         }
     }
     Glyph g;
-    if (!Rasterise(cp, pixelSize, g)) return nullptr;
+    if (!Rasterise(cp, pixelSize, g)) return failed;
     return &glyphs_.emplace(key, g).first->second;
+}
+
+const Glyph* Font::GetGlyph(char32_t cp, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(pixelSize);
+    return Keep(key, cp, pixelSize, &Font::GetGlyph, nullptr);
 }
 
 const Glyph* Font::GetGlyphOnNewestPage(char32_t cp, int pixelSize) {
@@ -158,18 +163,7 @@ const Glyph* Font::GetGlyphOnNewestPage(char32_t cp, int pixelSize) {
     constexpr int kPageShift = 40;
     const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(pixelSize) |
                               (static_cast<std::uint64_t>(atlas.pages.size()) << kPageShift);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
-    if (!HasGlyph(cp) && cp > 0x20) {
-        Font* body = name_ != "body" ? Get("body") : nullptr;
-        if (body && body->HasGlyph(cp)) {
-            const Glyph* g = body->GetGlyphOnNewestPage(cp, pixelSize);
-            if (!g) return first;
-            return &glyphs_.emplace(key, *g).first->second;
-        }
-    }
-    Glyph g;
-    if (!Rasterise(cp, pixelSize, g)) return first;
-    return &glyphs_.emplace(key, g).first->second;
+    return Keep(key, cp, pixelSize, &Font::GetGlyphOnNewestPage, first);
 }
 
 bool Font::Rasterise(char32_t cp, int pixelSize, Glyph& g) {

@@ -58,6 +58,10 @@ class Font {
     bool HasGlyph(char32_t cp) const;
     // Renders the glyph and places it on the newest page; false when FreeType cannot load it.
     bool Rasterise(char32_t cp, int pixelSize, Glyph& out);
+    // The glyph kept under key, else made and kept: taken from the body font by fromBody when
+    // this font lacks the character, else rasterised here; failed when neither gives one.
+    const Glyph* Keep(std::uint64_t key, char32_t cp, int pixelSize,
+                      const Glyph* (Font::*fromBody)(char32_t, int), const Glyph* failed);
     std::string name_;
     std::unique_ptr<Impl> impl_;
     std::map<std::uint64_t, Glyph> glyphs_;

@@ -33,8 +33,24 @@ struct UIRectF {
         if (r.yMax < r.yMin) r.yMax = r.yMin;
         return r;
     }
+    // The smallest rectangle that holds both; with an inverted one (min above max) this one.
+    [[nodiscard]] UIRectF Union(const UIRectF& o) const {
+        return {std::min(xMin, o.xMin), std::min(yMin, o.yMin), std::max(xMax, o.xMax),
+                std::max(yMax, o.yMax)};
+    }
     bool operator==(const UIRectF&) const = default;
 };
+
+// The bounds of rectangle r (in a plane at z 0) after m: the box around its four moved corners.
+[[nodiscard]] inline UIRectF TransformedBounds(const UIRectF& r, const glm::mat4& m) {
+    UIRectF b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (glm::vec2 c : {glm::vec2(r.xMin, r.yMin), glm::vec2(r.xMax, r.yMin), glm::vec2(r.xMin, r.yMax),
+                        glm::vec2(r.xMax, r.yMax)}) {
+        const glm::vec4 p = m * glm::vec4(c, 0.0f, 1.0f);
+        b = b.Union({p.x, p.y, p.x, p.y});
+    }
+    return b;
+}
 
 // RGBA in 0..1 packed to the vertex format (red in the lowest byte).
 [[nodiscard]] inline std::uint32_t PackColor(const glm::vec4& c) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
@@ -223,37 +224,44 @@ const json* Field(const json& f, std::string_view name) {
     auto it = f.find(name);
     return it == f.end() ? nullptr : &*it;
 }
+
+// Whether a JSON value can be read as T: a whole number for a count, any number for the others.
+template <class T>
+bool Fits(const json& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return v.is_boolean();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return v.is_string();
+    } else if constexpr (std::is_same_v<T, std::size_t>) {
+        return v.is_number_unsigned();
+    } else {
+        return v.is_number();
+    }
+}
 }  // namespace
 
-void FieldReader::operator()(std::string_view name, int& out) {
+template <class T>
+void FieldReader::Scalar(std::string_view name, T& out, const char* wanted) {
     if (const json* v = Field(*impl_->fields, name)) {
-        if (!v->is_number()) Fail(name, "expected a number");
-        out = v->get<int>();
+        if (!Fits<T>(*v)) Fail(name, wanted);
+        out = v->get<T>();
     }
+}
+
+void FieldReader::operator()(std::string_view name, int& out) {
+    Scalar(name, out, "expected a number");
 }
 void FieldReader::operator()(std::string_view name, std::size_t& out) {
-    if (const json* v = Field(*impl_->fields, name)) {
-        if (!v->is_number_unsigned()) Fail(name, "expected a count");
-        out = v->get<std::size_t>();
-    }
+    Scalar(name, out, "expected a count");
 }
 void FieldReader::operator()(std::string_view name, float& out) {
-    if (const json* v = Field(*impl_->fields, name)) {
-        if (!v->is_number()) Fail(name, "expected a number");
-        out = v->get<float>();
-    }
+    Scalar(name, out, "expected a number");
 }
 void FieldReader::operator()(std::string_view name, bool& out) {
-    if (const json* v = Field(*impl_->fields, name)) {
-        if (!v->is_boolean()) Fail(name, "expected true or false");
-        out = v->get<bool>();
-    }
+    Scalar(name, out, "expected true or false");
 }
 void FieldReader::operator()(std::string_view name, std::string& out) {
-    if (const json* v = Field(*impl_->fields, name)) {
-        if (!v->is_string()) Fail(name, "expected a text");
-        out = v->get<std::string>();
-    }
+    Scalar(name, out, "expected a text");
 }
 
 namespace {

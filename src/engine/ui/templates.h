@@ -99,6 +99,9 @@ class FieldReader {
   private:
     void HandlerImpl(std::string_view name, std::function<void(std::function<void()>)> bind);
     void Fail(std::string_view field, const std::string& what);
+    // One plain field of type T; a value of another kind fails with wanted.
+    template <class T>
+    void Scalar(std::string_view name, T& out, const char* wanted);
     Impl* impl_;
 };
 

@@ -103,17 +103,7 @@ std::optional<UIRectF> UIPanel::WorldClip() const {
     std::optional<UIRectF> result;
     for (const UIPanel* p = this; p; p = p->parentPanel()) {
         if (p->clipping == Clipping::None) continue;
-        const UIRectF l = p->LocalClip();
-        const glm::mat4& m = p->node()->localToWorld();
-        UIRectF w{1e30f, 1e30f, -1e30f, -1e30f};
-        for (glm::vec2 c : {glm::vec2(l.xMin, l.yMin), glm::vec2(l.xMax, l.yMin), glm::vec2(l.xMin, l.yMax),
-                            glm::vec2(l.xMax, l.yMax)}) {
-            const glm::vec4 wp = m * glm::vec4(c, 0.0f, 1.0f);
-            w.xMin = std::min(w.xMin, wp.x);
-            w.yMin = std::min(w.yMin, wp.y);
-            w.xMax = std::max(w.xMax, wp.x);
-            w.yMax = std::max(w.yMax, wp.y);
-        }
+        const UIRectF w = TransformedBounds(p->LocalClip(), p->node()->localToWorld());
         result = result ? result->Intersect(w) : w;
     }
     return result;

@@ -20,11 +20,6 @@ namespace mj {
 
 namespace {
 
-std::unique_ptr<AdManager>& Slot() {
-    static std::unique_ptr<AdManager> self;
-    return self;
-}
-
 // The data of a reply that counts: status 0, a text, and data in it.
 std::optional<AdGetConfData> Data(int status, const std::string& text, const char* where) {
     auto ret = rewards::ReadAnswer<AdGetConfRet>(status, text, where);
@@ -35,12 +30,11 @@ std::optional<AdGetConfData> Data(int status, const std::string& text, const cha
 }  // namespace
 
 AdManager& AdManager::Self() {
-    if (!Slot()) Slot() = std::make_unique<AdManager>();
-    return *Slot();
+    return rewards::Single<AdManager>::Get();
 }
 
 void AdManager::ResetForTest() {
-    Slot().reset();
+    rewards::Single<AdManager>::Forget();
 }
 
 std::optional<int> AdManager::AdKey2Type(std::string_view key) {

@@ -149,12 +149,7 @@ void UiFrmPay::ShowVipProgress() {
 }
 
 void UiFrmPay::OnCheck() {
-    for (std::size_t i = 0; i < ToggleTypes.size(); ++i) {
-        if (auto* t = ToggleTypes[i].get(); t && t->value()) {
-            ShowTab(static_cast<int>(i) + 1);
-            return;
-        }
-    }
+    if (const auto tab = CheckedTab(ToggleTypes)) ShowTab(*tab);
 }
 
 void UiFrmPay::ShowTab(int t) {

@@ -88,15 +88,11 @@ eng::Node* FormRoot() {
 }
 
 Player* Me() {
-    return Desk::Players[0] ? Desk::Players[0].get() : nullptr;
+    return LocalPlayer();
 }
 
 void SetText(eng::UILabel* label, const std::string& text) {
     if (label) label->SetText(text);
-}
-
-void SetShown(const eng::NodeRef& node, bool on) {
-    if (auto n = node.lock()) n->SetActive(on);
 }
 
 void SetShown(eng::Node* node, bool on) {

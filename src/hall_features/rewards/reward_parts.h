@@ -7,6 +7,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "engine/core/node.h"
 #include "engine/io/http.h"
 #include "engine/io/record.h"
+#include "hall_features/form_parts.h"
 
 namespace eng {
 class UILabel;
@@ -30,8 +32,23 @@ class Player;
 
 namespace rewards {
 
-// Ids from here on name a coin kind (id - 10000) instead of an item.
-inline constexpr std::int32_t kCoinIdBase = 10000;
+// The one manager of kind T for the run: made on first Get, dropped by Forget (for tests). A
+// manager with a private constructor names Single<T> its friend.
+template <class T>
+class Single {
+  public:
+    static T& Get() {
+        if (!one_) one_.reset(new T());
+        return *one_;
+    }
+    static void Forget() { one_.reset(); }
+
+  private:
+    static inline std::unique_ptr<T> one_;
+};
+
+// Ids from kCoinIdBase on name a coin kind instead of an item, as everywhere in the hall.
+using mj::kCoinIdBase;
 
 // An item's name: the catalogue's for item ids, the coin kind's name for 10000 + kind.
 [[nodiscard]] std::string ItemName(std::int32_t id);
@@ -56,7 +73,7 @@ void ShowToast(const std::string& text, int seconds);
 [[nodiscard]] Player* Me();
 
 void SetText(eng::UILabel* label, const std::string& text);
-void SetShown(const eng::NodeRef& node, bool on);
+using mj::SetShown;
 void SetShown(eng::Node* node, bool on);
 
 // A reply text mapped onto its record; none with the fault logged as "where: StackTrace=...,

@@ -16,18 +16,16 @@ namespace mj {
 
 namespace {
 
-std::unique_ptr<ShareManager>& ShareSlot() {
-    static std::unique_ptr<ShareManager> self;
-    return self;
-}
-std::unique_ptr<PrivilegeManager>& PrivilegeSlot() {
-    static std::unique_ptr<PrivilegeManager> self;
-    return self;
-}
-
 template <class T>
 T* ShownForm() {
     if (!UIManage::Exists()) return nullptr;
+    return UIManage::Self().GetFrm<T>();
+}
+
+// The form of type T while it is on screen; null when hidden or never made.
+template <class T>
+T* OpenForm() {
+    if (!UIManage::Exists() || UIManage::Self().GetFrmState<T>() != 1) return nullptr;
     return UIManage::Self().GetFrm<T>();
 }
 
@@ -43,47 +41,51 @@ bool Claimed(int status, const std::string& msg, const std::string& text, const 
     return true;
 }
 
+// Claims com's prize, one claim at a time: busy is set while the answer is out (it must outlive
+// it); granted runs when the prize was given.
+void ClaimPrize(bool& busy, const char* com, const char* where, std::function<void()> granted) {
+    if (busy) return;
+    busy = true;
+    rewards::SendApi(com, "getPrize", {},
+                     [&busy, where, granted = std::move(granted)](int status, const std::string& msg,
+                                                                  const std::string& text) {
+                         busy = false;
+                         if (Claimed(status, msg, text, where)) granted();
+                     });
+}
+
 }  // namespace
 
 // ---- share
 
 ShareManager& ShareManager::Self() {
-    if (!ShareSlot()) ShareSlot() = std::make_unique<ShareManager>();
-    return *ShareSlot();
+    return rewards::Single<ShareManager>::Get();
 }
 
 void ShareManager::ResetForTest() {
-    ShareSlot().reset();
+    rewards::Single<ShareManager>::Forget();
 }
 
 void ShareManager::Init() {
     // The form has nothing to show without the prizes: the player who waits on it is told.
     auto failed = [] {
-        if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
-            rewards::ShowModal(kInitFailed);
+        if (OpenForm<UIFrmShare>()) rewards::ShowModal(kInitFailed);
     };
     rewards::SendOnce<ShareInitRet>(
         isReqInit, kCom, "init", {}, "ShareManager.InitCallback",
         [this, failed](ShareInitRet ret) {
             if (!ret.data || !ret.data->prize) return failed();
             Data = std::move(ret.data);
-            if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
-                UIManage::Self().GetFrm<UIFrmShare>()->InitCallback();
+            if (auto* frm = OpenForm<UIFrmShare>()) frm->InitCallback();
         },
         failed);
 }
 
 void ShareManager::GetPrize() {
-    if (isReqGetPrize) return;
-    isReqGetPrize = true;
-    rewards::SendApi(kCom, "getPrize", {},
-                     [this](int status, const std::string& msg, const std::string& text) {
-                         isReqGetPrize = false;
-                         if (!Claimed(status, msg, text, "ShareManager.GetPrizeCallback")) return;
-                         if (Data) Data->state = 2;
-                         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmShare>() == 1)
-                             UIManage::Self().GetFrm<UIFrmShare>()->Hide();
-                     });
+    ClaimPrize(isReqGetPrize, kCom, "ShareManager.GetPrizeCallback", [this] {
+        if (Data) Data->state = 2;
+        if (auto* frm = OpenForm<UIFrmShare>()) frm->Hide();
+    });
 }
 
 void ShareManager::ShareCallback(const std::string& code) {
@@ -99,12 +101,11 @@ void ShareManager::ShareCallback(const std::string& code) {
 // ---- privilege
 
 PrivilegeManager& PrivilegeManager::Self() {
-    if (!PrivilegeSlot()) PrivilegeSlot() = std::make_unique<PrivilegeManager>();
-    return *PrivilegeSlot();
+    return rewards::Single<PrivilegeManager>::Get();
 }
 
 void PrivilegeManager::ResetForTest() {
-    PrivilegeSlot().reset();
+    rewards::Single<PrivilegeManager>::Forget();
 }
 
 bool PrivilegeManager::IsShow() const {
@@ -123,17 +124,11 @@ void PrivilegeManager::Init() {
 }
 
 void PrivilegeManager::GetPrize() {
-    if (isReqGetPrize) return;
-    isReqGetPrize = true;
-    rewards::SendApi(kCom, "getPrize", {},
-                     [this](int status, const std::string& msg, const std::string& text) {
-                         isReqGetPrize = false;
-                         if (!Claimed(status, msg, text, "PrivilegeManager.GetPrizeCallback")) return;
-                         if (Data) Data->state = 2;
-                         Refresh.Raise();
-                         if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmPrivilege>() == 1)
-                             UIManage::Self().GetFrm<UIFrmPrivilege>()->Hide();
-                     });
+    ClaimPrize(isReqGetPrize, kCom, "PrivilegeManager.GetPrizeCallback", [this] {
+        if (Data) Data->state = 2;
+        Refresh.Raise();
+        if (auto* frm = OpenForm<UIFrmPrivilege>()) frm->Hide();
+    });
 }
 
 void PrivilegeManager::Cb() {

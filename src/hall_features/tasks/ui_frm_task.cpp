@@ -110,12 +110,7 @@ void UIFrmTask::Show() {
 }
 
 void UIFrmTask::OnCheck() {
-    for (std::size_t i = 0; i < ToggleTypes.size(); ++i) {
-        if (auto* t = ToggleTypes[i].get(); t && t->value()) {
-            ShowTab(static_cast<int>(i) + 1);
-            return;
-        }
-    }
+    if (const auto tab = CheckedTab(ToggleTypes)) ShowTab(*tab);
 }
 
 void UIFrmTask::ShowTab(int t) {

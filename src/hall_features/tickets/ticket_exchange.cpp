@@ -27,11 +27,6 @@ namespace {
 constexpr float kDetailScale = 0.8f;
 constexpr int kDetailDepthAbove = 2;
 
-std::unique_ptr<TicketExchangeManager>& Slot() {
-    static std::unique_ptr<TicketExchangeManager> self;
-    return self;
-}
-
 UIFrmTicketExchange* Form() {
     return UIManage::Exists() ? UIManage::Self().GetFrm<UIFrmTicketExchange>() : nullptr;
 }
@@ -60,12 +55,11 @@ std::string Value(const eng::Ref<eng::UIInput>& input) {
 // ---- the manager
 
 TicketExchangeManager& TicketExchangeManager::Self() {
-    if (!Slot()) Slot() = std::make_unique<TicketExchangeManager>();
-    return *Slot();
+    return rewards::Single<TicketExchangeManager>::Get();
 }
 
 void TicketExchangeManager::ResetForTest() {
-    Slot().reset();
+    rewards::Single<TicketExchangeManager>::Forget();
 }
 
 std::string TicketExchangeManager::GetItemTypeName(int type) {

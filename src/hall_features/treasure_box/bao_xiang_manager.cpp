@@ -16,11 +16,6 @@ namespace mj {
 
 namespace {
 
-std::unique_ptr<BaoXiangManager>& Slot() {
-    static std::unique_ptr<BaoXiangManager> self;
-    return self;
-}
-
 eng::Ref<BaoXiangIcon>& IconSlot() {
     static eng::Ref<BaoXiangIcon> icon;
     return icon;
@@ -43,11 +38,22 @@ T* MakeFromTemplate(const char* path) {
     return nullptr;
 }
 
+// The component kept in slot; made from its template, switched off, while slot holds none.
+template <class T>
+T* Kept(eng::Ref<T>& slot, const char* path) {
+    if (!slot) {
+        if (auto* made = MakeFromTemplate<T>(path)) {
+            made->node()->SetActive(false);
+            slot = eng::Ref<T>(made);
+        }
+    }
+    return slot.get();
+}
+
 }  // namespace
 
 BaoXiangManager& BaoXiangManager::Self() {
-    if (!Slot()) Slot().reset(new BaoXiangManager());
-    return *Slot();
+    return rewards::Single<BaoXiangManager>::Get();
 }
 
 BaoXiangManager::BaoXiangManager() {
@@ -60,7 +66,7 @@ BaoXiangManager::BaoXiangManager() {
 }
 
 void BaoXiangManager::ResetForTest() {
-    Slot().reset();
+    rewards::Single<BaoXiangManager>::Forget();
     if (auto* i = IconSlot().get()) i->node()->Destroy();
     if (auto* f = FrmSlot().get()) f->node()->Destroy();
     IconSlot() = {};
@@ -68,23 +74,11 @@ void BaoXiangManager::ResetForTest() {
 }
 
 BaoXiangIcon* BaoXiangManager::Icon() {
-    if (!IconSlot()) {
-        if (auto* icon = MakeFromTemplate<BaoXiangIcon>("UIPrefabs/BaoXiangIcon")) {
-            icon->node()->SetActive(false);
-            IconSlot() = eng::Ref<BaoXiangIcon>(icon);
-        }
-    }
-    return IconSlot().get();
+    return Kept(IconSlot(), "UIPrefabs/BaoXiangIcon");
 }
 
 UIFrmBaoXiang* BaoXiangManager::Frm() {
-    if (!FrmSlot()) {
-        if (auto* frm = MakeFromTemplate<UIFrmBaoXiang>("UIPrefabs/UIFrmBaoXiang")) {
-            frm->node()->SetActive(false);
-            FrmSlot() = eng::Ref<UIFrmBaoXiang>(frm);
-        }
-    }
-    return FrmSlot().get();
+    return Kept(FrmSlot(), "UIPrefabs/UIFrmBaoXiang");
 }
 
 void BaoXiangManager::SetParent(eng::Node* parent) {

@@ -23,6 +23,11 @@
 
 namespace mj {
 
+namespace rewards {
+template <class T>
+class Single;
+}  // namespace rewards
+
 class BaoXiangIcon;
 class UIFrmBaoXiang;
 
@@ -162,6 +167,7 @@ class BaoXiangManager {
     static void ResetForTest();
 
   private:
+    friend class rewards::Single<BaoXiangManager>;
     BaoXiangManager();
     [[nodiscard]] bool FieldsForCurrentBox(eng::HttpFields& fields) const;
     void ShowIcon();

@@ -198,6 +198,8 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     void SetLiangdao(int seat, bool on);
     void PublishState();
     void ResetChoiceColours();
+    // Ends picking the tiles to show: the picked ones go back into the hand, the colours reset.
+    void DropShowHandChoice();
     void ClaimHuIfCurrent(std::uint8_t tile);
     [[nodiscard]] bool OwnShown() const { return Liangdao[0]; }
     [[nodiscard]] static bool SeatOk(int seat) { return seat >= 0 && seat < kSeats; }

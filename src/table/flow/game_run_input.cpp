@@ -168,16 +168,20 @@ void GameRun::LiangDaoHandPai() {
     if (playerHandsPai) playerHandsPai->Anpuenable();
 }
 
-void GameRun::LiangDaoGuo() {
+void GameRun::DropShowHandChoice() {
     isliangpaiing = false;
     isAnpuing = false;
-    // Passing drops the choice made so far, as a time-out does.
     if (playerHandsPai) {
         for (std::uint8_t v : Anpu) playerHandsPai->AnpupaiClick(v, false);
     }
     Anpu.clear();
     canAnpu.clear();
     ResetChoiceColours();
+}
+
+void GameRun::LiangDaoGuo() {
+    // Passing drops the choice made so far, as a time-out does.
+    DropShowHandChoice();
     canliangdao = false;
     PublishState();
     Hud().ShowOffers(mjHelper.CurrOper);
@@ -185,14 +189,7 @@ void GameRun::LiangDaoGuo() {
 
 void GameRun::DaojishiOver() {
     if (isliangpaiing && !OwnShown()) {
-        isliangpaiing = false;
-        isAnpuing = false;
-        if (playerHandsPai) {
-            for (std::uint8_t v : Anpu) playerHandsPai->AnpupaiClick(v, false);
-        }
-        Anpu.clear();
-        canAnpu.clear();
-        ResetChoiceColours();
+        DropShowHandChoice();
         PublishState();
     }
     if (!playerHandsPai) return;

@@ -65,6 +65,13 @@ void MJHelper::Show(std::uint8_t tile, int n) {
     DeskShow[tile] = static_cast<std::int8_t>(DeskShow[tile] + n);
 }
 
+void MJHelper::UpgradePung(std::uint8_t tile) {
+    auto pung = std::find_if(MyOper.begin(), MyOper.end(), [tile](const PlayerOper& o) {
+        return o.Oper == PaiOper::OPER_PENG && o.Pai == tile;
+    });
+    if (pung != MyOper.end()) pung->Oper = PaiOper::OPER_BGANG;
+}
+
 void MJHelper::Oper(int seat, PaiOper oper, std::uint8_t tile, std::uint8_t type) {
     if (!Valid(tile)) return;
     const bool own = seat == kOwnSeat;
@@ -93,35 +100,24 @@ void MJHelper::Oper(int seat, PaiOper oper, std::uint8_t tile, std::uint8_t type
             break;
         }
         case PaiOper::OPER_PENG:
-            if (own) {
-                Take(tile, 2);
-                MyOper.emplace_back(kOwnSeat, oper, tile);
-            }
-            Show(tile, 2);
-            break;
         case PaiOper::OPER_MGANG:
+        case PaiOper::OPER_AGANG: {
+            // Tiles of the meld that come from the hand: two to a pung, three to a claimed kong,
+            // all four to a concealed one.
+            const int fromHand = oper == PaiOper::OPER_PENG ? 2 : oper == PaiOper::OPER_MGANG ? 3 : 4;
             if (own) {
-                Take(tile, 3);
+                Take(tile, fromHand);
                 MyOper.emplace_back(kOwnSeat, oper, tile);
             }
-            Show(tile, 3);
+            Show(tile, fromHand);
             break;
+        }
         case PaiOper::OPER_BGANG:
             if (own) {
                 Take(tile, 1);
-                auto pung = std::find_if(MyOper.begin(), MyOper.end(), [tile](const PlayerOper& o) {
-                    return o.Oper == PaiOper::OPER_PENG && o.Pai == tile;
-                });
-                if (pung != MyOper.end()) pung->Oper = PaiOper::OPER_BGANG;
+                UpgradePung(tile);
             }
             Show(tile, 1);
-            break;
-        case PaiOper::OPER_AGANG:
-            if (own) {
-                Take(tile, 4);
-                MyOper.emplace_back(kOwnSeat, oper, tile);
-            }
-            Show(tile, 4);
             break;
         case PaiOper::OPER_HU:
             if (type == kDrawnWin) Show(tile, 1);
@@ -173,10 +169,7 @@ void MJHelper::ReConncet(std::vector<std::uint8_t> laizi, std::vector<std::uint8
         const auto kind = static_cast<PaiOper>(meldKinds[i]);
         const std::uint8_t t = meldTiles[i];
         if (kind == PaiOper::OPER_BGANG) {
-            auto pung = std::find_if(MyOper.begin(), MyOper.end(), [t](const PlayerOper& o) {
-                return o.Oper == PaiOper::OPER_PENG && o.Pai == t;
-            });
-            if (pung != MyOper.end()) pung->Oper = PaiOper::OPER_BGANG;
+            UpgradePung(t);
         } else {
             MyOper.emplace_back(kOwnSeat, kind, t);
         }

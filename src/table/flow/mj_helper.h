@@ -110,6 +110,8 @@ class MJHelper {
     [[nodiscard]] std::span<const std::uint8_t> Anpu() const;
     void Take(std::uint8_t tile, int n);
     void Show(std::uint8_t tile, int n);
+    // The own pung of tile, if there is one, becomes the kong a fourth tile added to it makes.
+    void UpgradePung(std::uint8_t tile);
     void Offer(PaiOper oper, std::uint8_t tile) { CurrOper.emplace_back(kOwnSeat, oper, tile); }
     void OfferPeng(std::uint8_t tile);
     void OfferMgang(std::uint8_t tile);

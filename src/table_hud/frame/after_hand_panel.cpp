@@ -131,65 +131,61 @@ void uiMainOper::OnLeaveDesk() {
     w->SendMsg_3_1(kSit, 0, 0);
 }
 
-void uiMainOper::sm_Ready_Click() {
+void uiMainOper::GoOn(bool continuing, const std::function<void(TableWire&, const Player&)>& act) {
     auto* w = TableLinks::Wire();
     Player* me = Desk::At(0);
     if (LoggedIn() && w && me) {
-        haveClickJixu = true;
+        if (continuing) haveClickJixu = true;
         if (auto* flow = TableLinks::Flow()) flow->G_Init(true);
         w->ShowWaiting();
-        if (me->State() == kNotSeated) {
-            w->SendMsg_3_1(kSit, 0, 0);
-        } else if (me->State() != kReadyState) {
-            w->SendMsg_4_1(true);
-        }
+        act(*w, *me);
     }
     Hide();
+}
+
+void uiMainOper::sm_Ready_Click() {
+    GoOn(true, [](TableWire& w, const Player& me) {
+        if (me.State() == kNotSeated) {
+            w.SendMsg_3_1(kSit, 0, 0);
+        } else if (me.State() != kReadyState) {
+            w.SendMsg_4_1(true);
+        }
+    });
 }
 
 void uiMainOper::sm_Begin_Click() {
-    auto* w = TableLinks::Wire();
-    Player* me = Desk::At(0);
-    if (LoggedIn() && w && me) {
-        if (auto* flow = TableLinks::Flow()) flow->G_Init(true);
-        w->ShowWaiting();
-        if (me->State() == kNotSeated) {
-            w->SendMsg_3_1(kSit, 0, 0);
-        } else if (me->State() != kReadyState) {
+    GoOn(false, [](TableWire& w, const Player& me) {
+        if (me.State() == kNotSeated) {
+            w.SendMsg_3_1(kSit, 0, 0);
+        } else if (me.State() != kReadyState) {
             if (Desk::DeskType == 0) {
-                w->SendMsg_4_1(true);
+                w.SendMsg_4_1(true);
             } else {
-                w->SendMsg_3_1(kLeaveDesk, Desk::Deskid, Desk::DeskPwd);
-                w->SendMsg_2_11_Leave();
-                if (w->IsInGameing()) {
-                    w->ShowNoLeave();
+                w.SendMsg_3_1(kLeaveDesk, Desk::Deskid, Desk::DeskPwd);
+                w.SendMsg_2_11_Leave();
+                if (w.IsInGameing()) {
+                    w.ShowNoLeave();
                 } else {
-                    w->LeaveGame();
+                    w.LeaveGame();
                 }
             }
         }
-    }
-    Hide();
+    });
 }
 
 void uiMainOper::sm_Leave_Click() {
-    auto* w = TableLinks::Wire();
-    Player* me = Desk::At(0);
-    if (LoggedIn() && w && me) {
-        if (auto* flow = TableLinks::Flow()) flow->G_Init(true);
-        w->ShowWaiting();
-        if (me->State() != kNotSeated) {
-            w->SendMsg_3_1(kLeaveDesk, Desk::Deskid, Desk::DeskPwd);
+    GoOn(false, [](TableWire& w, const Player& me) {
+        if (me.State() != kNotSeated) {
+            w.SendMsg_3_1(kLeaveDesk, Desk::Deskid, Desk::DeskPwd);
             if (Desk::DeskType != 0) {
-                w->SendMsg_2_11_Leave();
+                w.SendMsg_2_11_Leave();
             } else {
-                w->SendMsg_3_1(kSit, 0, 0);
+                w.SendMsg_3_1(kSit, 0, 0);
             }
         } else {
-            w->SendMsg_3_1(kSit, 0, 0);
+            w.SendMsg_3_1(kSit, 0, 0);
         }
-    }
-    Hide();
+    });
 }
 
 void uiMainOper::sm_back_click() {

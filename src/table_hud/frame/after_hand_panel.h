@@ -4,12 +4,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "table_hud/hud_self.h"
 
 namespace mj {
+
+class Player;
+class TableWire;
 
 class uiMainOper : public eng::Component, public HudSelf<uiMainOper> {
   public:
@@ -44,6 +48,10 @@ class uiMainOper : public eng::Component, public HudSelf<uiMainOper> {
   private:
     void SetButtons(std::initializer_list<std::pair<int, bool>> states);
     [[nodiscard]] bool LoggedIn() const;
+    // The road of the buttons that go on from the panel: signed in, with the link and the own
+    // seat, the table is reset and the wait shown (continuing marks the continue asked for first),
+    // then act sends the button's own requests. The panel goes in every case.
+    void GoOn(bool continuing, const std::function<void(TableWire&, const Player&)>& act);
 };
 
 void RegisterAfterHandPanel();

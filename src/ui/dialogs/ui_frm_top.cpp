@@ -1,5 +1,7 @@
 #include "ui/dialogs/ui_frm_top.h"
 
+#include "ui/dialogs/ui_helper.h"
+
 namespace mj {
 
 void RegisterForm_UIFrmTop() {
@@ -13,10 +15,6 @@ void RegisterForm_UIFrmTop() {
                                           },
                                           {{"sm_btnExit_click", &UIFrmTop::sm_btnExit_click},
                                            {"sm_btnClose_click", &UIFrmTop::sm_btnClose_click}});
-}
-
-static void SetShown(const eng::NodeRef& ref, bool on) {
-    if (auto n = ref.lock()) n->SetActive(on);
 }
 
 void UIFrmTop::Show(int type, const std::string& desc) {

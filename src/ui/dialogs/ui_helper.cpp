@@ -21,4 +21,8 @@ void OpenURLOnClick::OnUrlClick() {
     if (!url.empty()) (void)eng::Browser::Open(url);
 }
 
+void SetShown(const eng::NodeRef& node, bool on) {
+    if (auto n = node.lock()) n->SetActive(on);
+}
+
 }  // namespace mj

@@ -1,11 +1,13 @@
 #pragma once
-// The lobby's five text colours, and the component that opens a link when its text is tapped.
+// The lobby's five text colours, the switch of a referenced child, and the component that opens a
+// link when its text is tapped.
 
 #include <glm/vec4.hpp>
 
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/node.h"
 
 namespace eng {
 class UILabel;
@@ -33,6 +35,9 @@ struct UIHelper {
     // Gives the caption the blue outline; the sprite and the colour code are not used.
     static void SetBtnColor(eng::UILabel* btntxt, eng::UISprite* sp, int c);
 };
+
+// Shows or hides a referenced node; nothing when it is gone.
+void SetShown(const eng::NodeRef& node, bool on);
 
 class OpenURLOnClick : public eng::Component {
   public:

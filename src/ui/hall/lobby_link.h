@@ -83,6 +83,18 @@ struct HallHooks {
     static inline std::function<void()> clearExitOffer;
     // The lobby advertisement's prize-exchange switch ("0" off); none while no record is held.
     static inline std::function<std::optional<std::string>()> prizeExchangeFlag;
+    // The exit's first step, the same from the exit button and the back key: the offer when there
+    // is one, its answer going to answer; straight on to answer(0) without.
+    static void AskExitOffer(const std::function<void(int)>& answer) {
+        if (exitOffer && exitOffer(answer)) return;
+        answer(0);
+    }
+    // What every answer to the offer does first: 1 buys the pack. True for 0, the player going on
+    // to leave.
+    [[nodiscard]] static bool DeclinedExitOffer(int val) {
+        if (val == 1 && buyExitOffer) buyExitOffer();
+        return val == 0;
+    }
     // Clears every hook, for tests.
     static void Reset() {
         dailyGiftShown = {};

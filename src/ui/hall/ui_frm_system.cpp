@@ -10,6 +10,7 @@
 #include "net/frame.h"
 #include "net/message_logic.h"
 #include "platform/host/host_methods.h"
+#include "ui/dialogs/ui_helper.h"
 #include "ui/hall/hall_layout.h"
 #include "ui/hall/head_picture.h"
 #include "ui/hall/lobby_link.h"
@@ -56,14 +57,6 @@ namespace mj {
      {"sm_kefu_click", &UIFrmSystem::sm_kefu_click},
      {"sm_chartered_click", &UIFrmSystem::sm_chartered_click}});
 
-namespace {
-
-void SetActive(const eng::NodeRef& ref, bool on) {
-    if (auto n = ref.lock()) n->SetActive(on);
-}
-
-}  // namespace
-
 void UIFrmSystem::Init() {
     UIFrmBase::Init();
     Spread(node()->Find("top"), HallEdge::Top);
@@ -81,8 +74,8 @@ void UIFrmSystem::Show() {
     if (canshowmore < 0) {
         canshowmore = HostMethods::CanShowMore();
         canshoweixt = HostMethods::CanShowExit();
-        SetActive(btnMore[0], canshowmore > 0);
-        SetActive(btnMore[1], canshowmore <= 0);
+        SetShown(btnMore[0], canshowmore > 0);
+        SetShown(btnMore[1], canshowmore <= 0);
     }
     UIFrmBase::Show();
 }
@@ -93,15 +86,15 @@ void UIFrmSystem::OnDestroy() {
 }
 
 void UIFrmSystem::refresh() {
-    SetActive(btnTicketExchange, Desk::Players[0] && GameConfig::IsTicketExchangeEnable());
-    SetActive(btnFreeCoin, GameConfig::FreeCoinEnable > 0);
+    SetShown(btnTicketExchange, Desk::Players[0] && GameConfig::IsTicketExchangeEnable());
+    SetShown(btnFreeCoin, GameConfig::FreeCoinEnable > 0);
     GetConfEventCb();
-    SetActive(btnKefu, GameConfig::KefuEnable > 0);
-    SetActive(btnPrivilege, HallHooks::privilegeShown && HallHooks::privilegeShown());
+    SetShown(btnKefu, GameConfig::KefuEnable > 0);
+    SetShown(btnPrivilege, HallHooks::privilegeShown && HallHooks::privilegeShown());
 }
 
 void UIFrmSystem::GetConfEventCb() {
-    SetActive(btnDailyGiftBag, HallHooks::dailyGiftShown && HallHooks::dailyGiftShown());
+    SetShown(btnDailyGiftBag, HallHooks::dailyGiftShown && HallHooks::dailyGiftShown());
 }
 
 void UIFrmSystem::setInfo() {
@@ -228,16 +221,11 @@ void UIFrmSystem::sm_quick_start() {
 }
 
 void UIFrmSystem::sm_exit_click() {
-    if (HallHooks::exitOffer && HallHooks::exitOffer([this](int val) { tmpfrm_OnOperRet(val); })) return;
-    tmpfrm_OnOperRet(0);
+    HallHooks::AskExitOffer([this](int val) { tmpfrm_OnOperRet(val); });
 }
 
 void UIFrmSystem::tmpfrm_OnOperRet(int val) {
-    if (val == 1) {
-        if (HallHooks::buyExitOffer) HallHooks::buyExitOffer();
-        return;
-    }
-    if (val != 0) return;
+    if (!HallHooks::DeclinedExitOffer(val)) return;
     if (canshoweixt < 1) {
         lobby::ShowForm("UIFrmExit");
     } else {

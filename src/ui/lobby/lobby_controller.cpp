@@ -386,16 +386,11 @@ void UIManage::e_showLogin() {
 
 void UIManage::OnKey(int code) {
     if (code != kEscape) return;
-    if (HallHooks::exitOffer && HallHooks::exitOffer([this](int v) { tmpfrm_OnOperRet(v); })) return;
-    tmpfrm_OnOperRet(0);
+    HallHooks::AskExitOffer([this](int v) { tmpfrm_OnOperRet(v); });
 }
 
 void UIManage::tmpfrm_OnOperRet(int val) {
-    if (val == 1) {
-        if (HallHooks::buyExitOffer) HallHooks::buyExitOffer();
-        return;
-    }
-    if (val != 0) return;
+    if (!HallHooks::DeclinedExitOffer(val)) return;
     auto* bar = GetFrmStateByName("UIFrmSystem") >= 0 ? GetFrm<UIFrmSystem>() : nullptr;
     if (bar && bar->ValShowMore() > 0) {
         bar->sm_exit_click();

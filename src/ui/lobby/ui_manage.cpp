@@ -196,6 +196,28 @@ void UIManage::SendEnterRoom(const RoomType& room, std::uint8_t dijingBeiLv, int
     }
 }
 
+bool UIManage::ShowLoadingTable(const char* caller) {
+    if (auto* tips = GetFrm<UIFrmTips>()) tips->Show(ConstString::Texts().strLoadGame, -1.0f, true);
+    if (eng::SceneManager::Has(kTableScene)) return true;
+    eng::Log::Error("{}: this build has no table scene {}", caller, kTableScene);
+    if (auto* tips = GetFrm<UIFrmTips>()) tips->Hide();
+    return false;
+}
+
+void UIManage::ArriveAtTable(TableLink* table, bool bringBack) {
+    HideHall();
+    if (table) {
+        table->ShowFrame(true);
+        if (bringBack) {
+            table->Show();
+            table->G_Init(true);
+        }
+    }
+    sm_Android_Events(kEventTableEntered);
+    currScene = kSceneTable;
+    PlayBackSound();
+}
+
 void UIManage::EnterRoom(const RoomType* room, std::uint8_t dijingBeiLv, int pwd) {
     TableLink* table = TableLink::installed;
     if (!table) {
@@ -203,13 +225,7 @@ void UIManage::EnterRoom(const RoomType* room, std::uint8_t dijingBeiLv, int pwd
         return;
     }
     if (!room) return;
-    HideHall();
-    table->ShowFrame(true);
-    table->Show();
-    table->G_Init(true);
-    sm_Android_Events(kEventTableEntered);
-    currScene = kSceneTable;
-    PlayBackSound();
+    ArriveAtTable(table, true);
     SendEnterRoom(*room, dijingBeiLv, pwd);
 }
 
@@ -219,22 +235,12 @@ void UIManage::LoadGame(const RoomType* room, std::uint8_t dijingBeiLv, int pwd)
 }
 
 eng::Task UIManage::LoadGameTask(std::optional<RoomType> room, std::uint8_t dijingBeiLv, int pwd) {
-    if (auto* tips = GetFrm<UIFrmTips>()) tips->Show(ConstString::Texts().strLoadGame, -1.0f, true);
-    if (!eng::SceneManager::Has(kTableScene)) {
-        eng::Log::Error("UIManage.EnterRoom: this build has no table scene {}", kTableScene);
-        if (auto* tips = GetFrm<UIFrmTips>()) tips->Hide();
-        co_return;
-    }
+    if (!ShowLoadingTable("UIManage.EnterRoom")) co_return;
     bool loaded = false;
     eng::SceneManager::LoadAsync(kTableScene, eng::SceneManager::Mode::Single, [&loaded] { loaded = true; });
     while (!loaded) co_await eng::NextFrame();
     co_await eng::Seconds(kAfterLoadSeconds);
-    HideHall();
-    TableLink* table = TableLink::installed;
-    if (table) table->ShowFrame(true);
-    sm_Android_Events(kEventTableEntered);
-    currScene = kSceneTable;
-    PlayBackSound();
+    ArriveAtTable(TableLink::installed, false);
     if (room) SendEnterRoom(*room, dijingBeiLv, pwd);
 }
 
@@ -261,27 +267,15 @@ void UIManage::LeaveGame() {
 
 void UIManage::LoadGameReconnect(const RoomType* room) {
     TableLink* table = TableLink::installed;
+    // A table loaded earlier and hidden since (the player was sent back to the hall when the
+    // connection broke) must come back on screen, not only be reset behind the hall.
+    const bool bringBack = table != nullptr;
     if (!table) {
-        if (auto* tips = GetFrm<UIFrmTips>()) tips->Show(ConstString::Texts().strLoadGame, -1.0f, true);
-        if (!eng::SceneManager::Has(kTableScene)) {
-            eng::Log::Error("UIManage.LoadGameReconnect: this build has no table scene {}", kTableScene);
-            if (auto* tips = GetFrm<UIFrmTips>()) tips->Hide();
-            return;
-        }
+        if (!ShowLoadingTable("UIManage.LoadGameReconnect")) return;
         (void)eng::SceneManager::Load(kTableScene, eng::SceneManager::Mode::Additive);
-        HideHall();
-        if ((table = TableLink::installed)) table->ShowFrame(true);
-    } else {
-        // A table loaded earlier and hidden since (the player was sent back to the hall when the
-        // connection broke) must come back on screen, not only be reset behind the hall.
-        HideHall();
-        table->ShowFrame(true);
-        table->Show();
-        table->G_Init(true);
+        table = TableLink::installed;
     }
-    sm_Android_Events(kEventTableEntered);
-    currScene = kSceneTable;
-    PlayBackSound();
+    ArriveAtTable(table, bringBack);
     if (room && table) table->G_CameraAni();
 }
 

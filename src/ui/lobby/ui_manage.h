@@ -35,6 +35,7 @@
 namespace mj {
 
 class Player;
+class TableLink;
 
 // The template name of a form class: the class's own name, as registered with RegisterForm.
 template <class T>
@@ -250,6 +251,12 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     void OnInputMoney(int kind, std::int64_t amount);
     eng::Task LoadGameTask(std::optional<RoomType> room, std::uint8_t dijingBeiLv, int pwd);
     void HideHall();
+    // The loading tip before the table scene loads; false (the tip hidden again, the fault logged
+    // for caller) when this build has no table scene.
+    [[nodiscard]] bool ShowLoadingTable(const char* caller);
+    // The hall goes and the table's frame comes (with the table itself shown and reset when
+    // bringBack), and the host, the scene and the music learn of it. A null table: the hall goes.
+    void ArriveAtTable(TableLink* table, bool bringBack);
     void ShowForm(const char* name);
     void PlayBackSound();
     void SendEnterRoom(const RoomType& room, std::uint8_t dijingBeiLv, int pwd);

@@ -7,6 +7,7 @@
 #include "platform/plugins.h"
 #include "ui/dialogs/ui_frm_bg.h"
 #include "ui/dialogs/ui_frm_tips.h"
+#include "ui/dialogs/ui_helper.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/policy_forms.h"
 #include "ui/login/ui_frm_login_account.h"
@@ -57,10 +58,6 @@ void UIFrmLoginSel::Show(bool isAutoLogin) {
     if (privacyPolicyToggle && privacyPolicyToggle->value()) Plugins::ThirdLogin(isAutoLogin);
 }
 
-static void Shown(const eng::NodeRef& ref, bool on) {
-    if (auto n = ref.lock()) n->SetActive(on);
-}
-
 // A button alone sits in the middle; two share the row, one either side. The row is laid out
 // again each time, since the choice can change once the server's settings arrive.
 static constexpr float kPairOffset = 130.0f;
@@ -74,32 +71,32 @@ static void Centre(const eng::NodeRef& ref) {
 }
 
 void UIFrmLoginSel::ShowBtn(bool isShow) {
-    Shown(btnWx, false);
-    Shown(btnQq, false);
-    Shown(btnAccount, false);
-    Shown(privacyPolicy, false);
+    SetShown(btnWx, false);
+    SetShown(btnQq, false);
+    SetShown(btnAccount, false);
+    SetShown(privacyPolicy, false);
     if (!isShow) return;
     if (GameConfig::ThirdAcccount <= 0) {
         if (GameConfig::LoginSelEnable > 0) {
-            Shown(btnAccount, true);
-            Shown(btnWx, true);
+            SetShown(btnAccount, true);
+            SetShown(btnWx, true);
             PlaceAt(btnWx, -kPairOffset);
             PlaceAt(btnAccount, kPairOffset);
         } else {
-            Shown(btnAccount, true);
+            SetShown(btnAccount, true);
             Centre(btnAccount);
         }
     } else if (GameConfig::ThirdSpLogin == Plugins::LOGIN_SP_TMGP) {
-        Shown(btnWx, true);
-        Shown(btnQq, true);
+        SetShown(btnWx, true);
+        SetShown(btnQq, true);
         PlaceAt(btnWx, -kPairOffset);
         PlaceAt(btnQq, kPairOffset);
     } else {
-        Shown(btnAccount, true);
+        SetShown(btnAccount, true);
         Centre(btnAccount);
     }
     if (GameConfig::PrivacyPolicyEnable > 0) {
-        Shown(privacyPolicy, true);
+        SetShown(privacyPolicy, true);
         if (privacyPolicyToggle) {
             filling_ = true;
             privacyPolicyToggle->Set(

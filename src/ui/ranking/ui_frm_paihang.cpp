@@ -9,18 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/io/http.h"
 #include "engine/io/record.h"
+#include "web/http_helper.h"
 
 namespace mj {
 
 // The board file's records, as the server writes them.
-struct userInfo {
-    std::string userId, userNick, userData, userRank;
-};
-MJ_RECORD(userInfo, userId, userNick, userData, userRank)
-struct allUserInfo {
-    std::vector<userInfo> info;
-};
-MJ_RECORD(allUserInfo, info)
+using web::allUserInfo;
+using web::userInfo;
 
 [[maybe_unused]] static const bool kItemRegistered =
     eng::UITypes::Register<PaiHangItem>("PaiHangItem", [](PaiHangItem& c, eng::FieldReader& r) {

@@ -232,17 +232,34 @@ void UIFrmCharteredRoom::ShowFrmFindDesk() {
     if (UIManage::Exists()) UIManage::Self().ShowFrmFindDesk();
 }
 
-// ---- the keypad ----
+// ---- what the keypad and its twin share ----
 
-void UIFrmInputNum::Show(const std::string& title, const std::string& val, const std::string& des,
-                         CheckVal checkIn, CheckRet checkret, InputNumClose callback) {
+void UIFrmInputBase::ShowWith(const std::string& title, const std::string& des, CheckVal checkIn,
+                              CheckRet checkret, InputNumClose callback) {
     UIFrmBase::Show();
     if (lbTitle) lbTitle->SetText(title);
-    if (lbVal) lbVal->SetText(val);
     if (lbDes) lbDes->SetText(des);
     checkval = std::move(checkIn);
     checkRet = std::move(checkret);
     closeCallBack = std::move(callback);
+}
+
+void UIFrmInputBase::ForgetDelegates() {
+    closeCallBack = {};
+    checkval = {};
+}
+
+void UIFrmInputBase::sm_close_click() {
+    if (closeCallBack) closeCallBack("", 0);
+    Hide();
+}
+
+// ---- the keypad ----
+
+void UIFrmInputNum::Show(const std::string& title, const std::string& val, const std::string& des,
+                         CheckVal checkIn, CheckRet checkret, InputNumClose callback) {
+    ShowWith(title, des, std::move(checkIn), std::move(checkret), std::move(callback));
+    if (lbVal) lbVal->SetText(val);
     inputStr.clear();
     if (auto b = btnPaste.lock()) b->SetActive(!pasteStr.empty());
 }
@@ -267,11 +284,6 @@ void UIFrmInputNum::sm_ok_click() {
     if (checkRet && checkRet(inputStr) && closeCallBack) closeCallBack(inputStr, 1);
 }
 
-void UIFrmInputNum::sm_close_click() {
-    if (closeCallBack) closeCallBack("", 0);
-    Hide();
-}
-
 void UIFrmInputNum::sm_paste_click() {
     inputStr += pasteStr;
     Refresh();
@@ -279,8 +291,7 @@ void UIFrmInputNum::sm_paste_click() {
 }
 
 void UIFrmInputNum::hideDone() {
-    closeCallBack = {};
-    checkval = {};
+    ForgetDelegates();
     inputStr.clear();
     pasteStr.clear();
     if (lbVal) lbVal->SetText("");
@@ -376,27 +387,16 @@ void UIFrmFindDesk::btnCloseOnClick() {
 
 void UIFrmInputPwd::Show(const std::string& title, const std::string& val, const std::string& des,
                          CheckVal checkIn, CheckRet checkret, InputNumClose callback) {
-    UIFrmBase::Show();
-    if (lbTitle) lbTitle->SetText(title);
+    ShowWith(title, des, std::move(checkIn), std::move(checkret), std::move(callback));
     if (txtVal) txtVal->SetValue(val);
-    if (lbDes) lbDes->SetText(des);
-    checkval = std::move(checkIn);
-    checkRet = std::move(checkret);
-    closeCallBack = std::move(callback);
 }
 
 void UIFrmInputPwd::sm_ok_click() {
     if (closeCallBack && txtVal) closeCallBack(Trimmed(txtVal->value()), 1);
 }
 
-void UIFrmInputPwd::sm_close_click() {
-    if (closeCallBack) closeCallBack("", 0);
-    Hide();
-}
-
 void UIFrmInputPwd::hideDone() {
-    closeCallBack = {};
-    checkval = {};
+    ForgetDelegates();
     if (txtVal) txtVal->SetValue("");
     UIFrmBase::hideDone();
 }

@@ -77,15 +77,31 @@ class UIFrmCharteredRoom : public UIFrmBase {
     eng::SubscriptionId deskSub_ = 0;
 };
 
-class UIFrmInputNum : public UIFrmBase {
+// What the keypad and its text twin share: the title and description, the delegates, and the
+// close button, which answers ("", 0) and hides.
+class UIFrmInputBase : public UIFrmBase {
   public:
-    eng::Ref<eng::UILabel> lbTitle, lbVal, lbDes;
-    eng::NodeRef btnPaste;
-    std::string inputStr;
-    static inline std::string pasteStr;
+    eng::Ref<eng::UILabel> lbTitle, lbDes;
     CheckVal checkval;
     CheckRet checkRet;
     InputNumClose closeCallBack;
+
+    void sm_close_click();
+
+  protected:
+    // Shows the form with its texts and keeps the delegates for this showing.
+    void ShowWith(const std::string& title, const std::string& des, CheckVal checkIn, CheckRet checkret,
+                  InputNumClose callback);
+    // Drops the delegates of the showing that ended.
+    void ForgetDelegates();
+};
+
+class UIFrmInputNum : public UIFrmInputBase {
+  public:
+    eng::Ref<eng::UILabel> lbVal;
+    eng::NodeRef btnPaste;
+    std::string inputStr;
+    static inline std::string pasteStr;
 
     using UIFrmBase::Show;
     void Show(const std::string& title, const std::string& val, const std::string& des, CheckVal checkIn,
@@ -102,7 +118,6 @@ class UIFrmInputNum : public UIFrmBase {
     void sm_9_click() { ChangeLB("9"); }
     void sm_del_click();
     void sm_ok_click();
-    void sm_close_click();
     void sm_paste_click();
     static void SetPasteStr(const std::string& str) { pasteStr = str; }
     void hideDone() override;
@@ -136,19 +151,14 @@ class UIFrmFindDesk : public UIFrmBase {
     eng::SubscriptionId deskSub_ = 0;
 };
 
-class UIFrmInputPwd : public UIFrmBase {
+class UIFrmInputPwd : public UIFrmInputBase {
   public:
-    eng::Ref<eng::UILabel> lbTitle, lbDes;
     eng::Ref<eng::UIInput> txtVal;
-    CheckVal checkval;
-    CheckRet checkRet;
-    InputNumClose closeCallBack;
 
     using UIFrmBase::Show;
     void Show(const std::string& title, const std::string& val, const std::string& des, CheckVal checkIn,
               CheckRet checkret, InputNumClose callback);
     void sm_ok_click();
-    void sm_close_click();
     void hideDone() override;
 };
 
