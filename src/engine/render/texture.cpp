@@ -32,6 +32,33 @@ void Premultiply(std::uint8_t* rgba, std::size_t count) {
     }
 }
 
+// The next level of a mipmap chain: each pixel the mean of the two by two it stands for, the last
+// row or column repeated where a side is odd. Made here because the software renderer's own
+// generation costs many times more.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int w, int h, int bpp, int& outW,
+                                   int& outH) {
+    outW = std::max(1, w / 2);
+    outH = std::max(1, h / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) *
+                                  static_cast<std::size_t>(bpp));
+    auto at = [&](int x, int y) {
+        return src.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                   static_cast<std::size_t>(bpp);
+    };
+    std::uint8_t* d = out.data();
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *e = at(x1, y1);
+            for (int k = 0; k < bpp; ++k)
+                *d++ = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + e[k] + 2) / 4);
+        }
+    }
+    return out;
+}
+
 // A rectangle into the bound texture, which has been uploaded whole before.
 void UploadRect(Texture::Format f, int x, int y, int w, int h, const std::uint8_t* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -152,7 +179,21 @@ void Texture::UploadKept() {
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
     }
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+        // Premultiplied pixels average correctly, so the chain is made from what was uploaded.
+        const bool rgba = format_ == Format::RGBA8;
+        const int bpp = BytesPerPixel(format_);
+        std::vector<std::uint8_t> level = std::move(pixels_);
+        int w = width_, h = height_;
+        for (GLint n = 1; w > 1 || h > 1; ++n) {
+            int nw = 0, nh = 0;
+            level = HalfSize(level, w, h, bpp, nw, nh);
+            w = nw;
+            h = nh;
+            glTexImage2D(GL_TEXTURE_2D, n, rgba ? GL_RGBA8 : GL_R8, w, h, 0, rgba ? GL_RGBA : GL_RED,
+                         GL_UNSIGNED_BYTE, level.data());
+        }
+    }
     const GLint mag = linear ? GL_LINEAR : GL_NEAREST;
     const GLint min = mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
