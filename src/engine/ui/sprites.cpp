@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 #include <set>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/io/image.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kPadding = 2;  // pixels between packed pictures; the edge is repeated into it
 constexpr int kMinPageSize = 64;
+constexpr std::size_t kDecodeThreads = 4;
 
 struct Group {
     std::vector<std::shared_ptr<Texture>> pages;
@@ -163,8 +166,43 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
     }
 }
 
+// The decoded picture of a file, or none when it is too large for a page (drawn as a texture of its
+// own, so left undecoded) or cannot be read.
+struct Decoded {
+    std::optional<Image> image;
+    bool tooLarge = false;
+};
+
+Decoded DecodeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const auto size = Image::SizeOf(bytes); size && !FitsOnAPage(size->width, size->height)) {
+        return {std::nullopt, true};
+    }
+    return {Image::Decode(bytes), false};
+}
+
+// Decodes the files on a few threads: a group's pictures are independent, and decoding is most of
+// what loading a group costs.
+std::vector<Decoded> DecodeFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<Decoded> out(files.size());
+    const std::size_t threads = std::min<std::size_t>(
+        {kDecodeThreads, std::max(1u, std::thread::hardware_concurrency()), files.size()});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) out[i] = DecodeFile(files[i]);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+        work();
+    }
+    return out;
+}
+
 void LoadGroup(const std::string& group) {
-    std::vector<SpriteImage> images;
+    std::vector<std::string> names;
+    std::vector<std::filesystem::path> files;
     std::set<std::string> seen;
     for (const auto& root : Resources::Roots()) {
         std::error_code ec;
@@ -172,27 +210,27 @@ void LoadGroup(const std::string& group) {
         if (!std::filesystem::is_directory(dir, ec)) continue;
         for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
             if (e.path().extension() != ".png") continue;
-            const std::string name = e.path().stem().string();
+            std::string name = e.path().stem().string();
             if (!seen.insert(name).second) continue;  // the first root wins
-            std::ifstream in(e.path(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            // A picture too large for a page is left out unread; it is drawn as a texture of its own.
-            if (const auto size = Image::SizeOf(bytes); size && !FitsOnAPage(size->width, size->height)) {
-                continue;
-            }
-            auto decoded = Image::Decode(bytes);
-            if (!decoded) {
-                Log::Error("Sprites.LoadGroup: art/{}/{}.png cannot be decoded", group, name);
-                continue;
-            }
-            SpriteImage im;
-            im.name = name;
-            im.width = decoded->width;
-            im.height = decoded->height;
-            im.rgba = std::move(decoded->pixels);
-            im.border = BorderOf(group + "/" + name);
-            images.push_back(std::move(im));
+            names.push_back(std::move(name));
+            files.push_back(e.path());
         }
+    }
+    auto decoded = DecodeFiles(files);
+    std::vector<SpriteImage> images;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (decoded[i].tooLarge) continue;
+        if (!decoded[i].image) {
+            Log::Error("Sprites.LoadGroup: art/{}/{}.png cannot be decoded", group, names[i]);
+            continue;
+        }
+        SpriteImage im;
+        im.name = names[i];
+        im.width = decoded[i].image->width;
+        im.height = decoded[i].image->height;
+        im.rgba = std::move(decoded[i].image->pixels);
+        im.border = BorderOf(group + "/" + names[i]);
+        images.push_back(std::move(im));
     }
     Pack(group, std::move(images), Groups()[group]);
 }
