@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <tuple>
@@ -9,6 +11,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
+#include "engine/io/image.h"
+#include "engine/io/resources.h"
 #include "engine/render/physics.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
@@ -19,6 +23,8 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/utf8.h"
+#include "log_capture.h"
+#include "temp_folder.h"
 
 namespace eng {
 namespace {
@@ -449,6 +455,35 @@ TEST(Sprites, PagesAreAsLargeAsTheirPicturesNeed) {
     EXPECT_GE(first->height(), 4 * 500);
     EXPECT_GE(last->height(), 2 * 500);
     EXPECT_LT(last->height(), 3 * 500);
+}
+
+// A group read from its folder: every picture is there at its layout size, a damaged file is named
+// in one line and left out, and a picture larger than a page is left out without complaint.
+TEST(Sprites, GroupsLoadFromTheirFolder) {
+    test::TempFolder dir;
+    const auto folder = dir.path() / "art" / "disk";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& name, int w, int h) {
+        const Image picture{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 180)};
+        std::ofstream(folder / (name + ".png"), std::ios::binary) << *picture.EncodePng();
+    };
+    constexpr int kPictures = 9;  // more than one decoding thread takes
+    for (int i = 0; i < kPictures; ++i) write("p" + std::to_string(i), 10 + 2 * i, 12);
+    write("backdrop", Sprites::kPageSize + 8, 2);
+    std::ofstream(folder / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnot a picture";
+    Resources::ClearRoots();
+    Resources::AddRoot(dir.path());
+    test::LogCapture log;
+    for (int i = 0; i < kPictures; ++i) {
+        const SpriteInfo* s = Sprites::Find("disk/p" + std::to_string(i));
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(s->size, glm::vec2(5.0f + i, 6.0f)) << i;
+    }
+    EXPECT_EQ(Sprites::Find("disk/backdrop"), nullptr);
+    EXPECT_EQ(Sprites::Find("disk/broken"), nullptr);
+    EXPECT_EQ(log.Count("art/disk/broken.png cannot be decoded"), 1u);
+    EXPECT_EQ(log.Count("backdrop"), 0u);
+    Resources::ClearRoots();
 }
 
 TEST_F(UITest, ScrollViewDragsRestrictsAndResets) {
