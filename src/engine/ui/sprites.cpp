@@ -193,8 +193,8 @@ std::vector<Decoded> DecodeFiles(const std::vector<std::filesystem::path>& files
         for (std::size_t i = next++; i < files.size(); i = next++) out[i] = DecodeFile(files[i]);
     };
     {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
         work();
     }
     return out;
