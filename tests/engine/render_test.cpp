@@ -252,6 +252,24 @@ TEST_F(DrawTest, MipmappedTexturesShowTheirMeanWhenSmall) {
     EXPECT_LT(mid.b, 8);
 }
 
+// Uploading drops a texture's pixels, so once its display is closed it cannot be drawn again; those
+// who keep textures for the run ask before they reuse one.
+TEST_F(DrawTest, TexturesKnowWhetherTheyCanStillBeDrawn) {
+    auto t = Texture::Create(2, 2, Texture::Format::RGBA8, std::vector<std::uint8_t>(16, 255));
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->Drawable());  // the pixels are kept
+    t->Prepare();
+    EXPECT_TRUE(t->Drawable());  // on the open display
+    Display::Close();
+    EXPECT_FALSE(t->Drawable());
+    DisplayOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.offscreen = true;
+    ASSERT_TRUE(Display::Open(o));
+    EXPECT_FALSE(t->Drawable());  // a new display never had it
+}
+
 TEST_F(DrawTest, CaptureWritesAPictureThatLoadsBackAndResizeFollows) {
     Node* root = Node::Create("root");
     auto* cam = Node::Create("camera", root)->AddComponent<Camera>();

@@ -205,6 +205,10 @@ void Texture::UploadKept() {
     dirty_ = false;
 }
 
+bool Texture::Drawable() const {
+    return !pixels_.empty() || (id_ && context_ == gpu::Context());
+}
+
 void Texture::Prepare() {
     if (gpu::Context() == 0) return;
     if (context_ == gpu::Context() && id_ && !dirty_) return;

@@ -40,6 +40,9 @@ class Texture {
     // active unit as they were, so it may be called anywhere on the render thread, mid-draw too.
     // Set linear and mipmaps before: they are applied on upload.
     void Prepare();
+    // Whether it can still be drawn: its pixels are kept, or it was uploaded to the display that is
+    // open now. False after the display it went to was closed, since uploading drops the pixels.
+    [[nodiscard]] bool Drawable() const;
     bool linear = true;  // filtering
     bool mipmaps = false;
 

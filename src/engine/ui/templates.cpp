@@ -44,11 +44,12 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Textures() {
 }
 
 std::shared_ptr<Texture> TextureFile(const std::string& file) {
-    if (auto it = Textures().find(file); it != Textures().end()) return it->second;
+    // A texture whose display was closed lost its pixels with the upload; it is read again.
+    if (auto it = Textures().find(file); it != Textures().end() && it->second->Drawable()) return it->second;
     auto t = Texture::Load(file);
     if (!t) return nullptr;  // logged; tried again next time, in case the file comes
     t->Prepare();
-    Textures().emplace(file, t);
+    Textures()[file] = t;
     return t;
 }
 
