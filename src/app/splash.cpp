@@ -1,10 +1,22 @@
 #include "app/splash.h"
 
+#include <array>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/font.h"
 #include "engine/ui/root.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
+
+namespace {
+
+// The shared skin of every form, and the lobby's own backdrop pictures.
+constexpr std::array kSharedSpriteGroups{"skin", "lobby"};
+constexpr std::array kSharedFonts{"body", "title"};
+
+}  // namespace
 
 void Splash::Awake() {
     if (auto* root = eng::UIRoot::Get())
@@ -13,6 +25,19 @@ void Splash::Awake() {
 
 void Splash::Start() {
     StartTask(Play());
+    StartTask(Preload());
+}
+
+eng::Task Splash::Preload() {
+    // The splash's own first frame comes first; then one piece a frame, so that its logo keeps moving.
+    for (const char* font : kSharedFonts) {
+        co_await eng::NextFrame{};
+        (void)eng::Font::Get(font);
+    }
+    for (const char* group : kSharedSpriteGroups) {
+        co_await eng::NextFrame{};
+        eng::Sprites::Preload(group);
+    }
 }
 
 eng::Task Splash::Play() {

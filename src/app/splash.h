@@ -1,5 +1,7 @@
 #pragma once
 // The start scene: the lobby background with the game's logo, then the lobby scene in its place.
+// While it shows, the pictures and fonts that nearly every form draws are loaded, a piece a frame,
+// so that the first form opens without waiting for them.
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
@@ -18,5 +20,6 @@ class Splash : public eng::Component {
 
   private:
     eng::Task Play();
+    eng::Task Preload();
     eng::NodeRef view_;  // the splash's widgets under the UI root, owned by this scene
 };

@@ -32,6 +32,10 @@ TEST(Image, PngRoundTripsExactly) {
     EXPECT_EQ(back->width, 17);
     EXPECT_EQ(back->height, 9);
     EXPECT_EQ(back->pixels, img.pixels);
+    const auto size = Image::SizeOf(*png);  // from the header alone
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 17);
+    EXPECT_EQ(size->height, 9);
     EXPECT_FALSE((Image{2, 2, std::vector<std::uint8_t>(15)}.EncodePng()));
     EXPECT_FALSE(Image{}.EncodePng());
 }
@@ -55,12 +59,15 @@ TEST(Image, DecodesJpeg) {
     EXPECT_NEAR(img->pixels[0], 0xdc, 12);
     EXPECT_NEAR(img->pixels[1], 0x14, 12);
     EXPECT_EQ(img->pixels[3], 255);
+    EXPECT_EQ(Image::SizeOf(jpeg)->width, kW);
 }
 
 TEST(Image, RefusesWhatIsNoPicture) {
     const std::string png = *Gradient(8, 8).EncodePng();
     EXPECT_FALSE(Image::Decode(""));
     EXPECT_FALSE(Image::Decode("GIF89a...."));
+    EXPECT_FALSE(Image::SizeOf("GIF89a...."));
+    EXPECT_FALSE(Image::SizeOf(""));
     EXPECT_FALSE(Image::Decode(png.substr(0, png.size() / 2)));
     // A header that claims a huge picture is refused before any memory is taken.
     std::string huge = png;

@@ -17,6 +17,7 @@
 #include "engine/render/display.h"
 #include "engine/render/mesh.h"
 #include "engine/render/physics.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 namespace {
@@ -241,6 +242,64 @@ TEST_F(DrawTest, WidgetPassClipsBlendsAndDrawsPanelMeshes) {
     cam->RemovePassHook(hook);
     Draw();
     EXPECT_EQ(At(screen(50, 0)), glm::vec3(0, 0, 0));  // the camera's own pass skips it
+}
+
+// Drawn at an eighth of its size, a mipmapped texture shows the mean of its pixels: the smaller
+// levels exist, and they are averaged from premultiplied colour, so a clear pixel's colour never
+// bleeds in.
+TEST_F(DrawTest, MipmappedTexturesShowTheirMeanWhenSmall) {
+    Node* root = Node::Create("root");
+    Node* camNode = Node::Create("ui", root);
+    camNode->SetLocalPosition({0, 0, -50});
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->projection = Camera::Projection::Orthographic;
+    cam->orthographicSize = kHeight / 2.0f;
+    cam->background = {0, 0, 0, 1};
+    constexpr int kSide = 64;  // opaque red and clear blue, pixel by pixel
+    std::vector<std::uint8_t> checker;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const bool red = (i % kSide + i / kSide) % 2 == 0;
+        checker.insert(checker.end(),
+                       {static_cast<std::uint8_t>(red ? 255 : 0), 0, static_cast<std::uint8_t>(red ? 0 : 255),
+                        static_cast<std::uint8_t>(red ? 255 : 0)});
+    }
+    auto texture = Texture::Create(kSide, kSide, Texture::Format::RGBA8, std::move(checker));
+    ASSERT_TRUE(texture);
+    texture->mipmaps = true;
+    texture->Prepare();
+    constexpr float h = kSide / 16.0f;  // half the drawn side
+    const std::uint32_t white = 0xFFFFFFFFu;
+    const std::vector<UIVertex> quad{{{-h, -h, 0}, {0, 0}, white}, {{h, -h, 0}, {1, 0}, white},
+                                     {{h, h, 0}, {1, 1}, white},   {{-h, -h, 0}, {0, 0}, white},
+                                     {{h, h, 0}, {1, 1}, white},   {{-h, h, 0}, {0, 1}, white}};
+    cam->AddPassHook([&](RenderContext& ctx) {
+        UIBatch b;
+        b.texture = texture.get();
+        b.vertices = quad;
+        ctx.DrawUI(b);
+    });
+    Draw();
+    const glm::vec3 mid = At(glm::vec2(cam->WorldToScreen({0, 0, 0})));
+    EXPECT_NEAR(mid.r, 128, 12);
+    EXPECT_LT(mid.b, 8);
+}
+
+// Uploading drops a texture's pixels, so once its display is closed it cannot be drawn again; those
+// who keep textures for the run ask before they reuse one.
+TEST_F(DrawTest, TexturesKnowWhetherTheyCanStillBeDrawn) {
+    auto t = Texture::Create(2, 2, Texture::Format::RGBA8, std::vector<std::uint8_t>(16, 255));
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->Drawable());  // the pixels are kept
+    t->Prepare();
+    EXPECT_TRUE(t->Drawable());  // on the open display
+    Display::Close();
+    EXPECT_FALSE(t->Drawable());
+    DisplayOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.offscreen = true;
+    ASSERT_TRUE(Display::Open(o));
+    EXPECT_FALSE(t->Drawable());  // a new display never had it
 }
 
 TEST_F(DrawTest, CaptureWritesAPictureThatLoadsBackAndResizeFollows) {

@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include "engine/core/scene.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
+#include "engine/render/texture.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
 
 namespace eng {
@@ -126,6 +129,24 @@ TEST_F(TemplateTest, MissingChildrenAndHandlersAreNamedAndTheTreeStillLoads) {
     EXPECT_NE(e[0].find("UIFrmSample.lbTitle: no child frame/title"), std::string::npos) << e[0];
     EXPECT_NE(e[1].find("UIFrmSample.btnOK: no child frame/btnGone"), std::string::npos) << e[1];
     EXPECT_NE(e[2].find("button: UIButton.onClick: no handler sm_Gone_click"), std::string::npos) << e[2];
+}
+
+// Forms that show the same backdrop share one texture: it is decoded and uploaded once.
+TEST_F(TemplateTest, PicturesShownAsTexturesAreLoadedOnce) {
+    std::filesystem::create_directories(dir / "art");
+    Image picture{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+    std::ofstream(dir / "art" / "backdrop.png", std::ios::binary) << *picture.EncodePng();
+    Write("UIPrefabs/Backdrop", R"({
+        "name": "backdrop",
+        "components": [{"type": "UIPanel"}, {"type": "UITexture", "texture": "art/backdrop", "size": [8, 4]}]
+    })");
+    Node* a = UITemplate::Instantiate("UIPrefabs/Backdrop");
+    Node* b = UITemplate::Instantiate("UIPrefabs/Backdrop");
+    ASSERT_TRUE(a && b);
+    const auto& ta = a->GetComponent<UITexture>()->texture();
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(ta->width(), 4);
+    EXPECT_EQ(ta, b->GetComponent<UITexture>()->texture());
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
+#include "engine/io/image.h"
+#include "engine/io/resources.h"
 #include "engine/render/physics.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/font.h"
@@ -17,6 +23,8 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/utf8.h"
+#include "log_capture.h"
+#include "temp_folder.h"
 
 namespace eng {
 namespace {
@@ -397,6 +405,87 @@ TEST_F(UITest, PanelBatchesByTextureAndRebuildsOnlyOnChange) {
     p->Rebuild(1.5f);
     EXPECT_EQ(p->rebuildCount(), before + 1);
     EXPECT_EQ(Sprites::Find("test/a")->size, glm::vec2(4, 4));  // baked at twice layout size
+}
+
+// A page is only as large as its pictures need; each sprite's rectangle on it holds its own
+// picture, apart from the others and from the page's edge (the repeated edge pixels go there).
+TEST(Sprites, PagesAreAsLargeAsTheirPicturesNeed) {
+    auto picture = [](std::string name, int w, int h) {
+        return SpriteImage{
+            std::move(name), w,   h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255),
+            glm::vec4(0),    2.0f};
+    };
+    struct PixelRect {
+        float x0, y0, x1, y1;
+    };
+    auto pixels = [](const SpriteInfo& s) {
+        const float w = static_cast<float>(s.page->width()), h = static_cast<float>(s.page->height());
+        return PixelRect{s.uv.x * w, s.uv.y * h, s.uv.z * w, s.uv.w * h};
+    };
+    Sprites::AddGroup("few", {picture("a", 40, 30), picture("b", 20, 50), picture("c", 64, 8),
+                              picture("backdrop", Sprites::kPageSize, 16)});
+    ASSERT_EQ(Sprites::PageCount("few"), 1u);
+    EXPECT_EQ(Sprites::Find("few/backdrop"), nullptr);  // larger than a page: drawn as a texture
+    const auto& page = Sprites::Find("few/a")->page;
+    EXPECT_LE(page->width() * page->height(), 128 * 128);
+    std::vector<PixelRect> rects;
+    for (const auto& [name, w, h] : {std::tuple{"a", 40, 30}, {"b", 20, 50}, {"c", 64, 8}}) {
+        const SpriteInfo* s = Sprites::Find(std::string("few/") + name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->page, page);
+        const PixelRect r = pixels(*s);
+        EXPECT_FLOAT_EQ(r.x1 - r.x0, static_cast<float>(w)) << name;
+        EXPECT_FLOAT_EQ(r.y1 - r.y0, static_cast<float>(h)) << name;
+        EXPECT_GE(std::min(r.x0, r.y0), 1.0f) << name;
+        EXPECT_LE(r.x1, page->width() - 1.0f) << name;
+        EXPECT_LE(r.y1, page->height() - 1.0f) << name;
+        for (const PixelRect& o : rects) {
+            const bool apart = r.x1 + 1 < o.x0 || o.x1 + 1 < r.x0 || r.y1 + 1 < o.y0 || o.y1 + 1 < r.y0;
+            EXPECT_TRUE(apart) << name;
+        }
+        rects.push_back(r);
+    }
+    // More than a page holds: full pages, then one only as tall as what is left.
+    std::vector<SpriteImage> many;
+    for (int i = 0; i < 24; ++i) many.push_back(picture("p" + std::to_string(100 + i), 500, 500));
+    Sprites::AddGroup("many", std::move(many));
+    ASSERT_EQ(Sprites::PageCount("many"), 2u);
+    const auto& first = Sprites::Find("many/p100")->page;  // four rows of four
+    const auto& last = Sprites::Find("many/p123")->page;   // the two rows left
+    EXPECT_EQ(first->width(), Sprites::kPageSize);
+    EXPECT_EQ(last->width(), Sprites::kPageSize);
+    EXPECT_GE(first->height(), 4 * 500);
+    EXPECT_GE(last->height(), 2 * 500);
+    EXPECT_LT(last->height(), 3 * 500);
+}
+
+// A group read from its folder: every picture is there at its layout size, a damaged file is named
+// in one line and left out, and a picture larger than a page is left out without complaint.
+TEST(Sprites, GroupsLoadFromTheirFolder) {
+    test::TempFolder dir;
+    const auto folder = dir.path() / "art" / "disk";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& name, int w, int h) {
+        const Image picture{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 180)};
+        std::ofstream(folder / (name + ".png"), std::ios::binary) << *picture.EncodePng();
+    };
+    constexpr int kPictures = 9;  // more than one decoding thread takes
+    for (int i = 0; i < kPictures; ++i) write("p" + std::to_string(i), 10 + 2 * i, 12);
+    write("backdrop", Sprites::kPageSize + 8, 2);
+    std::ofstream(folder / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnot a picture";
+    Resources::ClearRoots();
+    Resources::AddRoot(dir.path());
+    test::LogCapture log;
+    for (int i = 0; i < kPictures; ++i) {
+        const SpriteInfo* s = Sprites::Find("disk/p" + std::to_string(i));
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(s->size, glm::vec2(5.0f + i, 6.0f)) << i;
+    }
+    EXPECT_EQ(Sprites::Find("disk/backdrop"), nullptr);
+    EXPECT_EQ(Sprites::Find("disk/broken"), nullptr);
+    EXPECT_EQ(log.Count("art/disk/broken.png cannot be decoded"), 1u);
+    EXPECT_EQ(log.Count("backdrop"), 0u);
+    Resources::ClearRoots();
 }
 
 TEST_F(UITest, ScrollViewDragsRestrictsAndResets) {

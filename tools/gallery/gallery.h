@@ -25,6 +25,16 @@ struct GalleryRegistration {
     }
 };
 
+// Work done once, after the start-up and before the first entry is timed, for what the gallery's own
+// stages draw behind the forms: a player meets those forms over a screen that is loaded already.
+std::vector<std::function<void()>>& GalleryPreparations();
+
+struct GalleryPreparation {
+    explicit GalleryPreparation(std::function<void()> prepare) {
+        GalleryPreparations().push_back(std::move(prepare));
+    }
+};
+
 #define GALLERY_ENTRY(Name)                                                                        \
     static void GalleryShow_##Name();                                                              \
     [[maybe_unused]] static const GalleryRegistration kGallery_##Name(#Name, &GalleryShow_##Name); \

@@ -21,6 +21,11 @@ std::vector<GalleryEntry>& GalleryEntries() {
     return entries;
 }
 
+std::vector<std::function<void()>>& GalleryPreparations() {
+    static std::vector<std::function<void()>> preparations;
+    return preparations;
+}
+
 namespace {
 
 constexpr float kStartSeconds = 6.0f;
@@ -76,6 +81,11 @@ int main(int argc, char** argv) {
     // on its own clock; let it come to rest first, or its forms would pop up over the first entries.
     const int startFrames = static_cast<int>(kStartSeconds / eng::Loop::kFrameSeconds);
     for (int i = 0; i < startFrames; ++i) Client::Frame(false);
+    // A player sees the start-up drawn, frame by frame; draw its last frame too, so that the first
+    // entry is not charged with the display's own first frame and the pictures loaded before it.
+    for (const auto& prepare : GalleryPreparations()) prepare();
+    Client::Frame(true);
+    glFinish();
     int written = 0, failed = 0;
     for (const auto& entry : GalleryEntries()) {
         if (!only.empty() && entry.name != only) continue;

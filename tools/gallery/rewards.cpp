@@ -21,6 +21,7 @@
 #include "hall_features/treasure_box/bao_xiang_icon.h"
 #include "hall_features/treasure_box/bao_xiang_manager.h"
 #include "hall_features/treasure_box/ui_frm_bao_xiang.h"
+#include "table_hud/hud_self.h"
 #include "tools/gallery/gallery.h"
 #include "ui/dialogs/ui_frm_bg.h"
 #include "ui/lobby/ui_manage.h"
@@ -51,9 +52,11 @@ UIManage& Fresh() {
     return *m;
 }
 
-// A player in the middle room with the box of that room loaded.
+// A player in the middle room with the box of that room loaded. The box's icon keeps to the table
+// HUD's screen corner, so the HUD's types come first.
 BaoXiangManager& BoxState(int done, int need, bool overLimit = false) {
     Fresh();
+    RegisterTableHudTypes();
     RoomType room;
     room.RoomIndex = 2;
     Room::RoomList = {room};

@@ -71,6 +71,9 @@ void SeatPlayers() {
     }
 }
 
+// The felt stands in for the table the HUD is drawn over, which the game has loaded long before.
+[[maybe_unused]] const GalleryPreparation kFelt([] { eng::Sprites::Preload("table"); });
+
 // A fresh stage: the felt, then the named HUD templates on it. Returns the stage.
 eng::Node* Stage(std::initializer_list<const char*> templates) {
     UIManage::Create();

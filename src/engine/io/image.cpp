@@ -38,6 +38,19 @@ std::optional<Image> Image::Decode(std::string_view bytes) {
     return image;
 }
 
+std::optional<Image::Size> Image::SizeOf(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    Size s;
+    int channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                               &s.width, &s.height, &channels)) {
+        return std::nullopt;
+    }
+    return s;
+}
+
 std::optional<std::string> Image::EncodePng() const {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels) {

@@ -21,6 +21,13 @@ struct Image {
 
     // The picture of a PNG or JPEG file's bytes; none when they are neither, damaged or too large.
     [[nodiscard]] static std::optional<Image> Decode(std::string_view bytes);
+    // The width and height a PNG or JPEG file declares, read from its header without decoding it;
+    // none when the bytes are neither.
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    [[nodiscard]] static std::optional<Size> SizeOf(std::string_view bytes);
     // The PNG file of the picture; none for an empty or inconsistent picture.
     [[nodiscard]] std::optional<std::string> EncodePng() const;
 };

@@ -18,28 +18,55 @@ int BytesPerPixel(Texture::Format f) {
 }
 
 // Blending works on premultiplied colour, so that filtering never bleeds the colour of clear
-// pixels into the edges of what is drawn.
-std::vector<std::uint8_t> Premultiplied(const std::uint8_t* pixels, std::size_t count) {
-    std::vector<std::uint8_t> out(pixels, pixels + count * 4);
-    for (std::size_t i = 0; i < count * 4; i += 4) {
-        const unsigned a = out[i + 3];
-        for (std::size_t c = 0; c < 3; ++c)
-            out[i + c] = static_cast<std::uint8_t>((out[i + c] * a + 127) / 255);
+// pixels into the edges of what is drawn. Most pixels of art are either clear or opaque, and those
+// need no arithmetic.
+void Premultiply(std::uint8_t* rgba, std::size_t count) {
+    for (std::uint8_t* p = rgba; p != rgba + count * 4; p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        for (std::size_t c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127) / 255);
+    }
+}
+
+// The next level of a mipmap chain: each pixel the mean of the two by two it stands for, the last
+// row or column repeated where a side is odd. Made here because the software renderer's own
+// generation costs many times more.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int w, int h, int bpp, int& outW,
+                                   int& outH) {
+    outW = std::max(1, w / 2);
+    outH = std::max(1, h / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) *
+                                  static_cast<std::size_t>(bpp));
+    auto at = [&](int x, int y) {
+        return src.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                   static_cast<std::size_t>(bpp);
+    };
+    std::uint8_t* d = out.data();
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *e = at(x1, y1);
+            for (int k = 0; k < bpp; ++k)
+                *d++ = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + e[k] + 2) / 4);
+        }
     }
     return out;
 }
 
-void Upload(Texture::Format f, int x, int y, int w, int h, const std::uint8_t* pixels, bool whole) {
+// A rectangle into the bound texture, which has been uploaded whole before.
+void UploadRect(Texture::Format f, int x, int y, int w, int h, const std::uint8_t* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (f == Texture::Format::RGBA8) {
-        const auto pm = Premultiplied(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        if (whole) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
-        } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
-        }
-    } else if (whole) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        std::vector<std::uint8_t> pm(pixels, pixels + count * 4);
+        Premultiply(pm.data(), count);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels);
     }
@@ -63,6 +90,20 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Format format, c
     return t;
 }
 
+std::shared_ptr<Texture> Texture::Create(int width, int height, Format format,
+                                         std::vector<std::uint8_t> pixels) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                          static_cast<std::size_t>(BytesPerPixel(format));
+    if (pixels.size() != n) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->format_ = format;
+    t->pixels_ = std::move(pixels);
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -80,12 +121,14 @@ std::shared_ptr<Texture> Texture::FromEncoded(const std::uint8_t* data, std::siz
         Log::Error("Texture.FromEncoded: {}: no data", what);
         return nullptr;
     }
-    const auto image = Image::Decode(std::string_view(reinterpret_cast<const char*>(data), size));
+    auto image = Image::Decode(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!image) {
         Log::Error("Texture.FromEncoded: {}: not a picture this client reads", what);
         return nullptr;
     }
-    return Create(image->width, image->height, Format::RGBA8, image->pixels.data());
+    const int w = image->width;
+    const int h = image->height;
+    return Create(w, h, Format::RGBA8, std::move(image->pixels));
 }
 
 Texture::~Texture() {
@@ -109,7 +152,7 @@ void Texture::Update(int x, int y, int w, int h, const std::uint8_t* pixels) {
     if (id_ && context_ == gpu::Context()) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, id_);
-        Upload(format_, x, y, w, h, pixels, false);
+        UploadRect(format_, x, y, w, h, pixels);
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     }
 }
@@ -123,19 +166,60 @@ void Texture::Bind(int unit) {
     }
     if (!id_) glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
-    if (dirty_ && !pixels_.empty()) {
-        Upload(format_, 0, 0, width_, height_, pixels_.data(), true);
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-        const GLint mag = linear ? GL_LINEAR : GL_NEAREST;
-        const GLint min = mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        pixels_.clear();
-        pixels_.shrink_to_fit();
-        dirty_ = false;
+    if (dirty_ && !pixels_.empty()) UploadKept();
+}
+
+void Texture::UploadKept() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The kept pixels go once uploaded, so they are premultiplied where they lie.
+    if (format_ == Format::RGBA8) {
+        Premultiply(pixels_.data(), pixels_.size() / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
     }
+    if (mipmaps) {
+        // Premultiplied pixels average correctly, so the chain is made from what was uploaded.
+        const bool rgba = format_ == Format::RGBA8;
+        const int bpp = BytesPerPixel(format_);
+        std::vector<std::uint8_t> level = std::move(pixels_);
+        int w = width_, h = height_;
+        for (GLint n = 1; w > 1 || h > 1; ++n) {
+            int nw = 0, nh = 0;
+            level = HalfSize(level, w, h, bpp, nw, nh);
+            w = nw;
+            h = nh;
+            glTexImage2D(GL_TEXTURE_2D, n, rgba ? GL_RGBA8 : GL_R8, w, h, 0, rgba ? GL_RGBA : GL_RED,
+                         GL_UNSIGNED_BYTE, level.data());
+        }
+    }
+    const GLint mag = linear ? GL_LINEAR : GL_NEAREST;
+    const GLint min = mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    dirty_ = false;
+}
+
+bool Texture::Drawable() const {
+    return !pixels_.empty() || (id_ && context_ == gpu::Context());
+}
+
+void Texture::Prepare() {
+    if (gpu::Context() == 0) return;
+    if (context_ == gpu::Context() && id_ && !dirty_) return;
+    GLint unit = 0;
+    GLint bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    Bind(0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glActiveTexture(static_cast<GLenum>(unit));
 }
 
 }  // namespace eng

@@ -15,6 +15,10 @@ class Texture {
     // Pixels are rows from the top, tightly packed, with straight (not premultiplied) alpha; the
     // drawing premultiplies them on upload.
     static std::shared_ptr<Texture> Create(int width, int height, Format format, const std::uint8_t* pixels);
+    // The same, taking the pixels over instead of copying them; null when their count is not
+    // width * height of the format.
+    static std::shared_ptr<Texture> Create(int width, int height, Format format,
+                                           std::vector<std::uint8_t> pixels);
     // Decodes a PNG or JPEG file; null with one logged line naming the file when it cannot.
     static std::shared_ptr<Texture> Load(const std::string& path);
     static std::shared_ptr<Texture> FromEncoded(const std::uint8_t* data, std::size_t size,
@@ -31,11 +35,21 @@ class Texture {
     // Binds to the given unit, uploading first when needed (again after the display was reopened,
     // while the pixels are still kept). Render thread only.
     void Bind(int unit);
+    // Uploads now, when a display exists and the texture is not up to date there, so that the cost
+    // falls on loading rather than on the first frame that draws it. Leaves the bound texture and
+    // active unit as they were, so it may be called anywhere on the render thread, mid-draw too.
+    // Set linear and mipmaps before: they are applied on upload.
+    void Prepare();
+    // Whether it can still be drawn: its pixels are kept, or it was uploaded to the display that is
+    // open now. False after the display it went to was closed, since uploading drops the pixels.
+    [[nodiscard]] bool Drawable() const;
     bool linear = true;  // filtering
     bool mipmaps = false;
 
   private:
     Texture() = default;
+    // Uploads the kept pixels to the texture bound now and drops them.
+    void UploadKept();
     int width_ = 0, height_ = 0;
     Format format_ = Format::RGBA8;
     std::vector<std::uint8_t> pixels_;  // kept until uploaded

@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 #include <set>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/io/image.h"
@@ -20,6 +22,8 @@ namespace eng {
 namespace {
 
 constexpr int kPadding = 2;  // pixels between packed pictures; the edge is repeated into it
+constexpr int kMinPageSize = 64;
+constexpr std::size_t kDecodeThreads = 4;
 
 struct Group {
     std::vector<std::shared_ptr<Texture>> pages;
@@ -57,60 +61,95 @@ glm::vec4 BorderOf(const std::string& fullName) {
     return r;
 }
 
+// The width of a group's pages: the narrowest power of two that holds its widest picture and whose
+// square could hold all of them, so that a group of a few small pictures does not fill, copy and
+// upload a whole page of nothing.
+int PageWidth(const std::vector<SpriteImage>& images) {
+    std::size_t area = 0;
+    int widest = 0;
+    for (const SpriteImage& im : images) {
+        area +=
+            static_cast<std::size_t>(im.width + kPadding) * static_cast<std::size_t>(im.height + kPadding);
+        widest = std::max(widest, im.width + 2 * kPadding);
+    }
+    int side = kMinPageSize;
+    while (side < Sprites::kPageSize &&
+           (side < widest || static_cast<std::size_t>(side) * static_cast<std::size_t>(side) < area)) {
+        side *= 2;
+    }
+    return side;
+}
+
+bool FitsOnAPage(int width, int height) {
+    return width + 2 * kPadding <= Sprites::kPageSize && height + 2 * kPadding <= Sprites::kPageSize;
+}
+
 // Shelf packing: tallest first, left to right, a new shelf when a row is full, a new page when the
-// page is.
+// page is. Each page is as tall as its shelves.
 void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& g) {
+    std::erase_if(images, [&](const SpriteImage& im) {
+        if (im.width <= 0 || im.height <= 0 ||
+            im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
+            Log::Error("Sprites.Pack: {}/{} has a bad size {}x{}", groupName, im.name, im.width, im.height);
+            return true;
+        }
+        // Pictures larger than a page (full-screen backgrounds) are drawn as textures, not sprites.
+        return !FitsOnAPage(im.width, im.height);
+    });
     std::sort(images.begin(), images.end(), [](const SpriteImage& a, const SpriteImage& b) {
         return a.height != b.height ? a.height > b.height : a.name < b.name;
     });
-    const int size = Sprites::kPageSize;
-    std::vector<std::vector<std::uint8_t>> pages;
+    const int width = PageWidth(images);
+    const int maxHeight = Sprites::kPageSize;
     struct Placed {
         std::size_t image;
         int page, x, y;
     };
     std::vector<Placed> placed;
+    std::vector<int> heights;  // of each page, padding below the last shelf included
     int x = kPadding, y = kPadding, shelf = 0;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const SpriteImage& im = images[i];
-        if (im.width <= 0 || im.height <= 0 ||
-            im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
-            Log::Error("Sprites.Pack: {}/{} has a bad size {}x{}", groupName, im.name, im.width, im.height);
-            continue;
-        }
-        // Pictures larger than a page (full-screen backgrounds) are drawn as textures, not sprites.
-        if (im.width + 2 * kPadding > size || im.height + 2 * kPadding > size) continue;
-        if (pages.empty()) pages.emplace_back(static_cast<std::size_t>(size) * size * 4, 0);
-        if (x + im.width + kPadding > size) {
+        if (heights.empty()) heights.push_back(0);
+        if (x + im.width + kPadding > width) {
             x = kPadding;
             y += shelf + kPadding;
             shelf = 0;
         }
-        if (y + im.height + kPadding > size) {
-            pages.emplace_back(static_cast<std::size_t>(size) * size * 4, 0);
+        if (y + im.height + kPadding > maxHeight) {
+            heights.push_back(0);
             x = y = kPadding;
             shelf = 0;
         }
-        placed.push_back({i, static_cast<int>(pages.size()) - 1, x, y});
-        auto& px = pages.back();
+        placed.push_back({i, static_cast<int>(heights.size()) - 1, x, y});
+        heights.back() = std::max(heights.back(), y + im.height + kPadding);
+        x += im.width + kPadding;
+        shelf = std::max(shelf, im.height);
+    }
+    std::vector<std::vector<std::uint8_t>> pages;
+    pages.reserve(heights.size());
+    for (int h : heights)
+        pages.emplace_back(static_cast<std::size_t>(width) * static_cast<std::size_t>(h) * 4, 0);
+    for (const Placed& p : placed) {
+        const SpriteImage& im = images[p.image];
+        auto& px = pages[static_cast<std::size_t>(p.page)];
         // Copy with the edge pixels repeated one pixel outwards, so that filtering never mixes in a
         // neighbour.
         for (int yy = -1; yy <= im.height; ++yy) {
             const int sy = std::clamp(yy, 0, im.height - 1);
-            for (int xx = -1; xx <= im.width; ++xx) {
-                const int sx = std::clamp(xx, 0, im.width - 1);
-                const std::size_t d = (static_cast<std::size_t>(y + yy) * size + (x + xx)) * 4;
-                const std::size_t s = (static_cast<std::size_t>(sy) * im.width + sx) * 4;
-                std::copy_n(im.rgba.data() + s, 4, px.data() + d);
-            }
+            std::uint8_t* row = px.data() + (static_cast<std::size_t>(p.y + yy) * width + p.x) * 4;
+            const std::uint8_t* src = im.rgba.data() + static_cast<std::size_t>(sy) * im.width * 4;
+            std::copy_n(src, 4, row - 4);
+            std::copy_n(src, static_cast<std::size_t>(im.width) * 4, row);
+            std::copy_n(src + static_cast<std::size_t>(im.width - 1) * 4, 4,
+                        row + static_cast<std::size_t>(im.width) * 4);
         }
-        x += im.width + kPadding;
-        shelf = std::max(shelf, im.height);
     }
     g.pages.clear();
     g.sprites.clear();
-    for (auto& p : pages) {
-        auto t = Texture::Create(size, size, Texture::Format::RGBA8, p.data());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        auto t = Texture::Create(width, heights[i], Texture::Format::RGBA8, std::move(pages[i]));
+        if (t) t->Prepare();
         g.pages.push_back(std::move(t));
     }
     for (const Placed& p : placed) {
@@ -118,16 +157,52 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
         SpriteInfo s;
         s.name = groupName + "/" + im.name;
         s.page = g.pages[static_cast<std::size_t>(p.page)];
-        const float fs = static_cast<float>(size);
-        s.uv = {p.x / fs, p.y / fs, (p.x + im.width) / fs, (p.y + im.height) / fs};
+        const float fw = static_cast<float>(width);
+        const float fh = static_cast<float>(heights[static_cast<std::size_t>(p.page)]);
+        s.uv = {p.x / fw, p.y / fh, (p.x + im.width) / fw, (p.y + im.height) / fh};
         s.size = {im.width / im.pixelsPerUnit, im.height / im.pixelsPerUnit};
         s.border = im.border;
         g.sprites.emplace(im.name, std::move(s));
     }
 }
 
+// The decoded picture of a file, or none when it is too large for a page (drawn as a texture of its
+// own, so left undecoded) or cannot be read.
+struct Decoded {
+    std::optional<Image> image;
+    bool tooLarge = false;
+};
+
+Decoded DecodeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const auto size = Image::SizeOf(bytes); size && !FitsOnAPage(size->width, size->height)) {
+        return {std::nullopt, true};
+    }
+    return {Image::Decode(bytes), false};
+}
+
+// Decodes the files on a few threads: a group's pictures are independent, and decoding is most of
+// what loading a group costs.
+std::vector<Decoded> DecodeFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<Decoded> out(files.size());
+    const std::size_t threads = std::min<std::size_t>(
+        {kDecodeThreads, std::max(1u, std::thread::hardware_concurrency()), files.size()});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) out[i] = DecodeFile(files[i]);
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+        work();
+    }
+    return out;
+}
+
 void LoadGroup(const std::string& group) {
-    std::vector<SpriteImage> images;
+    std::vector<std::string> names;
+    std::vector<std::filesystem::path> files;
     std::set<std::string> seen;
     for (const auto& root : Resources::Roots()) {
         std::error_code ec;
@@ -135,23 +210,27 @@ void LoadGroup(const std::string& group) {
         if (!std::filesystem::is_directory(dir, ec)) continue;
         for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
             if (e.path().extension() != ".png") continue;
-            const std::string name = e.path().stem().string();
+            std::string name = e.path().stem().string();
             if (!seen.insert(name).second) continue;  // the first root wins
-            std::ifstream in(e.path(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            auto decoded = Image::Decode(bytes);
-            if (!decoded) {
-                Log::Error("Sprites.LoadGroup: art/{}/{}.png cannot be decoded", group, name);
-                continue;
-            }
-            SpriteImage im;
-            im.name = name;
-            im.width = decoded->width;
-            im.height = decoded->height;
-            im.rgba = std::move(decoded->pixels);
-            im.border = BorderOf(group + "/" + name);
-            images.push_back(std::move(im));
+            names.push_back(std::move(name));
+            files.push_back(e.path());
         }
+    }
+    auto decoded = DecodeFiles(files);
+    std::vector<SpriteImage> images;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (decoded[i].tooLarge) continue;
+        if (!decoded[i].image) {
+            Log::Error("Sprites.LoadGroup: art/{}/{}.png cannot be decoded", group, names[i]);
+            continue;
+        }
+        SpriteImage im;
+        im.name = names[i];
+        im.width = decoded[i].image->width;
+        im.height = decoded[i].image->height;
+        im.rgba = std::move(decoded[i].image->pixels);
+        im.border = BorderOf(group + "/" + names[i]);
+        images.push_back(std::move(im));
     }
     Pack(group, std::move(images), Groups()[group]);
 }
@@ -169,6 +248,10 @@ const SpriteInfo* Sprites::Find(std::string_view fullName) {
     }
     auto s = it->second.sprites.find(fullName.substr(slash + 1));
     return s == it->second.sprites.end() ? nullptr : &s->second;
+}
+
+void Sprites::Preload(std::string_view group) {
+    if (Groups().find(group) == Groups().end()) LoadGroup(std::string(group));
 }
 
 void Sprites::AddGroup(const std::string& group, std::vector<SpriteImage> images) {

@@ -4,8 +4,9 @@
 // A sprite "skin/button_red" is the picture "art/skin/button_red.png" from the resources, baked at
 // twice its layout size; its nine-slice border (layout units, left top right bottom) comes from the
 // resource "art/sprites". The first lookup of a group loads and packs every picture of that group
-// into as few pages as fit, so that a form's sprites batch into few draw calls. Groups stay loaded
-// for the rest of the run. A missing sprite logs one line and draws nothing.
+// into as few pages as fit, so that a form's sprites batch into few draw calls; a page is only as
+// large as its pictures need, and goes to the display as soon as it is packed, when one exists.
+// Groups stay loaded for the rest of the run. A missing sprite logs one line and draws nothing.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -45,13 +46,16 @@ class Sprites {
   public:
     // The sprite "group/name"; loads the group on first use. Null when there is no such sprite.
     [[nodiscard]] static const SpriteInfo* Find(std::string_view fullName);
+    // Loads the group now, unless it is loaded already, so that its first use costs nothing; a
+    // group without pictures loads as empty.
+    static void Preload(std::string_view group);
     // Packs pictures into a group, replacing what the group held; for generated art and tests.
     static void AddGroup(const std::string& group, std::vector<SpriteImage> images);
     // The number of atlas pages the group uses (0 when not loaded).
     [[nodiscard]] static std::size_t PageCount(std::string_view group);
     // Forgets every group, for tests.
     static void Clear();
-    static constexpr int kPageSize = 2048;
+    static constexpr int kPageSize = 2048;  // the largest page side
 };
 
 class UISprite : public UIWidget {

@@ -37,6 +37,23 @@ std::map<std::string, json, std::less<>>& Cache() {
     return c;
 }
 
+// The pictures that templates show as textures, by file: several forms show the same backdrop, and
+// it is decoded and uploaded once.
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Textures() {
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> t;
+    return t;
+}
+
+std::shared_ptr<Texture> TextureFile(const std::string& file) {
+    // A texture whose display was closed lost its pixels with the upload; it is read again.
+    if (auto it = Textures().find(file); it != Textures().end() && it->second->Drawable()) return it->second;
+    auto t = Texture::Load(file);
+    if (!t) return nullptr;  // logged; tried again next time, in case the file comes
+    t->Prepare();
+    Textures()[file] = t;
+    return t;
+}
+
 std::vector<UITypes::Entry>& Types() {
     static std::vector<UITypes::Entry> t;
     return t;
@@ -474,7 +491,7 @@ void RegisterBuiltins() {
         if (!path.empty()) {
             auto file = Resources::Find(path, {".png", ".jpg"});
             if (!file) throw std::runtime_error(f.Where() + ".texture: no picture " + path);
-            t.SetTexture(Texture::Load(file->string()));
+            t.SetTexture(TextureFile(file->string()));
         }
         glm::vec4 uv = t.uvRect();
         f("uvRect", uv);
@@ -803,6 +820,7 @@ const std::vector<std::string>& UITemplate::LastErrors() {
 
 void UITemplate::ClearCache() {
     Cache().clear();
+    Textures().clear();
 }
 
 }  // namespace eng

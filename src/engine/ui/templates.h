@@ -12,7 +12,8 @@
 // A template that cannot be read (bad JSON, unknown type, wrong field type, an include that is
 // missing or includes itself) gives one logged line naming the file and the fault, and nothing is
 // created. A child reference or handler that does not resolve is logged by name and left empty; the
-// tree is still made. Loaded files are cached for the rest of the run.
+// tree is still made. Loaded files, and the pictures they show as textures, are cached for the rest
+// of the run.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
