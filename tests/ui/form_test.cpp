@@ -176,6 +176,12 @@ TEST_F(TipsTest, DotsAndSpinnerStepEveryTenthOfASecond) {
     EXPECT_EQ(texts[0], "加载中.");
     EXPECT_EQ(texts[5], "加载中......");
     EXPECT_EQ(texts[6], "加载中.");
+
+    // A text that ends in an ellipsis of its own trails only the animated dots.
+    t->Show("正在加载牌桌…");
+    Frames(3);
+    EXPECT_EQ(t->txtMsg->text().rfind("正在加载牌桌.", 0), 0u) << t->txtMsg->text();
+    EXPECT_EQ(UIFrmTips::WithoutEllipsis("请稍候..."), "请稍候");
 }
 
 }  // namespace

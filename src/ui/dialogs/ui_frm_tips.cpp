@@ -17,6 +17,19 @@ void RegisterForm_UIFrmTips() {
         });
 }
 
+std::string UIFrmTips::WithoutEllipsis(std::string txt) {
+    static constexpr std::string_view kEllipsis = "\u2026";
+    for (;;) {
+        if (txt.ends_with(kEllipsis)) {
+            txt.resize(txt.size() - kEllipsis.size());
+        } else if (txt.ends_with('.')) {
+            txt.pop_back();
+        } else {
+            return txt;
+        }
+    }
+}
+
 void UIFrmTips::Init() {
     UIFrmBase::Init();
     if (auto b = box.lock()) {
@@ -29,7 +42,7 @@ void UIFrmTips::Init() {
 
 void UIFrmTips::Show(const std::string& txt, float time, bool isdown) {
     if (auto r = rootPos.lock()) r->SetLocalPosition(glm::vec3(0.0f, isdown ? -kLoweredBy : 0.0f, 0.0f));
-    txtVal = txt;
+    txtVal = WithoutEllipsis(txt);
     if (txtMsg) txtMsg->SetText(txt);
     dotVal = 1;
     rotateVal = 360;

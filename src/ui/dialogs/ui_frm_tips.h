@@ -43,6 +43,9 @@ class UIFrmTips : public UIFrmBase {
     void Show(const std::string& txt, float time, bool isdown);
     // In count-down mode the remaining seconds follow the text.
     void Show(const std::string& txt, float time, bool isdown, bool isDaojishi);
+    // The text the dots follow: an ellipsis or dots it already ends with give way to the
+    // animated ones, which would otherwise trail a second ellipsis.
+    [[nodiscard]] static std::string WithoutEllipsis(std::string txt);
     void Hide() override;
     void Init() override;
     void Update() override;
