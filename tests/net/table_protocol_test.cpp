@@ -192,6 +192,17 @@ TEST_F(NetTable, SettlementMapsEachSeatAndPlaysOneCallPerWinner) {
     }
 }
 
+TEST_F(NetTable, AHuResultReachesTheTableOnlyWhenTheLocalPlayerWon) {
+    auto hu = [](std::uint8_t winner) {
+        Body b;
+        b.u8(winner).i32(500).i32(2).i32(0).zeros(3).i64(0).i64(0).i64(0).i32(3).u8(2).u8(0).u8(2);
+        return b;
+    };
+    Table(48, hu(2));  // server seat 2 is another player
+    Table(48, hu(1));
+    EXPECT_EQ(table_.calls, std::vector<std::string>{"hu 3"});
+}
+
 TEST_F(NetTable, EndOfHandCommandLeavesOrShowsTheButtons) {
     Table(100, Body().u8(1));
     EXPECT_EQ(table_.desk.rec4_100Cmd, 1);

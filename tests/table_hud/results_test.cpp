@@ -18,21 +18,6 @@ class ResultsTest : public ::testing::Test {
     void SetUp() override { test::UseKeyTexts(); }
 };
 
-// A body written field by field, little-endian as the messages are.
-struct Body {
-    std::vector<std::uint8_t> bytes;
-    Body& u8(std::uint8_t v) {
-        bytes.push_back(v);
-        return *this;
-    }
-    Body& i32(std::int32_t v) { return le(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)), 4); }
-    Body& i64(std::int64_t v) { return le(static_cast<std::uint64_t>(v), 8); }
-    Body& le(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-};
-
 TEST_F(ResultsTest, HuRecordNamesTheHandFromItsOwnBits) {
     struct Case {
         const char* what;
@@ -113,28 +98,6 @@ TEST_F(ResultsTest, TheSameBitMeansDifferentHandsInTheTwoRecords) {
     EXPECT_EQ(sf2.huname[1], Strings{"MingSiGuiYi"});
 }
 
-TEST_F(ResultsTest, HuMessageIsDroppedUnlessTheLocalPlayerWon) {
-    Desk::ResetForTest();
-    Desk::InitDeskPlayer();
-    Desk::Me().SetSiteid(1);
-    Desk::Me().Enable = true;
-    auto body = [](std::uint8_t winner) {
-        Body b;
-        b.u8(winner).i32(500).i32(2).i32(0).u8(0).u8(0).u8(0);
-        b.i64(GameHuRet::HFO_PPH).i64(GameHuRet::ZIMO).i64(0).i32(3).u8(2).u8(0).u8(2);
-        return b.bytes;
-    };
-    auto mine = DecodeHuRet(body(1), "me", 2);
-    ASSERT_TRUE(mine);
-    EXPECT_EQ(mine->userNames[0], "me");
-    EXPECT_EQ(mine->defen, 500 * 2 * 3 * 2 * 2);
-    EXPECT_EQ(mine->huway, GameHuRet::kSelfDrawn);
-    EXPECT_FALSE(DecodeHuRet(body(2), "me", 2));
-    auto cut = body(1);
-    cut.pop_back();
-    EXPECT_FALSE(DecodeHuRet(cut, "me", 2));
-}
-
 TEST_F(ResultsTest, SettlementNamesInTestOrderAndPicksTheLastVoice) {
     SuanfenRet sf;
     sf.fengdinglevel = 64;
@@ -162,48 +125,6 @@ TEST_F(ResultsTest, SettlementNamesInTestOrderAndPicksTheLastVoice) {
     EXPECT_TRUE(none.ani0[2].empty());
     EXPECT_EQ(none.Allfanshu[2], 0);
     EXPECT_TRUE(none.isfengding[2]);  // a product of 1 reaches a cap of 1
-}
-
-// One settlement entry for server seat k.
-void Entry(Body& b, std::int64_t hu, std::int64_t h0, std::int64_t h1, std::uint8_t shown, std::int64_t total,
-           std::uint8_t discarder) {
-    b.u8(0).u8(1).i64(-20).i64(8).i64(hu).u8(0).i64(h0).i64(h1).i64(0).u8(shown).i64(total).i64(0);
-    b.u8(10).u8(discarder).u8(0).u8(1).le(0, 5);
-}
-
-TEST_F(ResultsTest, SettlementDecoderFillsSeatsByIndexAndCollectsVoices) {
-    auto body = [](std::uint8_t first) {
-        Body b;
-        b.u8(first).u8(0).i32(100).i32(3).i32(1).i32(64).i32(0).u8(0).u8(0).u8(0).u8(3);
-        Entry(b, 300, SuanfenRet::HFO_PPH, SuanfenRet::DIANPAO, 0, 420, 2);  // server seat 0 wins
-        Entry(b, 0, 0, 0, 3, -50, 10);
-        Entry(b, -300, 0, 0, 1, -370, 10);
-        return b.bytes;
-    };
-    SettlementContext ctx;
-    ctx.seatOf = [](std::uint8_t site) { return static_cast<std::uint8_t>((site + 2) % 3); };  // I am seat 1
-    ctx.nick = [](std::uint8_t seat) { return "p" + std::to_string(seat); };
-    ctx.coin = [](std::uint8_t seat) { return seat == 1 ? std::int64_t{100} : std::int64_t{5000}; };
-    ctx.roomMinimum = 1000;
-    auto d = DecodeSettlement(body(0), ctx);
-    ASSERT_TRUE(d);
-    const SuanfenRet& sf = d->ret;
-    EXPECT_EQ(sf.userNames, (std::array<std::string, 3>{"p0", "p1", "p2"}));
-    EXPECT_EQ(sf.defen[2], 420);  // server seat 0 is seat index 2
-    EXPECT_EQ(sf.WinerIndex, std::vector<int>{2});
-    EXPECT_EQ(sf.dianpao, 1);  // server seat 2 is index 1
-    EXPECT_EQ(sf.liangdaobyte[0], 3);
-    EXPECT_TRUE(sf.isliangdao[1]);
-    EXPECT_EQ(sf.isdafei, (std::array<bool, 3>{false, true, false}));
-    ASSERT_EQ(d->voices.size(), 1u);
-    EXPECT_EQ(d->voices[0].seat, 2);
-    EXPECT_EQ(d->voices[0].voice, 71);
-
-    EXPECT_TRUE(DecodeSettlement(body(2), ctx)->voices.empty());  // names still set, no voices
-    EXPECT_EQ(DecodeSettlement(body(2), ctx)->ret.huname[2], Strings{"PengPengHu"});
-    auto cut = body(0);
-    cut.resize(cut.size() - 3);
-    EXPECT_FALSE(DecodeSettlement(cut, ctx));
 }
 
 TEST(RollingDigits, UnitsFirstThenTheLeadingDigitForAFixedTime) {

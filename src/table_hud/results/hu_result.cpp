@@ -2,7 +2,6 @@
 
 #include "data/desk.h"
 #include "data/text_tables.h"
-#include "table_hud/results/body_reader.h"
 
 namespace mj {
 
@@ -136,27 +135,6 @@ std::string GameHuRet::GetHuName() const {
     if (first == std::string::npos) return {};
     const auto last = s.find_last_not_of(' ');
     return s.substr(first, last - first + 1);
-}
-
-std::optional<GameHuRet> DecodeHuRet(std::span<const std::uint8_t> body, const std::string& localNick,
-                                     std::int32_t localJiabei) {
-    BodyReader r(body);
-    const std::uint8_t winnerSeat = r.U8();
-    GameHuRet ret;
-    ret.fangjiandijin = r.I32();
-    ret.caifubeilv = r.I32();
-    (void)r.I32();
-    r.Skip(3);
-    const std::int64_t hutype0 = r.I64();
-    const std::int64_t hutype1 = r.I64();
-    const std::int64_t hutype2 = r.I64();
-    ret.winfan = r.I32();
-    ret.losecount = r.U8();
-    r.Skip(ret.losecount);
-    if (!r.ok() || Desk::GetPlayerIndexBySiteId(winnerSeat) != 0) return std::nullopt;
-    ret.userNames[0] = localNick;
-    ret.Init(hutype0, hutype1, hutype2, localJiabei);
-    return ret;
 }
 
 }  // namespace mj

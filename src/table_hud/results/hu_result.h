@@ -77,9 +77,4 @@ struct GameHuRet {
     [[nodiscard]] std::string GetHuName() const;
 };
 
-// Reads the body of the in-hand win message (after its two id bytes): none when it is cut short or
-// the winner is not the local player. localNick and localJiabei fill what the body lacks.
-[[nodiscard]] std::optional<GameHuRet> DecodeHuRet(std::span<const std::uint8_t> body,
-                                                   const std::string& localNick, std::int32_t localJiabei);
-
 }  // namespace mj

@@ -5,14 +5,10 @@
 
 #include "data/text_tables.h"
 #include "engine/core/log.h"
-#include "table_hud/results/body_reader.h"
 
 namespace mj {
 
 namespace {
-
-constexpr std::uint8_t kSilentSettlement = 2;  // first body byte: play no hu voices
-constexpr std::uint8_t kMaxServerSeat = 2;
 
 // The voice of a win kind; the last test that holds wins.
 struct VoiceTest {
@@ -125,67 +121,6 @@ void SuanfenRet::AddAniString(std::uint8_t index, const std::string& name, std::
         ani0[index].push_back(name);
         ani1[index].push_back(std::to_string(fanshu));
     }
-}
-
-std::optional<DecodedSettlement> DecodeSettlement(std::span<const std::uint8_t> body,
-                                                  const SettlementContext& ctx) {
-    BodyReader r(body);
-    DecodedSettlement out;
-    SuanfenRet& sf = out.ret;
-    const std::uint8_t first = r.U8();
-    (void)r.U8();
-    sf.fangjiandijing = r.I32();
-    sf.caifubeilv = r.I32();
-    sf.daipiao = r.I32();
-    sf.fengdinglevel = r.I32();
-    (void)r.I32();
-    r.Skip(3);
-    const std::uint8_t n = r.U8();
-    for (std::uint8_t k = 0; k < n && r.ok(); ++k) {
-        const std::uint8_t index = ctx.seatOf ? ctx.seatOf(k) : k;
-        const bool seated = index < 3;
-        (void)r.U8();
-        const std::uint8_t piaoLevel = r.U8();
-        const std::int64_t piao = r.I64();
-        const std::int64_t kong = r.I64();
-        const std::int64_t hu = r.I64();
-        (void)r.U8();
-        const std::int64_t h0 = r.I64();
-        const std::int64_t h1 = r.I64();
-        const std::int64_t h2 = r.I64();
-        const std::uint8_t shownByte = r.U8();
-        const std::int64_t total = r.I64();
-        (void)r.I64();
-        const std::uint8_t guarantor = r.U8();
-        const std::uint8_t discarder = r.U8();
-        (void)r.U8();
-        const std::uint8_t extra = r.U8();
-        r.Skip(4u * extra + 1u);
-        if (!r.ok()) break;
-        if (!seated) continue;  // a seat the desk does not know: its figures have nowhere to go
-
-        sf.userNames[index] = ctx.nick ? ctx.nick(index) : std::string();
-        sf.piaoCount[index] = piaoLevel;
-        sf.piaoFen[index] = piao;
-        sf.gangfen[index] = kong;
-        sf.hupai[index] = hu;
-        if (h1 != 0) sf.WinerIndex.push_back(index);
-        sf.Sethutype(h0, h1, h2, index);
-        sf.AllAddAniString(index);
-        if (first != kSilentSettlement && h1 != 0) out.voices.push_back({index, sf.huSoundId});
-        sf.isliangdao[index] = shownByte == SuanfenRet::kShownHandByte;
-        sf.liangdaobyte[index] = shownByte;
-        sf.defen[index] = total;
-        if (guarantor != SuanfenRet::kNoGuarantor) sf.Baohuseat = guarantor;
-        if (discarder <= kMaxServerSeat && h1 != 0 && sf.isdianpao) {
-            const std::uint8_t d = ctx.seatOf ? ctx.seatOf(discarder) : discarder;
-            if (d < 3) sf.dianpao = d;
-        }
-        const std::int64_t coins = ctx.coin ? ctx.coin(index) : 0;
-        sf.isdafei[index] = coins + total < ctx.roomMinimum;
-    }
-    if (!r.ok()) return std::nullopt;
-    return out;
 }
 
 }  // namespace mj

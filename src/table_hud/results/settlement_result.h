@@ -105,31 +105,4 @@ struct SuanfenRet {
     void AddAniString(std::uint8_t index, const std::string& name, std::uint8_t fanshu);
 };
 
-// One hu voice to play while the settlement is read: the seat and the voice number at that moment.
-struct HuVoice {
-    std::uint8_t seat = 0;
-    std::uint8_t voice = 0;
-};
-
-// What the settlement decoder needs of the table that the body lacks.
-struct SettlementContext {
-    // The nick and coins of kind 0 of the player at a seat index.
-    std::function<std::string(std::uint8_t seat)> nick;
-    std::function<std::int64_t(std::uint8_t seat)> coin;
-    // The server seat id to seat index mapping; 255 when no such seat.
-    std::function<std::uint8_t(std::uint8_t siteId)> seatOf;
-    // The room's minimum of its coin kind; seats whose coins plus result fall below it are marked.
-    std::int64_t roomMinimum = 0;
-};
-
-struct DecodedSettlement {
-    SuanfenRet ret;
-    std::vector<HuVoice> voices;  // in message order; empty when the message asks for silence
-};
-
-// Reads the settlement body (after its two id bytes); none when it is cut short. Entries for a
-// server seat that maps to no seat index are read and skipped.
-[[nodiscard]] std::optional<DecodedSettlement> DecodeSettlement(std::span<const std::uint8_t> body,
-                                                                const SettlementContext& ctx);
-
 }  // namespace mj
