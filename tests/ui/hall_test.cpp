@@ -448,7 +448,7 @@ TEST_F(HallTest, AProfileEditWaitsUnderTheBusyTip) {
     EXPECT_FALSE(nick->Visible());
     auto* tip = m_->GetFrm<UIFrmTips>();
     ASSERT_TRUE(tip->Visible());
-    EXPECT_EQ(tip->txtVal, ConstString::Texts().strEditUser);
+    EXPECT_EQ(tip->txtVal, UIFrmTips::WithoutEllipsis(ConstString::Texts().strEditUser));
     tip->Hide();
 
     // A user name the login server would never take is not sent: the account would be locked out.
