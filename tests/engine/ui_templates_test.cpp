@@ -104,6 +104,9 @@ TEST_F(TemplateTest, FaultsAreOneLineNamingTheFile) {
         // Well-formed, but the number is too large for a double.
         {R"({"name": "x", "position": [1E0541, 0, 0]})",
          "UIPrefabs/Broken.json: [json.exception.out_of_range.406]"},
+        // A component's type that is not a text (found by the fuzzer: it ended the program).
+        {R"({"components": [{"type": ["UILabel"]}]})",
+         "UIPrefabs/Broken.json: [json.exception.type_error.302]"},
     };
     for (const Case& c : cases) {
         UITemplate::ClearCache();

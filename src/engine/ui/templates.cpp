@@ -783,6 +783,11 @@ Node* Make(const json& raw, const std::string& file, Node* parent) {
     } catch (const TemplateError& e) {
         Errors().push_back(e.what());
         root = nullptr;
+    } catch (const json::exception& e) {
+        // A field of the wrong kind where the reader takes the value as it is (a component's
+        // type, say): the template is refused as any other malformed one is.
+        Errors().push_back(file + ": " + e.what());
+        root = nullptr;
     }
     for (const auto& line : Errors()) Log::Error("UITemplate.Instantiate: {}", line);
     return root;
