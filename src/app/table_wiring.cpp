@@ -17,7 +17,7 @@
 #include "platform/sound/sound_helper.h"
 #include "table/flow/flow_hud.h"
 #include "table/flow/game_run.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 #include "table_hud/chat/table_chat.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
