@@ -81,8 +81,9 @@ class FakeFlow : public TableFlow {
     void DaojishiOver() override { ++discardsForPlayer; }
     void waitForPiao() override { ++piaoSteps; }
     void G_Init(bool) override {}
-    void G_SuanFenOver() override {}
-    void showPay() override {}
+    void G_SuanFenOver() override { ++handsOver; }
+    void showPay() override { ++payChecks; }
+    int handsOver = 0, payChecks = 0;
 };
 
 class FakeWire : public TableWire {

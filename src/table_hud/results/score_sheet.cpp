@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/function_drawer.h"
+#include "table_hud/long_task_host.h"
 #include "table_hud/results/rolling_number.h"
 #include "table_hud/table_link.h"
 
@@ -220,10 +221,10 @@ void uiFenFrm::Show(const SuanfenRet* ret, int deskDijin) {
     eng::Tween::MoveLocal(node(), showPos, kSlideSeconds).SetEase(eng::Ease::OutCubic);
     if (auto n = btnShared.lock()) n->SetActive(false);
     if (auto n = btnClose.lock()) n->SetActive(!ret);
-    // The sequence runs on the holder, so it goes on while this sheet is out of sight.
-    if (ret) {
-        if (auto* holder = uiSuanfen::Self()) holder->StartTask(Sequence(*ret));
-    }
+    // The sequence runs on the form manager, which lives for the whole run: it goes on and ends
+    // while the table, and this sheet with it, is out of sight, so a sheet left behind by leaving
+    // the table or losing the connection still hands the hand back and closes.
+    if (ret) LongTaskHost(*this).StartTask(Sequence(*ret));
 }
 
 eng::Task uiFenFrm::Sequence(SuanfenRet ret) {
@@ -254,7 +255,10 @@ eng::Task uiFenFrm::Sequence(SuanfenRet ret) {
     }
     co_await eng::Seconds(kCloseOffered);
     if (!self) co_return;
-    if (auto* flow = TableLinks::Flow()) flow->G_SuanFenOver();
+    // Only while its hand is still being settled: a table set up again meanwhile (the player left
+    // and came back, or signed in again) is on a later hand, which this sheet must not end.
+    if (auto* flow = TableLinks::Flow(); flow && flow->currDeskData().CurrGameState == DeskData::kSettling)
+        flow->G_SuanFenOver();
     if (auto n = btnClose.lock()) n->SetActive(true);
     if (auto n = btnShared.lock()) n->SetActive(false);
     co_await eng::Seconds(kAutoClose);
