@@ -129,7 +129,7 @@ TEST_F(HudTemplatesTest, AScoreSheetLeftBehindByTheTableStillEndsItsHandAndClose
     // The player leaves the table a second into the sheet: it goes on out of sight, hands the
     // hand back once and closes, so it is not there when the table shows again.
     flow_.desk.CurrGameState = DeskData::kSettling;
-    holder->ShowSuanfen(SuanfenRet{}, true);
+    holder->ShowSuanfen(net::SuanfenRet{}, true);
     frames(1.0f);
     frame->SetActive(false);
     frames(8.0f);
@@ -140,7 +140,7 @@ TEST_F(HudTemplatesTest, AScoreSheetLeftBehindByTheTableStillEndsItsHandAndClose
 
     // Back at a table set up for another hand before the sheet came to its end: it closes, but
     // leaves that hand alone.
-    holder->ShowSuanfen(SuanfenRet{}, true);
+    holder->ShowSuanfen(net::SuanfenRet{}, true);
     frames(1.0f);
     frame->SetActive(false);
     flow_.desk.CurrGameState = DeskData::kWaiting;
