@@ -81,10 +81,14 @@ int Json_EditUserinfo_Type::retint() const {
     return ToInt(result).value_or(kLocalFailure);
 }
 
+bool Regest::TakenForAHash(std::string_view pwd) {
+    return PasswordForm(pwd) == pwd;
+}
+
 void Regest::Reg(const std::string& uname, const std::string& pwd, RegistResult RegCallBack) {
-    if (pwd.size() > kMaxPasswordLength) {
-        // The login would take a 32-character password for its hash and could never sign in.
-        eng::Log::Info("Regest.Reg: the password is too long");
+    if (TakenForAHash(pwd)) {
+        // The login would take this password for its hash and could never sign in.
+        eng::Log::Info("Regest.Reg: the password is as long as a hash");
         if (RegCallBack) RegCallBack(Reg_Type::REG_EMAIL, kLocalFailure, "", "", 0, FailureText());
         return;
     }
@@ -119,7 +123,7 @@ void Regest::Auto_Regest(RegistResult RegCallBack) {
             std::string fault;
             auto info =
                 www.error() ? std::nullopt : eng::FromJson<Json_AutoRet_Type>(Trim(www.body()), &fault);
-            if (!info || info->pwd.size() > kMaxPasswordLength) {
+            if (!info || TakenForAHash(info->pwd)) {
                 eng::Log::Error("Regest.IEAuto_Regest: {}",
                                 www.error().value_or(info ? "unusable reply" : fault));
                 return ReportFailure(RegCallBack, Reg_Type::REG_EMAIL);
