@@ -11,6 +11,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/io/device.h"
+#include "engine/ui/utf8.h"
 #include "web/account.h"
 #include "web/arr_operations.h"
 #include "web/web_link.h"
@@ -31,8 +32,13 @@ void ReportFailure(const RegistResult& cb, Reg_Type type) {
 }
 
 // The length and blank tests shared by the account-name validators.
+// Name and password lengths count characters; only the nick's limit is in bytes.
+std::size_t Characters(const std::string& text) {
+    return eng::utf8::Utf16Length(text);
+}
+
 int NameShape(const std::string& text) {
-    if (text.size() < 5 || text.size() > 30) return 1;
+    if (Characters(text) < 5 || Characters(text) > 30) return 1;
     if (text.find(' ', 1) != std::string::npos) return 2;
     return 0;
 }
@@ -282,7 +288,7 @@ int Regest::check_userid_str_isemail(const std::string& text) {
 }
 
 int Regest::check_is_pwd(const std::string& text) {
-    if (text.size() < 6 || text.size() > 20) return 1;
+    if (Characters(text) < 6 || Characters(text) > 20) return 1;
     if (text.find(' ', 1) != std::string::npos) return 2;
     static const std::regex kPwd(R"(\w{6,20})");
     return std::regex_search(text, kPwd) ? 0 : 2;

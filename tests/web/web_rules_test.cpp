@@ -339,6 +339,10 @@ TEST(RegestValidators, LengthsAndContent) {
     EXPECT_EQ(Regest::check_userid_str_isemail("a_b@c.d"), 0);
     EXPECT_EQ(Regest::check_is_pwd("abc"), 1);
     EXPECT_EQ(Regest::check_is_pwd("abc def1"), 2);
+    // Name and password lengths are in characters: eight or eleven Chinese ones are not too long,
+    // only not of the kind asked for.
+    EXPECT_EQ(Regest::check_is_pwd("密码密码密码密码"), 2);
+    EXPECT_EQ(Regest::check_userid_str_isemail("一二三四五六七八九十一"), 2);
     EXPECT_EQ(Regest::str2utf8("a\xff"
                                "b"),
               "a\xEF\xBF\xBD"
