@@ -44,6 +44,12 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 loginPrize = v.get<bool>();
             } else if (key == "login_ads") {
                 loginAds = v.get<bool>();
+            } else if (key == "refuse_removal_cancel") {
+                refuseRemovalCancel = v.get<bool>();
+            } else if (key == "update") {
+                updateState = v.value("update", 0);
+                updateUrl = v.value("url", std::string());
+                updateDesc = v.value("desc", std::string());
             } else if (key == "take_over_delay") {
                 takeOverDelay = std::clamp(v.get<int>(), 0, 255);
             } else if (key == "deal") {
@@ -113,6 +119,8 @@ nlohmann::json Control::ToJson() const {
         {"web_rubbish", webRubbish},
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
+        {"refuse_removal_cancel", refuseRemovalCancel},
+        {"update", {{"update", updateState}, {"url", updateUrl}, {"desc", updateDesc}}},
         {"deal",
          deal ? nlohmann::json{{"dealer", deal->dealer ? nlohmann::json(*deal->dealer) : nlohmann::json()},
                                {"tiles", deal->tiles},

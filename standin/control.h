@@ -61,6 +61,13 @@ struct Control {
     // Web server: the login advertisement is offered, with a picture of the stand-in's own (off:
     // "no advert", so that a sign-in leads straight to the hall).
     bool loginAds = false;
+    // Web server: the withdrawal of an account removal is refused, the flag left as it was (off:
+    // withdrawn, and the reply carries the account's new player type).
+    bool refuseRemovalCancel = false;
+    // Web server: the version check's answer, as the "update" knob {"update", "url", "desc"}
+    // (update 1 required, 2 offered, 0 none).
+    int updateState = 0;
+    std::string updateUrl, updateDesc;
 
     // The dealer. deal: the next hand's wall (used once); dealSeed: walls and dice follow from this
     // seed from the next hand on. Times are game seconds.

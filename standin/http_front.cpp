@@ -439,6 +439,17 @@ void HttpFront::AdminRoutes() {
                  return std::nullopt;
              return json{{"said", true}};
          });
+    // {"user", "player_type"}: the account's type bits (8: its removal was asked for), which the
+    // client reads at its next sign-in.
+    post("/admin/type", {{"user", &json::is_string}, {"player_type", &json::is_number_integer}},
+         "user and player_type are required", {404, "no such account"},
+         [this](const json& j) -> std::optional<json> {
+             Account* a = house_.Accounts().FindUser(j["user"].get<std::string>());
+             if (!a) return std::nullopt;
+             a->playerType = j["player_type"].get<std::int32_t>();
+             house_.SaveAccounts();
+             return Store::Public(*a);
+         });
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
     post("/admin/coins", {{"user", &json::is_string}, {"coins", &json::is_object}},
          "user and coins are required", {404, "no such account"},

@@ -104,6 +104,19 @@ class WebRoutes {
     WebRoutes(httplib::Server& s, House& h) : server_(s), house_(h), rewards_(h) {}
 
     void Add() {
+        // An account's reward state, for tests: {"praise_step", "praise_answers"}.
+        server_.Get("/admin/rewards", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string user = req.get_param_value("user");
+            const auto uid = house_.OnIo([&]() -> std::optional<std::int32_t> {
+                const Account* a = house_.Accounts().FindUser(user);
+                return a ? std::optional<std::int32_t>(a->uid) : std::nullopt;
+            });
+            if (!uid) {
+                res.status = 404;
+                return Send(res, {{"error", "no such account"}});
+            }
+            Send(res, rewards_.Describe(*uid));
+        });
         Registration();
         ProfileEdit();
         NameChecks();
@@ -469,7 +482,8 @@ class WebRoutes {
         const std::string key = com + "/" + task;
         if (key == "Misc/feedback")
             return Field(req, "msg").empty() ? json{{"status", 1}, {"msg", "内容不能为空"}} : ok;
-        if (key == "Misc/accountRemove" || key == "Misc/accountRemoveCancel") return ok;
+        if (key == "Misc/accountRemove" || key == "Misc/accountRemoveCancel")
+            return AccountRemoval(task, uid);
         if (key == "Pay/getOrder") {
             const auto money = Number(Field(req, "money"));
             if (!money || !OfferOf(*money)) return {{"status", 1}, {"msg", "金额不对"}};
@@ -490,8 +504,33 @@ class WebRoutes {
                 com, task, [&req](const char* name) { return Field(req, name); },
                 static_cast<std::int32_t>(uid)))
             return *reward;
-        if (key == "GameVer/check") return with({{"update", 0}, {"url", ""}, {"desc", ""}});
+        if (key == "GameVer/check") {
+            return with(house_.OnIo([this] {
+                const Control& k = house_.Knobs();
+                return json{{"update", k.updateState}, {"url", k.updateUrl}, {"desc", k.updateDesc}};
+            }));
+        }
         return {{"status", 4}, {"msg", "未知命令"}};
+    }
+
+    // A removal request marks the account, which the player sees at his next sign-in; the
+    // withdrawal clears the mark and says what the account's type is now.
+    json AccountRemoval(const std::string& task, std::int64_t uid) {
+        constexpr std::int32_t kRemovalFlag = 8;
+        const bool withdraw = task == "accountRemoveCancel";
+        if (withdraw && house_.OnIo([this] { return house_.Knobs().refuseRemovalCancel; }))
+            return {{"status", 1}, {"msg", "撤回注销申请失败，请稍后再试"}};
+        const auto type = house_.OnIo([&]() -> std::optional<std::int32_t> {
+            Account* a = house_.Accounts().FindUid(static_cast<std::int32_t>(uid));
+            if (!a) return std::nullopt;
+            a->playerType = withdraw ? a->playerType & ~kRemovalFlag : a->playerType | kRemovalFlag;
+            house_.SaveAccounts();
+            return a->playerType;
+        });
+        if (!type) return {{"status", 3}, {"msg", "用户不存在"}};
+        json r = {{"status", 0}, {"msg", withdraw ? "已撤回注销申请" : "注销申请已提交"}};
+        r["data"] = withdraw ? json{{"isgm", *type}} : json::object();
+        return r;
     }
 
     void Pictures() {

@@ -110,6 +110,7 @@ struct RewardServices::State {
         std::map<int, int> adsWatched;  // ad type to count
         int shareState = 0, privilegeState = 0;
         int praiseStep = 1;
+        int praiseAnswers = 0;
         int worships = 0;
         bool welcomed = false;
         std::int64_t loginPrizeDay = 0;  // the last login day whose coins were granted
@@ -165,6 +166,12 @@ int GamesPlayed(House& house, std::int32_t uid) {
 }
 
 }  // namespace
+
+json RewardServices::Describe(std::int32_t uid) {
+    std::lock_guard guard(state_->lock);
+    const State::Player& me = state_->players[uid];
+    return {{"praise_step", me.praiseStep}, {"praise_answers", me.praiseAnswers}};
+}
 
 std::optional<json> RewardServices::ApiTask(const std::string& com, const std::string& task,
                                             const Field& field, std::int32_t uid) {
@@ -329,6 +336,7 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
     if (key == "MarketPraise/init")
         return Ok({{"step", me.praiseStep}, {"market", {{"p", "standin.market"}, {"c", "rate"}}}});
     if (key == "MarketPraise/step") {
+        ++me.praiseAnswers;
         // A finished rating moves to the next prompt; after the second there are no more.
         if (field("finish") == "1") me.praiseStep = me.praiseStep == 1 ? 2 : -1;
         return Ok({{"step", me.praiseStep}});

@@ -40,6 +40,10 @@ class RewardServices {
     // for an unknown pack, a wrong amount or one already bought.
     [[nodiscard]] bool PackPaid(std::int32_t uid, std::int64_t pack, std::int64_t rmb);
 
+    // What tests look at of an account's rewards: the store-rating step and how many rating
+    // answers reached it.
+    [[nodiscard]] nlohmann::json Describe(std::int32_t uid);
+
     // Prizes, prices and limits the client is told about.
     static constexpr int kWorshipCost = 500;
     static constexpr int kWorshipsPerDay = 3;

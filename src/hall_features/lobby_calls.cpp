@@ -15,7 +15,6 @@ namespace mj {
 namespace {
 
 constexpr int kVipPrize = 1;
-constexpr int kDone = 1, kClaimed = 2;
 
 void Refused(const std::string& text) {
     // A dead server gives no text of its own: the player still learns why nothing happened.
@@ -24,53 +23,6 @@ void Refused(const std::string& text) {
 }
 
 }  // namespace
-
-void DoTask2Server(int taskid, int taskstate) {
-    Player* me = LocalPlayer();
-    if (!me || me->Task.GetTaskState(taskid) >= taskstate) return;
-    web::GameWWW::SetTaskInfo(me->Uid(), me->pwdMd5, me->sp, taskid, taskstate,
-                              [](int result, const std::string& desc, int id, int state) {
-                                  if (result != 0) return Refused(desc);
-                                  const mj::TaskConfig* table = GameConfig::TaskConfig();
-                                  const Task* task = table && (state == kDone || state == kClaimed)
-                                                         ? table->GetTaskByID(id)
-                                                         : nullptr;
-                                  if (!task || !HallFeatures::installed) return;
-                                  if (state == kClaimed) HallFeatures::installed->ShowGetCoin(task->CoinVal);
-                                  HallFeatures::installed->SetTaskItemState(*task);
-                              });
-}
-
-void DoTask(int taskid) {
-    UIManage& m = UIManage::Self();
-    switch (taskid) {
-        case 1:
-            return m.ShowEditNick();
-        case 2:
-            return m.ShowEditHead();
-        case 3:
-            return m.ShowEditUser();
-        case 6:
-            m.ShowChongzhi();
-            return DoTask2Server(6, kDone);
-        case 7:
-            m.ShowShop();
-            return DoTask2Server(7, kDone);
-        case 8:
-            return DoTask2Server(8, kDone);
-        case 9:
-            return m.ShowChongzhi();
-        case 10:
-            return Refused(ConstString::Texts().strTaskSay);
-        case 13:
-            DoTask2Server(13, kDone);
-            return m.ShowUIFrmCharteredRoom();
-        case 14:
-            return m.ShowVIP();
-        default:
-            return;
-    }
-}
 
 void AskVipPrize() {
     Player* me = LocalPlayer();

@@ -85,20 +85,11 @@ void GameVerInterface::CheckAndroidVer() {
         ContinueStartup();
         return;
     }
-    StartTask(AnswerLimit());
     api("GameVer", "check", {},
         [ref = eng::Ref<GameVerInterface>(this)](int status, const std::string& msg,
                                                  const std::string& text) {
             if (auto* self = ref.get()) self->CheckAndroidVerCallback(status, msg, text);
         });
-}
-
-eng::Task GameVerInterface::AnswerLimit() {
-    co_await eng::Seconds(kAnswerSeconds);
-    if (answered_) co_return;
-    eng::Log::Warning("GameVerInterface.CheckAndroidVer: no answer in {} s; start-up goes on",
-                      kAnswerSeconds);
-    ContinueStartup();
 }
 
 void GameVerInterface::ContinueStartup() {
@@ -108,7 +99,7 @@ void GameVerInterface::ContinueStartup() {
 }
 
 void GameVerInterface::CheckAndroidVerCallback(int status, const std::string&, const std::string& text) {
-    if (answered_) return;  // late, after start-up went on without it
+    if (answered_) return;  // a second answer changes nothing
     if (status != 0 || text.empty()) return ContinueStartup();
     std::string fault;
     auto ret = eng::FromJson<GameVerCheckRet>(text, &fault);

@@ -2,8 +2,10 @@
 // The start-up version check of an Android phone, and the version information the host gives.
 //
 // Half a second after it comes up, the check asks the signed web API whether this version must or
-// may be updated; start-up goes on to the configuration sync only after the answer (or after
-// kAnswerSeconds without one). A required update leaves the client on the update form, whose only
+// may be updated; start-up goes on to the configuration sync only after the answer. The request
+// ends within the web layer's own time limit, as a failure when nothing came, so start-up cannot
+// hang on it; a shorter cut of its own would let a slow server's required update be skipped. A
+// required update leaves the client on the update form, whose only
 // way on opens the download address and quits. The host's own version information (update address,
 // share texts) is read at start and after each game-server login; the host may also ask for a
 // second check against the version addresses (`appupdate`), which never holds up start-up.
@@ -50,8 +52,6 @@ class GameVerInterface : public eng::Component {
   public:
     static constexpr const char* kObjectName = "GameVerInterface";
     static constexpr float kStartDelaySeconds = 0.5f;
-    // How long start-up waits for the web API before it goes on as if no update were offered.
-    static constexpr float kAnswerSeconds = 10.0f;
     // The address check: at most kTries requests within kTrySeconds in all.
     static constexpr int kTries = 3;
     static constexpr float kTrySeconds = 3.0f;
@@ -93,7 +93,6 @@ class GameVerInterface : public eng::Component {
     [[nodiscard]] bool answered() const { return answered_; }
 
   private:
-    eng::Task AnswerLimit();
     void ContinueStartup();
     static void ShowUpdate(int type, const std::string& text);
 

@@ -116,7 +116,9 @@ void GameWWW::GetPrize(std::int32_t uid, const std::string& pwdmd5, std::int32_t
         if (!fault.empty()) eng::Log::Error("GameWWW.VipCallback: {}", fault);
         eng::Log::Info("GameWWW.VipCallback: result={}", www.error() ? r.result : Trim(www.body()));
         const auto type = ToInt(r.arr7), value = ToInt(r.arr8);
-        if (r.retint() == 0 && (!type || !value)) {
+        // Only the king-hu prize reads the value: the VIP and login prizes the server granted
+        // count whatever arr8 holds.
+        if (r.retint() == 0 && (!type || (*type == kPrizeKingHu && !value))) {
             eng::Log::Error("GameWWW.VipCallback: the prize type or value is not a number");
             r.result = std::to_string(kLocalFailure);
             r.msg.clear();

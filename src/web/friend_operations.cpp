@@ -325,8 +325,10 @@ void OperWWW::addlocalsms(const std::string& time, const std::string& sms, const
 eng::Task OperWWW::iaddlocalsms(std::string time, std::string sms, std::string uid) {
     Smsdetail fresh;
     std::optional<smstotime> entry;
-    if (const auto parts = ReadMessageText(sms)) {
-        fresh.fuid = (*parts)[TextPart::kUid];
+    if (ReadMessageText(sms)) {
+        // The file is the peer's: it names him, not the sender the text names (the local player),
+        // or his replies would not be merged into it.
+        fresh.fuid = uid;
         entry = smstotime{sms, std::string(kSentMark), time};
         fresh.msgs.push_back(*entry);
     }

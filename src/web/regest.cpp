@@ -11,6 +11,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/io/device.h"
+#include "engine/ui/utf8.h"
 #include "web/account.h"
 #include "web/arr_operations.h"
 #include "web/web_link.h"
@@ -31,8 +32,13 @@ void ReportFailure(const RegistResult& cb, Reg_Type type) {
 }
 
 // The length and blank tests shared by the account-name validators.
+// Name and password lengths count characters; only the nick's limit is in bytes.
+std::size_t Characters(const std::string& text) {
+    return eng::utf8::Utf16Length(text);
+}
+
 int NameShape(const std::string& text) {
-    if (text.size() < 5 || text.size() > 30) return 1;
+    if (Characters(text) < 5 || Characters(text) > 30) return 1;
     if (text.find(' ', 1) != std::string::npos) return 2;
     return 0;
 }
@@ -81,10 +87,14 @@ int Json_EditUserinfo_Type::retint() const {
     return ToInt(result).value_or(kLocalFailure);
 }
 
+bool Regest::TakenForAHash(std::string_view pwd) {
+    return PasswordForm(pwd) == pwd;
+}
+
 void Regest::Reg(const std::string& uname, const std::string& pwd, RegistResult RegCallBack) {
-    if (pwd.size() > kMaxPasswordLength) {
-        // The login would take a 32-character password for its hash and could never sign in.
-        eng::Log::Info("Regest.Reg: the password is too long");
+    if (TakenForAHash(pwd)) {
+        // The login would take this password for its hash and could never sign in.
+        eng::Log::Info("Regest.Reg: the password is as long as a hash");
         if (RegCallBack) RegCallBack(Reg_Type::REG_EMAIL, kLocalFailure, "", "", 0, FailureText());
         return;
     }
@@ -119,7 +129,7 @@ void Regest::Auto_Regest(RegistResult RegCallBack) {
             std::string fault;
             auto info =
                 www.error() ? std::nullopt : eng::FromJson<Json_AutoRet_Type>(Trim(www.body()), &fault);
-            if (!info || info->pwd.size() > kMaxPasswordLength) {
+            if (!info || TakenForAHash(info->pwd)) {
                 eng::Log::Error("Regest.IEAuto_Regest: {}",
                                 www.error().value_or(info ? "unusable reply" : fault));
                 return ReportFailure(RegCallBack, Reg_Type::REG_EMAIL);
@@ -278,7 +288,7 @@ int Regest::check_userid_str_isemail(const std::string& text) {
 }
 
 int Regest::check_is_pwd(const std::string& text) {
-    if (text.size() < 6 || text.size() > 20) return 1;
+    if (Characters(text) < 6 || Characters(text) > 20) return 1;
     if (text.find(' ', 1) != std::string::npos) return 2;
     static const std::regex kPwd(R"(\w{6,20})");
     return std::regex_search(text, kPwd) ? 0 : 2;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/io/record.h"
 
@@ -58,8 +59,9 @@ inline constexpr int kSex = 8;
 
 class Regest {
   public:
-    // Passwords this long or longer are refused: the login could not tell them from a hash.
-    static constexpr std::size_t kMaxPasswordLength = 31;
+    // A password as long as a hash is refused: the login would take it for its own hash. Longer
+    // and shorter ones are the server's to judge.
+    [[nodiscard]] static bool TakenForAHash(std::string_view pwd);
 
     // Registers uname with the typed pwd.
     static void Reg(const std::string& uname, const std::string& pwd, RegistResult RegCallBack);

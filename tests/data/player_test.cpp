@@ -133,7 +133,9 @@ TEST_F(PlayerTest, TaskListIsRefilledNotAppended) {
     tasks.ResetFromTable(GameConfig::TaskConfig());
     tasks.SetTaskState(105, 2);
     tasks.ResetFromTable(GameConfig::TaskConfig());  // a second sign-in
-    EXPECT_EQ(tasks.TaskList.size(), 5u);
+    const auto* table = GameConfig::TaskConfig();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(tasks.TaskList.size(), table->TaskList1.size() + table->TaskList2.size());
     EXPECT_EQ(tasks.GetTaskState(105), 0);
     EXPECT_EQ(tasks.TaskList.front().TaskID, 101);
     EXPECT_EQ(tasks.GetTaskState(12345), 0);

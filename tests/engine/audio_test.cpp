@@ -7,8 +7,11 @@
 #include <thread>
 
 #include "engine/audio/audio.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/resources.h"
+#include "engine/ui/controls.h"
 #include "log_capture.h"
 #include "temp_folder.h"
 
@@ -95,6 +98,35 @@ TEST_F(AudioTest, SourcesPlayStopAndLoop) {
     many.front()->Stop();
     EXPECT_TRUE(many.back()->Play());
     EXPECT_FALSE(many.front()->playing());  // its old channel now belongs to another source
+}
+
+// Every button clicks at the toolkit's volume; a muted toolkit and a disabled button are silent.
+TEST_F(AudioTest, AButtonsClickPlaysAtTheToolkitsVolume) {
+    Driver("dummy");
+    ASSERT_TRUE(ReplaceFile(dir.path() / "Sound" / "button.wav", Wav(22050, 0.5f)));
+    ASSERT_TRUE(Audio::Init());
+    Node* node = Node::Create("button");
+    auto* button = node->AddComponent<UIButton>();
+    int clicks = 0;
+    (void)button->onClick.Subscribe([&] { ++clicks; });
+    struct Case {
+        float volume;
+        bool enabled, heard;
+    } const cases[] = {{0.0f, true, false}, {1.0f, false, false}, {0.4f, true, true}};  // silent first
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        UIButton::clickVolume = c.volume;
+        button->SetEnabledState(c.enabled);
+        button->OnClick(PointerEventData{});
+        EXPECT_EQ(UIButton::ClickSource().playing(), c.heard);
+        if (c.heard) {
+            EXPECT_FLOAT_EQ(UIButton::ClickSource().volume(), c.volume);
+            EXPECT_EQ(UIButton::ClickSource().clip()->name(), "button");
+        }
+    }
+    EXPECT_EQ(clicks, 2);
+    UIButton::clickVolume = 1.0f;
+    SceneManager::Reset();
 }
 
 TEST_F(AudioTest, MissingOrDamagedSoundsAreSilent) {

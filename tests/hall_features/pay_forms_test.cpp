@@ -149,6 +149,16 @@ TEST_F(PayFormsTest, AShopHiddenHalfWayFillsAgainWhenShownAgain) {
     EXPECT_EQ(shown, entries);
 }
 
+TEST_F(PayFormsTest, TheShopShowsItsBalancesAsPlainNumbers) {
+    Desk::Me().SetCoin(0, 1234567);
+    Desk::Me().SetCoin(1, 20500);
+    auto* shop = m_->GetFrm<UIFrmShop>();
+    ASSERT_TRUE(shop && shop->coin && shop->diamond);
+    shop->Show();
+    EXPECT_EQ(shop->coin->text(), "1234567");
+    EXPECT_EQ(shop->diamond->text(), "20500");
+}
+
 TEST_F(PayFormsTest, TheBuyFormFramesAGradedItemAndNothingElse) {
     const ShopConfig* catalogue = GameConfig::ShopList();
     const SrcItemConfig* items = GameConfig::SrcItemList();

@@ -41,6 +41,8 @@
 #include "hall_features/treasure_box/ui_frm_bao_xiang.h"
 #include "net/message_logic.h"
 #include "net/protocol_keys.h"
+#include "platform/host/host.h"
+#include "platform/host/standin_host.h"
 #include "ui/dialogs/ui_frm_girl_tips.h"
 #include "ui/dialogs/ui_frm_tips_modal.h"
 #include "ui/form_stage.h"
@@ -118,6 +120,23 @@ TEST_F(RewardForms, ALateListForTheOtherTabIsDropped) {
     form->ShowByType(TicketExchangeManager::kTypePhone);
     Frames(1);
     EXPECT_EQ(Tiles(*form), 0);
+}
+
+// The rating prompt before an exchange is the menu bar button's; the form opening asks none.
+TEST_F(RewardForms, OpeningTheExchangeAsksNoRatingOfItsOwn) {
+    GameConfig::PlatformCode = Platform::kAndroid;
+    HallConfig::packageName = std::string(StandinHost::kChannelClass);
+    auto owned = std::make_unique<StandinHost>(std::vector<eng::DeploymentChannelSetting>{});
+    const StandinHost* host = owned.get();
+    Host::Install(std::move(owned));
+    eng::Node* n = eng::Node::Create("MarketPraise");
+    auto* praise = n->AddComponent<MarketPraise>();
+    praise->Init();
+    Reply(0, R"({"status":0,"data":{"step":1,"market":{"p":"a","c":"b"}}})");
+    m_->GetFrm<UIFrmTicketExchange>()->Show();
+    for (const auto& r : host->received()) EXPECT_NE(r.method, "showPraise");
+    n->Destroy();
+    Host::Install(nullptr);
 }
 
 TEST_F(RewardForms, APrizeListThatCannotBeHadIsSaidWhileTheFormIsOpen) {
@@ -344,6 +363,27 @@ TEST_F(RewardForms, AnExitOfferWithoutRewardsLetsTheExitGoOn) {
     ASSERT_EQ(m_->GetFrmState<UIFrmLibaoDl>(), 1);
     form->ok_click();
     EXPECT_EQ(answers, 11);
+}
+
+// An offer with no title of its own keeps the template's, whatever the form showed before.
+TEST_F(RewardForms, AnOfferWithoutATitleKeepsTheTemplatesTitles) {
+    auto* form = m_->GetFrm<UIFrmLibaoDl>();
+    ASSERT_TRUE(form && form->txtTitile[0] && form->txtTitile[1]);
+    const std::string before[] = {form->txtTitile[0]->text(), form->txtTitile[1]->text()};
+    const std::vector<web::LoginPrizeItem> tools{{"0", "500", "0", "", "金币", ""}};
+    web::Json_GetPrize_LoginPrize prize;
+    prize.arr10 = tools;
+    prize.arr11 = web::Login_InputInfo{};
+    prize.arr11->tools = tools;
+    prize.arr12 = prize.arr11;
+    prize.arr12->s3 = "超值礼包";
+    form->Show(prize, UIFrmLibaoDl::kShowDaily);
+    EXPECT_EQ(form->txtTitile[0]->text(), ConstString::Texts().strMeirijaingli);
+    form->Show(prize, UIFrmLibaoDl::kShowExit);
+    EXPECT_EQ(form->txtTitile[1]->text(), "超值礼包");
+    form->Show(prize, UIFrmLibaoDl::kShowLogin);
+    EXPECT_EQ(form->txtTitile[0]->text(), before[0]);
+    EXPECT_EQ(form->txtTitile[1]->text(), before[1]);
 }
 
 TEST_F(RewardForms, TheMenuBarsAdButtonsReachTheAdverts) {

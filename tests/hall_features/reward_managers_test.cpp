@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "data/player.h"
@@ -293,20 +294,46 @@ TEST_F(ScriptedApi, PrivilegeStartsOnlyWithItsSwitch) {
 }
 
 TEST_F(ScriptedApi, RatingPromptsOnlyAtTheStepTheServerExpects) {
+    // The prompts are counted where they end up: at an Android phone's host.
+    GameConfig::PlatformCode = Platform::kAndroid;
+    HallConfig::packageName = std::string(StandinHost::kChannelClass);
+    auto owned = std::make_unique<StandinHost>(std::vector<eng::DeploymentChannelSetting>{});
+    const StandinHost* host = owned.get();
+    Host::Install(std::move(owned));
+    auto prompts = [host] {
+        return std::count_if(host->received().begin(), host->received().end(),
+                             [](const auto& r) { return r.method == "showPraise"; });
+    };
     eng::Node* n = eng::Node::Create("MarketPraise");
     auto* praise = n->AddComponent<MarketPraise>();
     ASSERT_EQ(MarketPraise::Self(), praise);
     praise->CheckStep(1);  // before init: nothing
+    EXPECT_EQ(prompts(), 0);
     praise->Init();
-    Reply(0, R"({"status":0,"data":{"step":2,"market":{"p":"a","c":"b"}}})");
+    Reply(0, R"({"status":0,"data":{"step":1,"market":{"p":"a","c":"b"}}})");
+    praise->CheckStep(2);
+    EXPECT_EQ(prompts(), 0) << "the server expects the first step";
+    praise->CheckStep(1);
+    EXPECT_EQ(prompts(), 1);
+    praise->PraiseBackT2G("1");
+    EXPECT_EQ(sent.back().Field("finish"), "1");
+    Reply(0, R"({"status":0,"data":{"step":2}})");
+    praise->CheckStep(1);
+    EXPECT_EQ(prompts(), 1) << "the first step is done";
+    praise->CheckStep(2);
+    EXPECT_EQ(prompts(), 2);
     for (const auto& [ret, finish] :
-         std::vector<std::pair<std::string, std::string>>{{"1", "1"}, {"0", "0"}, {"", "0"}}) {
+         std::vector<std::pair<std::string, std::string>>{{"0", "0"}, {"", "0"}, {"1", "1"}}) {
         praise->PraiseBackT2G(ret);
         EXPECT_EQ(sent.back().Field("finish"), finish) << ret;
         Reply(0, R"({"status":0,"data":{"step":-1}})");
     }
     EXPECT_EQ(praise->Data->step, MarketPraise::STEP_COMPLETE);
+    praise->CheckStep(1);
+    praise->CheckStep(2);
+    EXPECT_EQ(prompts(), 2) << "no prompt once the server says the rating is complete";
     n->Destroy();
+    Host::Install(nullptr);
 }
 
 // ---- ticket exchange

@@ -25,6 +25,7 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #platform N          the client restarts acting as platform N (8 iPhone, 11 Android)
 
   #account EXPR        EXPR, in Python, holds for the stand-in's record `a` of the client's account
+                       (its reward state under a["rewards"])
   #same WHAT EXPR      the digits node WHAT shows come to equal EXPR of `a` within 5 game seconds
   #coins WHAT [KIND]   the number WHAT shows comes to equal the account's coins of that kind (0)
   #user NAME           later lines look at (and $user names) the account NAME instead
@@ -281,7 +282,9 @@ class Journey:
         return admin(self.args, "GET", "/admin/state")["game"]
 
     def account(self, user):
-        return admin(self.args, "GET", "/admin/account?user=" + urllib.parse.quote(user))
+        record = admin(self.args, "GET", "/admin/account?user=" + urllib.parse.quote(user))
+        record["rewards"] = admin(self.args, "GET", "/admin/rewards?user=" + urllib.parse.quote(user))
+        return record
 
 
 class Client:

@@ -69,21 +69,23 @@ TEST_F(VersionCheckTest, TheAnswerDecidesWhetherStartUpGoesOn) {
         if (c.shownType) {
             EXPECT_EQ(shown[0].first, c.shownType);
         }
-        Seconds(GameVerInterface::kAnswerSeconds + 1);
+        Seconds(12);
         EXPECT_EQ(continued, c.continued);
     }
     // A reply without an update still leaves its address for a later update choice.
     EXPECT_EQ(GameVerInterface::VerInfo.AppGameUpdateURL, "http://127.0.0.1/old");
 }
 
-TEST_F(VersionCheckTest, StartUpGoesOnWhenTheAnswerNeverComes) {
+// A slow server's answer decides as a quick one does: start-up waits for it (the web layer ends
+// the request within its own limit, with a failure that lets start-up go on).
+TEST_F(VersionCheckTest, StartUpWaitsForALateAnswer) {
     ASSERT_NE(GameVerInterface::Create(), nullptr);
-    Seconds(GameVerInterface::kStartDelaySeconds + GameVerInterface::kAnswerSeconds - 1);
+    Seconds(GameVerInterface::kStartDelaySeconds + 12);
     EXPECT_EQ(continued, 0);
-    Seconds(1.5f);
-    EXPECT_EQ(continued, 1);
     answer(0, "", R"({"data":{"update":1,"url":"http://127.0.0.1/app"}})");
-    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, GameVerInterface::kUpdateRequired);
+    EXPECT_EQ(continued, 0) << "a required update stops start-up, however late it came";
 
     // Only a phone has the check.
     eng::SceneManager::Reset();

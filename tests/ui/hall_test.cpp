@@ -117,6 +117,9 @@ TEST_F(HallTest, TickerQueuesPlayerLinesAndLetsSystemLinesJumpAhead) {
     EXPECT_EQ(laba->lbMsg->text(), "第一条");
     ASSERT_EQ(laba->allMsg.size(), 2u);
     EXPECT_EQ(laba->allMsg.front(), "系统公告");  // ahead of the older player line
+    m_->ShowRoom();  // the hall shown again while the line runs
+    EXPECT_EQ(laba->lbMsg->text(), "第一条");
+    EXPECT_EQ(laba->allMsg.size(), 2u);
 
     Seconds(UIFrmLaba::kRestSeconds + 10.0f);  // the first line scrolls out
     EXPECT_EQ(laba->lbMsg->text(), "系统公告");
@@ -451,19 +454,31 @@ TEST_F(HallTest, AProfileEditWaitsUnderTheBusyTip) {
     EXPECT_EQ(tip->txtVal, UIFrmTips::WithoutEllipsis(ConstString::Texts().strEditUser));
     tip->Hide();
 
-    // A user name the login server would never take is not sent: the account would be locked out.
+    // A user name is the server's to judge: only an empty one stays here.
     auto* user = m_->GetFrm<UIFrmEditUser>();
-    for (const char* name : {"ab", "小明同学", "a b c"}) {
+    for (const char* name : {"  ", "ab", "小明同学"}) {
+        const bool sent = std::string(name) != "  ";
         user->Show();
         user->txtUname->SetValue(name);
         user->sm_ok_click();
-        EXPECT_TRUE(user->Visible()) << name;
-        EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1) << name;
+        EXPECT_EQ(user->Visible(), !sent) << name;
+        EXPECT_EQ(m_->GetFrmState<UIFrmTips>() == 1, sent) << name;
+        tip->Hide();
     }
-    user->txtUname->SetValue("xiaoming_01");
-    user->sm_ok_click();
-    EXPECT_FALSE(user->Visible());
-    EXPECT_TRUE(tip->Visible());
+
+    // The signature input starts empty with the current signature as its hint: left so, it keeps
+    // that signature and sends nothing.
+    Desk::Me().SetAutograph("今天手气好");
+    auto* sign = m_->GetFrm<UIFrmEditSignTxt>();
+    for (const auto& [typed, sent] :
+         {std::pair{"", false}, std::pair{" 今天手气好 ", false}, std::pair{"再来一局", true}}) {
+        sign->Show();
+        sign->txtSignTxt->SetValue(typed);
+        sign->sm_OK_click();
+        EXPECT_FALSE(sign->Visible()) << typed;
+        EXPECT_EQ(m_->GetFrmState<UIFrmTips>() == 1, sent) << typed;
+        tip->Hide();
+    }
     net::ProtocolKeys::Reset();
 }
 

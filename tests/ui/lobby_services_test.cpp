@@ -15,6 +15,7 @@
 #include "ui/dialogs/ui_helper.h"
 #include "ui/form_stage.h"
 #include "ui/hall/lobby_link.h"
+#include "ui/hall/ui_frm_system.h"
 #include "ui/hall_features_fake.h"
 #include "ui/lobby/ui_manage.h"
 #include "ui/login/policy_forms.h"
@@ -116,6 +117,21 @@ TEST_F(LobbyServicesTest, BackKeyOffersTheExitPackOnceThenGoesStraightToTheExitC
     BackKey();
     EXPECT_EQ(offers_.size(), 1u);  // no second offer
     EXPECT_EQ(m_->GetFrmState<UIFrmExit>(), 1);
+}
+
+// With the host's own exit page the chain goes through the menu bar's exit step, which must not
+// offer the pack that was just declined.
+TEST_F(LobbyServicesTest, ADeclinedExitOfferIsNotOfferedAgainOnTheHostsExitPage) {
+    GiveOffers();
+    m_->ShowRoom();
+    auto* bar = m_->GetFrm<UIFrmSystem>();
+    ASSERT_TRUE(bar);
+    bar->canshoweixt = 1;
+    BackKey();
+    ASSERT_EQ(offers_.size(), 1u);
+    answer_(0);
+    EXPECT_EQ(offers_.size(), 1u) << "the exit offer showed twice";
+    EXPECT_FALSE(web::GameWWW::LibaoVal->arr12);
 }
 
 TEST_F(LobbyServicesTest, BuyingTheExitPackKeepsItOfferedForTheNextBackKey) {

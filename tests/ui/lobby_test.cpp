@@ -6,6 +6,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "engine/log_capture.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/root.h"
@@ -195,21 +196,18 @@ TEST_F(LobbyTest, ALostGameConnectionAsksOnceAfterASignOutAndElseOffersTheRelogi
     EXPECT_EQ(m_->GetFrmState<UIFrmLoginAccount>(), 1);
 }
 
-// The hall's switch button with an account signed in by name and password: during a hand a box
-// says the player cannot leave; otherwise the hall goes and the login choice is offered.
-TEST_F(LobbyTest, SwitchingAccountsWithoutAChannelStartsTheSignInAgain) {
+// The hall's and the profile's switch buttons with an account signed in by name and password:
+// logged, and the player stays signed in and in the hall.
+TEST_F(LobbyTest, SwitchingAccountsWithoutAChannelOnlyLogs) {
+    eng::test::LogCapture log;
     m_->ShowRoom();
-    net::MessageLogic::IsInGameing = true;
-    m_->ShowLogin();
-    EXPECT_EQ(m_->GetFrm<UIFrmGirlTips>()->lbMsg->text(), ConstString::Texts().strNoLeave);
-    EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 1);
-
-    net::MessageLogic::IsInGameing = false;
     net::MessageLogic::m_LoginState = net::LoginState::kInGame;
     m_->ShowLogin();
-    EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kIdle);
-    EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 0);
-    EXPECT_EQ(m_->GetFrmState<UIFrmLoginSel>(), 1);
+    EXPECT_EQ(log.Count("UIManage.ShowLogin not ThirdAcccount"), 1u);
+    EXPECT_EQ(net::MessageLogic::m_LoginState, net::LoginState::kInGame);
+    EXPECT_EQ(m_->GetFrmStateByName("UIFrmSystem"), 1);
+    EXPECT_NE(m_->GetFrmState<UIFrmLoginSel>(), 1);
+    EXPECT_NE(m_->GetFrmState<UIFrmGirlTips>(), 1);
 }
 
 // A sign-out from the exit dialog puts every form away at once, which leaves the dialog's blocker

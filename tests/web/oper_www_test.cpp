@@ -255,6 +255,19 @@ TEST_F(OperRules, HistoryOfAnotherUidIsKeptAndSentMessagesPruneAWeek) {
     EXPECT_EQ(*stored->msgs[0].msg, Text("me", "new"));
     EXPECT_EQ(*stored->msgs[1].msg, "two days");
 
+    // A conversation begun by the local player: the peer's replies join the same file.
+    oper_->addlocalsms(std::to_string(Now()), Text("me", "hello"), "73");
+    Frames(3);
+    auto begun = eng::FromJson<Smsdetail>(eng::ReadFile(folder / "73").value_or(""));
+    ASSERT_TRUE(begun);
+    Msginfo reply;
+    reply.fuid = "73";
+    reply.sms = Text("peer", "hi");
+    reply.stime = std::to_string(Now() + 1);
+    const auto merged = OperWWW::MergerJson(reply, &*begun);
+    ASSERT_TRUE(merged) << "the reply was skipped";
+    EXPECT_EQ(eng::FromJson<Smsdetail>(*merged)->msgs.size(), 2u);
+
     // An unreadable file stays as it was.
     ASSERT_TRUE(eng::ReplaceFile(folder / "72", "{broken"));
     oper_->addlocalsms("1", Text("me", "lost"), "72");

@@ -193,8 +193,9 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
     }
     EXPECT_EQ(Desk::Me().Task.GetTaskState(12), 0) << "the task table is empty, so nothing was set";
 
-    // A prize reply with an empty value is reported too, as a failure.
-    for (const Case c : {Case{R"({"result":"0","arr7":"1","arr8":""})", 1000}, Case{"", 1000}}) {
+    // A prize reply with an empty value is reported too: a king-hu prize, which reads it, as a
+    // failure (the VIP prize's own case is in PrizesTheServerGrantedCountWhateverTheirValue).
+    for (const Case c : {Case{R"({"result":"0","arr7":"2","arr8":""})", 1000}, Case{"", 1000}}) {
         reply_ = c.reply;
         std::optional<int> got;
         GameWWW::GetPrize(1, std::string(32, 'd'), 0, 1, 1,
@@ -220,6 +221,33 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
                       [&](int r, int, int, const std::string&, const std::string&) { edited = r; });
     ASSERT_TRUE(RunUntil([&] { return edited.has_value(); }));
     EXPECT_EQ(*edited, 0);
+}
+
+// The VIP and login prizes do not read arr8: a granted one counts with an empty or odd value,
+// and every reply is reported so that the busy tip comes down.
+TEST_F(WebRules, PrizesTheServerGrantedCountWhateverTheirValue) {
+    struct Case {
+        const char* reply;
+        int result, vipLeft, kingHuLeft;
+    } const cases[] = {
+        {R"({"result":"0","arr7":"1","arr8":""})", 0, 1, 2},
+        {R"({"result":"0","arr7":"1","arr8":"x"})", 0, 0, 2},
+        {R"({"result":"0","arr7":"2","arr8":"x"})", 1000, 0, 2},
+        {R"({"result":"0","arr7":"2","arr8":"7"})", 0, 0, 1},
+    };
+    Desk::Me().VipPrizeCount = 2;
+    Desk::Me().Kinghucount = 2;
+    for (const Case& c : cases) {
+        reply_ = c.reply;
+        std::optional<int> got;
+        GameWWW::GetPrize(1, std::string(32, 'd'), 0, 1, 1,
+                          [&](int r, const std::string&, int, int) { got = r; });
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); })) << c.reply;
+        EXPECT_EQ(*got, c.result) << c.reply;
+        EXPECT_EQ(Desk::Me().VipPrizeCount, c.vipLeft) << c.reply;
+        EXPECT_EQ(Desk::Me().Kinghucount, c.kingHuLeft) << c.reply;
+    }
+    EXPECT_EQ(Desk::Me().KingHuKG, 7);
 }
 
 TEST_F(WebRules, AFailedTransferOrCacheWriteStillReportsOnce) {
@@ -259,6 +287,12 @@ TEST_F(WebRules, RegistrationRefusesAPasswordThatLooksLikeAHashAndSendsNothing) 
     ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
     EXPECT_EQ(*got, kLocalFailure);
     EXPECT_EQ(posts_, 1);
+
+    // Longer than a hash is no hash: the server judges it.
+    got.reset();
+    Regest::Reg("someone", std::string(40, 'p'), [&](Reg_Type, int r, auto&&...) { got = r; });
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(posts_, 2);
 }
 
 TEST_F(WebRules, PictureNamesThatCouldLeaveTheirFolderAreNeverFetched) {
@@ -305,6 +339,10 @@ TEST(RegestValidators, LengthsAndContent) {
     EXPECT_EQ(Regest::check_userid_str_isemail("a_b@c.d"), 0);
     EXPECT_EQ(Regest::check_is_pwd("abc"), 1);
     EXPECT_EQ(Regest::check_is_pwd("abc def1"), 2);
+    // Name and password lengths are in characters: eight or eleven Chinese ones are not too long,
+    // only not of the kind asked for.
+    EXPECT_EQ(Regest::check_is_pwd("密码密码密码密码"), 2);
+    EXPECT_EQ(Regest::check_userid_str_isemail("一二三四五六七八九十一"), 2);
     EXPECT_EQ(Regest::str2utf8("a\xff"
                                "b"),
               "a\xEF\xBF\xBD"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
 #include "engine/ui/root.h"
@@ -91,8 +92,40 @@ void UIButton::OnDragStart(const PointerEventData&) {
     if (isEnabled_ && state_ == State::Pressed) SetState(State::Normal);
 }
 
+namespace {
+
+// The click's clip and source live for the whole process: a button may be clicked during any
+// scene, and the sound outlives the button that made it.
+struct ClickSound {
+    std::string loaded;
+    AudioSource source;
+};
+ClickSound& Click() {
+    static auto* click = new ClickSound;
+    return *click;
+}
+
+void PlayClick() {
+    if (UIButton::clickVolume <= 0.0f || UIButton::clickSound.empty() || !Audio::Available()) return;
+    ClickSound& c = Click();
+    if (c.loaded != UIButton::clickSound || !c.source.clip()) {
+        c.source.SetClip(AudioClip::Load(UIButton::clickSound));
+        c.loaded = UIButton::clickSound;
+    }
+    c.source.SetVolume(UIButton::clickVolume);
+    (void)c.source.Play();
+}
+
+}  // namespace
+
+const AudioSource& UIButton::ClickSource() {
+    return Click().source;
+}
+
 void UIButton::OnClick(const PointerEventData&) {
-    if (isEnabled_) onClick.Raise();
+    if (!isEnabled_) return;
+    PlayClick();
+    onClick.Raise();
 }
 
 // ---- UIToggle

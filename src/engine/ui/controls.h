@@ -23,6 +23,8 @@
 
 namespace eng {
 
+class AudioSource;
+
 // A plain coloured rectangle, for carets, dimmers and backgrounds without a picture.
 class UIColorRect : public UIWidget {
   public:
@@ -41,6 +43,13 @@ class UIButton : public Component, public IPointerHandler {
     std::string hoverSprite, pressedSprite, disabledSprite;
     float pressedScale = 0.95f;  // the button's node shrinks a little while held
     Event<> onClick;
+
+    // Every enabled button's click plays this sound resource at this volume (0..1, 0 silent):
+    // the toolkit's own sound level, which the game's settings set.
+    static inline std::string clickSound = "Sound/button";
+    static inline float clickVolume = 1.0f;
+    // The source the clicks play on; one click at a time, a new one restarts it.
+    [[nodiscard]] static const AudioSource& ClickSource();
 
     [[nodiscard]] bool isEnabled() const { return isEnabled_; }
     void SetEnabledState(bool enabled);

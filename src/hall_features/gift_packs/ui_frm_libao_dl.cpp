@@ -90,6 +90,14 @@ bool UIFrmLibaoDl::Available(const web::Json_GetPrize_LoginPrize& info, std::uin
     return pack && pack->tools;
 }
 
+void UIFrmLibaoDl::Init() {
+    const bool first = !haveInit;
+    UIFrmBase::Init();
+    if (!first) return;
+    for (std::size_t i = 0; i < txtTitile.size(); ++i)
+        if (auto* t = txtTitile[i].get()) templateTitles_[i] = t->text();
+}
+
 void UIFrmLibaoDl::InitPos(int count) {
     for (auto& f : objArr) rewards::SetShown(f, false);
     const Layout l = LayoutFor(count);
@@ -108,8 +116,9 @@ void UIFrmLibaoDl::Show(const web::Json_GetPrize_LoginPrize& info, std::uint8_t 
             if (ItemArr[i]) ItemArr[i]->Show(items[i]);
     };
     if (const web::Login_InputInfo* pack = Pack(info, isexit)) {
-        if (!pack->s3.empty())
-            for (auto& t : txtTitile) rewards::SetText(t.get(), pack->s3);
+        // Without a title of its own an offer shows the template's, not the last form's.
+        for (std::size_t i = 0; i < txtTitile.size(); ++i)
+            rewards::SetText(txtTitile[i].get(), pack->s3.empty() ? templateTitles_[i] : pack->s3);
         InitPos(static_cast<int>(pack->tools->size()));
         rewards::SetText(txtDes[0].get(), pack->s1);
         rewards::SetText(txtDes[1].get(), pack->s2);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
@@ -55,6 +56,7 @@ class UIFrmLibaoDl : public UIFrmBase {
     // Whether Show with that mode would show anything for info.
     [[nodiscard]] static bool Available(const web::Json_GetPrize_LoginPrize& info, std::uint8_t isexit);
 
+    void Init() override;
     using UIFrmBase::Show;
     void Show(const web::Json_GetPrize_LoginPrize& info, std::uint8_t isexit);
     void ok_click();
@@ -63,6 +65,9 @@ class UIFrmLibaoDl : public UIFrmBase {
 
   private:
     void Answer(int value);
+
+    // The titles as the template has them, for an offer that names no title of its own.
+    std::array<std::string, kTitles> templateTitles_;
 };
 
 void RegisterGiftPackForms();

@@ -60,8 +60,9 @@ void UIFrmShop::Show() {
 
 void UIFrmShop::ShowCoins() {
     const Player* me = LocalPlayer();
-    SetText(coin, GroupedNumber(me ? me->GetCoin(0) : 0));
-    SetText(diamond, GroupedNumber(me ? me->GetCoin(1) : 0));
+    // The shop shows its balances as plain decimal numbers.
+    SetText(coin, std::to_string(me ? me->GetCoin(0) : 0));
+    SetText(diamond, std::to_string(me ? me->GetCoin(1) : 0));
 }
 
 void UIFrmShop::Hide() {

@@ -7,7 +7,6 @@
 #include "engine/ui/templates.h"
 #include "engine/ui/widget.h"
 #include "hall_features/form_parts.h"
-#include "hall_features/lobby_calls.h"
 #include "ui/lobby/ui_manage.h"
 
 namespace mj {
@@ -60,11 +59,11 @@ void UITaskItem::Init(const Task& t) {
 }
 
 void UITaskItem::btnDoTaskOnClick() {
-    if (mTask) DoTask(mTask->TaskID);
+    if (mTask) UIManage::Self().DoTask(mTask->TaskID);
 }
 
 void UITaskItem::btnPrizeOnClick() {
-    if (mTask) DoTask2Server(mTask->TaskID, kClaimed);
+    if (mTask) UIManage::Self().DoTask2Server(mTask->TaskID, kClaimed);
 }
 
 void UIAchicItem::Init(const Ach& a, const std::string& backName) {

@@ -269,8 +269,8 @@ glm::vec2 UIFrmTicketExchange::TilePosition(int k) {
 }
 
 void UIFrmTicketExchange::Show() {
-    // The store-rating prompt that belongs before the exchange opens.
-    if (auto* praise = MarketPraise::Self()) praise->CheckStep(MarketPraise::STEP_1);
+    // The store-rating prompt before the exchange belongs to the menu bar's button, which asks
+    // once per tap; asking here as well would prompt twice and leave the step behind the server's.
     UIFrmBase::Show();
     CurrType = 0;
     if (ToggleTypes[0]) ToggleTypes[0]->Set(true, false);

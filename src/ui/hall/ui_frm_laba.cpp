@@ -75,7 +75,9 @@ void UIFrmLaba::OnDestroy() {
 
 void UIFrmLaba::Show() {
     UIFrmBase::Show();
-    ShowMsg();
+    // The hall is shown again on many ways back; a line already moving carries on rather than
+    // being cut off and replaced by the next.
+    if (!bAni) ShowMsg();
 }
 
 void UIFrmLaba::hideDone() {

@@ -24,6 +24,7 @@
 #include "ui/login/ui_frm_login_account.h"
 #include "ui/login/ui_frm_login_reg.h"
 #include "ui/login/ui_frm_login_sel.h"
+#include "ui/settings/ui_frm_seting.h"
 #include "web/api_www.h"
 
 namespace mj {
@@ -240,6 +241,7 @@ void UIManage::OnLoginGame(int ret) {
         s->Init(GameConfig::GameSetConfig());
         s->PlayBackSound();
     }
+    UIFrmSeting::ApplyClickVolume();  // a player who muted his sounds hears no clicks either
     if (currScene == kSceneHall) {
         LoadPayInfo();
         if (auto* bg = GetFrm<UIFrmBG>()) bg->Show(false);
@@ -290,11 +292,12 @@ void UIManage::AccountRemoveCancel() {
             if (msg && !msg->empty() && Exists()) {
                 if (auto* t = Tips()) t->Show(*msg, kRemovalTipSeconds);
             }
-            // Withdrawn or not, the player is signed in: the hall follows.
-            if (Exists() && Desk::Players[0] && (Desk::Me().playerType & kAccountRemovalFlag) == 0) {
+            // Withdrawn or not, the player is signed in: the hall follows whatever the reply says,
+            // a refusal or a lost connection too. The login prize waits for an account that stays.
+            if (!Exists()) return;
+            if (Desk::Players[0] && (Desk::Me().playerType & kAccountRemovalFlag) == 0)
                 Self().AskPrize(kLoginPrize, std::any(0));
-                Self().ShowRoom();
-            }
+            Self().ShowRoom();
         });
 }
 
@@ -364,14 +367,9 @@ void UIManage::ShowLogin() {
         sm_Android_Events(kEventLoginWanted);
         return;
     }
+    // An account signed in with name and password switches through the exit dialog; these
+    // buttons never sign the player out behind his back.
     eng::Log::Error("UIManage.ShowLogin not ThirdAcccount");
-    // The menu bar's and the profile's switch buttons must not be dead for an account signed in
-    // with name and password: they switch as the exit dialog's second button does.
-    if (MessageLogic::IsInGameing) {
-        Tell(Texts().strNoLeave, UIFrmGirlTips::kOk);
-        return;
-    }
-    MessageLogic::ReLogin();
 }
 
 void UIManage::e_showLogin() {
@@ -391,6 +389,9 @@ void UIManage::OnKey(int code) {
 
 void UIManage::tmpfrm_OnOperRet(int val) {
     if (!HallHooks::DeclinedExitOffer(val)) return;
+    // Declined once, the offer is withdrawn before the chain runs: the menu bar's exit step
+    // would otherwise offer it a second time.
+    if (HallHooks::clearExitOffer) HallHooks::clearExitOffer();
     auto* bar = GetFrmStateByName("UIFrmSystem") >= 0 ? GetFrm<UIFrmSystem>() : nullptr;
     if (bar && bar->ValShowMore() > 0) {
         bar->sm_exit_click();
@@ -402,7 +403,6 @@ void UIManage::tmpfrm_OnOperRet(int val) {
     } else if (auto* exit = GetFrm<UIFrmExit>()) {
         exit->Show();
     }
-    if (HallHooks::clearExitOffer) HallHooks::clearExitOffer();
 }
 
 // ---- purchases, prizes and recharges ----

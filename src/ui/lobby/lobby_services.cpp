@@ -147,7 +147,8 @@ void UIManage::DoTask2Server(int taskid, int taskstate) {
 
 void UIManage::DoTaskCallback(int result, const std::string& resultdesc, int taskid, int taskstate) {
     if (result != 0) {
-        SayOk(resultdesc);
+        // A dead server gives no text of its own: the player still learns why nothing happened.
+        SayOk(resultdesc.empty() ? Texts().strMissConnaction : resultdesc);
         return;
     }
     if (taskstate != kTaskDone && taskstate != kTaskPrized) return;

@@ -172,8 +172,7 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     void ShowFrmFindDesk();
 
     // ---- lobby controller ----
-    // The switch of account: the host's with a channel account; otherwise, outside a hand, the
-    // sign-in starts again from the login choice (during a hand a box says the player cannot leave).
+    // The switch of account: the host's with a channel account; otherwise only logged.
     void ShowLogin();
     void e_showLogin();
     void ReStartApp() {}

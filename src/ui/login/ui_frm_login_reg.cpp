@@ -1,6 +1,5 @@
 #include "ui/login/ui_frm_login_reg.h"
 
-#include "data/game_sdk.h"
 #include "engine/ui/controls.h"
 #include "net/message_logic.h"
 #include "ui/dialogs/ui_frm_tips.h"
@@ -60,16 +59,8 @@ void UIFrmLoginReg::sm_reg_click() {
         Tip(kMismatch);
         return;
     }
-    // The login server takes no other names or passwords: registering one would make an account
-    // that can never be signed into.
-    if (!GameSDK::CheckUserid(user)) {
-        Tip(kBadName);
-        return;
-    }
-    if (!GameSDK::CheckPwd(pwd)) {
-        Tip(kBadPassword);
-        return;
-    }
+    // The name and the password are the registration server's to judge: its refusal comes back
+    // with its own text.
     if (auto* logic = net::MessageLogic::getInstance()) logic->Reg(user, pwd);
 }
 

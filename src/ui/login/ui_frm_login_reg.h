@@ -18,8 +18,6 @@ class UIFrmLoginReg : public UIFrmBase {
   public:
     static constexpr const char* kEmpty = "用户名或密码不能为空";
     static constexpr const char* kMismatch = "无效的密码";
-    static constexpr const char* kBadName = "用户名须为3到32位字母、数字、下划线、@或点";
-    static constexpr const char* kBadPassword = "密码须为6到30位";
     static constexpr float kTipSeconds = 1.5f;
 
     eng::Ref<eng::UIInput> txtUser, txtPwd, txtPwd2;

@@ -4,7 +4,6 @@
 
 #include "data/desk.h"
 #include "data/game_config.h"
-#include "data/game_sdk.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
 #include "engine/io/http.h"
@@ -226,7 +225,10 @@ void UIFrmEditSignTxt::Show() {
 
 void UIFrmEditSignTxt::sm_OK_click() {
     Player* p = Desk::At(0);
-    if (p && txtSignTxt && Trimmed(txtSignTxt->value()) != Trimmed(p->Autograph())) {
+    // An empty input shows the current signature as its hint, so left empty it keeps that
+    // signature: nothing is sent, rather than an empty text that would erase it.
+    const std::string typed = txtSignTxt ? Trimmed(txtSignTxt->value()) : std::string();
+    if (p && !typed.empty() && typed != Trimmed(p->Autograph())) {
         lobby::ChangeUserInfo(EditType::kSign, txtSignTxt->value());
     }
     Hide();
@@ -244,8 +246,8 @@ void UIFrmEditUser::Show() {
 void UIFrmEditUser::sm_ok_click() {
     if (GameConfig::ThirdAcccount != 0 || !txtUname) return;
     const std::string name = Trimmed(txtUname->value());
-    // The login server takes no other names: the account would be locked out under this one.
-    if (name.empty() || !GameSDK::CheckUserid(name)) return;
+    // Any name but an empty one goes: the server decides which it takes.
+    if (name.empty()) return;
     lobby::ChangeUserInfo(EditType::kUserName, name);
     Hide();
 }

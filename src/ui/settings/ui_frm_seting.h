@@ -27,8 +27,9 @@ class UIFrmSeting : public UIFrmBase {
     glm::vec3 ScorPos{0.0f}, ScorTextPos{0.0f};
     glm::vec2 ScorClipOffset{0.0f};
 
-    // The volume the widget toolkit's own click sounds play at: 0 while sounds are muted.
-    static inline float uiClickVolume = 1.0f;
+    // The volume the widget toolkit's own click sounds play at: 0 while sounds are muted. It is
+    // the toolkit's own setting, which every button's click reads.
+    static inline float& uiClickVolume = eng::UIButton::clickVolume;
     // That volume for a sound setting: 0 while muted, else the sound volume.
     [[nodiscard]] static float ClickVolume(const GameSet& set);
 
@@ -47,9 +48,10 @@ class UIFrmSeting : public UIFrmBase {
     void btnFeedbackOnClick();
     void btnRiskTipsOnClick();
     void btnAccountRemoveOnClick();
+    // Sets the click volume from the game's sound settings.
+    static void ApplyClickVolume();
 
   private:
-    void ApplyClickVolume();
     bool showing_ = false;  // the controls are being set from the record, not by the player
 };
 
