@@ -1,6 +1,8 @@
 // The table protocol: seat mapping, the decoders' hand-over to the table, and the encoders.
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "engine/core/clock.h"
 #include "net/controller_fixture.h"
@@ -18,6 +20,8 @@ struct FakeTable : ITableHandlers, ITableHud {
     SuanfenRet settlement;
     ReconnectSnapshot snapshot;
     std::vector<std::uint8_t> spokenFor;
+    std::optional<GameHuRet> shownHu;
+    std::array<std::int64_t, 3> huMasks{};
     mj::DeskData desk;
     int enterRoomRet = -1;
 
@@ -54,14 +58,19 @@ struct FakeTable : ITableHandlers, ITableHud {
         Note("reconnect");
         snapshot = s;
     }
-    void laterShowHu(const GameHuRet& r) override { Note("hu", r.winfan); }
+    void laterShowHu(const GameHuRet& r) override {
+        Note("hu", r.winfan);
+        shownHu = r;
+    }
     void AskHuCallBack(std::uint8_t r, std::int64_t, std::int64_t, std::int64_t) override {
         Note("askhu", r);
     }
     mj::DeskData& CurrDeskData() override { return desk; }
     void SetEnterRoomRet(int reason) override { enterRoomRet = reason; }
 
-    void InitHuRet(GameHuRet&, std::int64_t, std::int64_t, std::int64_t) override {}
+    void InitHuRet(GameHuRet&, std::int64_t h0, std::int64_t h1, std::int64_t h2) override {
+        huMasks = {h0, h1, h2};
+    }
     void Sethutype(SuanfenRet& sf, std::int64_t, std::int64_t h1, std::int64_t, std::uint8_t) override {
         if (h1 != 0) sf.isdianpao = true;
     }
@@ -193,14 +202,27 @@ TEST_F(NetTable, SettlementMapsEachSeatAndPlaysOneCallPerWinner) {
 }
 
 TEST_F(NetTable, AHuResultReachesTheTableOnlyWhenTheLocalPlayerWon) {
+    constexpr std::int64_t kMask0 = 0x0000000100000011, kMask1 = 0x2200, kMask2 = -0x330000;
     auto hu = [](std::uint8_t winner) {
         Body b;
-        b.u8(winner).i32(500).i32(2).i32(0).zeros(3).i64(0).i64(0).i64(0).i32(3).u8(2).u8(0).u8(2);
+        b.u8(winner).i32(500).i32(2).i32(77).u8(9).u8(9).u8(9);
+        b.i64(kMask0).i64(kMask1).i64(kMask2).i32(3).u8(2).u8(0).u8(2);
         return b;
     };
     Table(48, hu(2));  // server seat 2 is another player
+    EXPECT_TRUE(table_.calls.empty());
+    EXPECT_FALSE(table_.shownHu);
     Table(48, hu(1));
     EXPECT_EQ(table_.calls, std::vector<std::string>{"hu 3"});
+    ASSERT_TRUE(table_.shownHu);
+    const GameHuRet& r = *table_.shownHu;
+    EXPECT_EQ(r.fangjiandijin, 500) << "the room's stake";
+    EXPECT_EQ(r.caifubeilv, 2) << "the wealth multiplier, not the ignored word after it";
+    EXPECT_EQ(r.winfan, 3);
+    EXPECT_EQ(r.losecount, 2);
+    EXPECT_EQ(r.userNames[0], mj::Desk::Me().Nick());
+    EXPECT_EQ(table_.huMasks, (std::array<std::int64_t, 3>{kMask0, kMask1, kMask2}))
+        << "the three masks, after the three ignored bytes";
 }
 
 TEST_F(NetTable, EndOfHandCommandLeavesOrShowsTheButtons) {
