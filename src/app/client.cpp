@@ -87,8 +87,7 @@ void InstallPlatform(const eng::DeploymentSettings& deployment) {
     if (!mj::Host::InstallFromSettings(deployment, &why))
         eng::Log::Error("Client.Start: no phone host: {}", why);
     mj::ControllerBridge::Install();
-    if (!mj::ChannelSettings::ReadAtCreation())
-        eng::Log::Error("Client.Start: the host has no channel settings");
+    (void)mj::ChannelSettings::ReadAtCreation();  // a missing class is logged where it is found
     mj::SoundHelper::Create();
     // The phone's version check belongs to the controller's scene: its delay starts once the
     // controller has loaded the configuration, whose addresses the check asks.

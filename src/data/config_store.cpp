@@ -47,6 +47,15 @@ std::optional<int> ParseInt(std::string_view s) {
     return v;
 }
 
+// Servers and editors leave line breaks and spaces around the fields they write (a control line
+// ending in "\r\n", an address with a space after it); none of them is ever part of a value.
+std::string Trimmed(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\n\f\v";
+    const auto first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(kSpace) - first + 1));
+}
+
 // The text of a file with its trailing version element cut off.
 std::string_view WithoutMarker(std::string_view text) {
     const auto i = text.rfind("<root");
@@ -70,7 +79,7 @@ std::optional<LocalVersionFile> ParseLocalVersionFile(std::string_view text) {
     if (!root) return std::nullopt;
     auto ver = ParseInt(root.attribute("ver").as_string());
     if (!ver) return std::nullopt;
-    return LocalVersionFile{*ver, root.attribute("check").as_string()};
+    return LocalVersionFile{*ver, Trimmed(root.attribute("check").as_string())};
 }
 
 struct Listed {
@@ -90,7 +99,7 @@ std::optional<ServerVersionFile> ParseServerVersionFile(std::string_view text) {
     if (!doc.select_node("//root").node()) return std::nullopt;
     ServerVersionFile file;
     if (const auto url = doc.select_node("//root//url").node()) {
-        for (auto u : url.children("u")) file.mirrors.emplace_back(u.attribute("url").as_string());
+        for (auto u : url.children("u")) file.mirrors.push_back(Trimmed(u.attribute("url").as_string()));
     }
     if (const auto list = doc.select_node("//root//list").node()) {
         for (auto f : list.children("f")) {
@@ -285,7 +294,7 @@ bool ApplyControlLine(const std::vector<std::string>& fields) {
     if (!field(4).empty()) {
         std::vector<int> channels;
         for (const auto& part : SplitKeepEmpty(field(4), ',')) {
-            auto v = ParseInt(part);
+            auto v = ParseInt(Trimmed(part));
             if (!v) return false;
             channels.push_back(*v);
         }
@@ -312,6 +321,7 @@ void CheckControlConfigCallBack(const std::shared_ptr<Sync>& sync, const std::st
     eng::Log::Info("ConfigManage.CheckControlConfigCallBack: {}", text);
     auto fields = SplitKeepEmpty(text, '|');
     if (fields.size() > static_cast<std::size_t>(kControlFields)) fields.resize(kControlFields);
+    for (std::string& f : fields) f = Trimmed(f);
     if (!ApplyControlLine(fields)) {
         eng::Log::Error("ConfigManage.CheckControlConfigCallBack url={} txt={}", checkUrl, text);
         sync->Finish(SyncResult::kFailed);

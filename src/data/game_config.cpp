@@ -87,7 +87,10 @@ const HallURL& GameConfig::Urls() {
 }
 
 std::string GameConfig::URL_InputMoney() {
-    const bool desktop = PlatformCode == Platform::kDesktop || PlatformCode == Platform::kEditor;
+    // Both development editors and the Windows player pay through the desktop page; the phones
+    // and the macOS player through the other.
+    const bool desktop = PlatformCode == Platform::kDesktop || PlatformCode == Platform::kEditor ||
+                         PlatformCode == Platform::kMacEditor;
     return desktop ? Urls().URL_InputMoney_PC : Urls().URL_InputMoney;
 }
 

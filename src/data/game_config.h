@@ -125,8 +125,10 @@ struct HallConfig {
 namespace Platform {
 inline constexpr int kAndroid = 11;
 inline constexpr int kIPhone = 8;
-inline constexpr int kEditor = 7;
-inline constexpr int kDesktop = 2;
+inline constexpr int kEditor = 7;      // the development editor on Windows
+inline constexpr int kMacEditor = 0;   // the development editor on macOS
+inline constexpr int kMacDesktop = 1;  // the macOS desktop player
+inline constexpr int kDesktop = 2;     // the Windows desktop player
 }  // namespace Platform
 
 class GameConfig {

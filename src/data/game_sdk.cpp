@@ -74,8 +74,14 @@ void GameSDK::SavePlayerInfo(int Gameid, std::string_view userid, std::string_vi
         }
     }
     if (!hashed.empty()) {
-        if (auto sealed = eng::ProtectedStore::Seal(hashed))
+        if (auto sealed = eng::ProtectedStore::Seal(hashed)) {
             eng::Settings::SetString(Key("PLAYER_PWD_", Gameid), *sealed);
+        } else {
+            // Never kept in the clear. The password saved before belongs to the login saved
+            // before, so it goes too rather than pair itself with this user name.
+            eng::Settings::DeleteKey(Key("PLAYER_PWD_", Gameid));
+            eng::Log::Error("GameSDK.SavePlayerInfo the password is not saved: it cannot be sealed");
+        }
     }
     eng::Settings::SetInt(Key("PLAYER_SP_", Gameid), sp);
     eng::Settings::Save();

@@ -364,8 +364,8 @@ int MessageLogic::DecodeMsg_3_11(MessageData& msg) {
     const int seat = msg.ReadByte();
     const std::uint8_t autoplay = msg.ReadByte();
     const std::string nick = msg.ReadString(32);
-    const int n = std::min<int>(std::max<int>(msg.ReadInt16(), 0), BodyLeft(msg));
-    const std::string file = msg.ReadString(n);
+    // A name announced longer than the body reads as nothing, as every text past the body does.
+    const std::string file = msg.ReadString(msg.ReadInt16());
     event_DecodeMsg_3_11.Raise(1, uid, seat, autoplay, nick, file);
     return 0;
 }

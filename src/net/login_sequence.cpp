@@ -23,13 +23,9 @@ constexpr int kLoginBodyBytes = 165;
 constexpr int kGameLoginBodyBytes = 81;
 constexpr int kAccountRefreshType = 1;
 
+// User names are sent lower-cased in every script, so "ÄSA", "Äsa" and "äsa" sign in alike.
 std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 128)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
+    return eng::utf8::ToLower(s);
 }
 
 int Chars(std::string_view s) {
@@ -483,7 +479,11 @@ void MessageLogic::LoadGameScreen() {
 }
 
 void MessageLogic::AysncLoginGame(std::vector<std::string> ip, int sport) {
-    // In the order the login server named them, without a backup list.
+    // In the order the login server named them, without a backup list and without the login
+    // list's shuffle. The login server picks the game server for this player and names its
+    // preferred address first, the second being the fallback; shuffling would send half the
+    // players to the fallback while the first is up. The login list is shuffled because its
+    // servers are equals and nobody else spreads the load among them.
     MessageManage::ConnectServerAsync(std::move(ip), sport, clientSocket::kGameServer,
                                       &MessageManage::Socket_ConnectFinish, &LoginGameCallback);
 }

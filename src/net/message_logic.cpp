@@ -37,7 +37,8 @@ MessageLogic::~MessageLogic() {
 
 void MessageLogic::Awake() {
     instance_ = this;
-    if (mj::GameConfig::PlatformCode == 0 || mj::GameConfig::PlatformCode == mj::Platform::kEditor)
+    if (mj::GameConfig::PlatformCode == mj::Platform::kMacEditor ||
+        mj::GameConfig::PlatformCode == mj::Platform::kEditor)
         mj::HallConfig::IsVexa3dPack = true;
     clientSocket::ConnectTimeOut = kConnectTimeOutMs;
     // The saved login keeps a typed password only as the protocol's salted hash.

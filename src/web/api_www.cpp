@@ -72,7 +72,8 @@ bool ApiWWW::request(const std::string& com, const std::string& task, eng::HttpF
                 eng::Log::Info("ApiWWW.response: {} bytes", www.body().size());
             else
                 eng::Log::Info("ApiWWW.response: {}", www.body());
-            if (auto r = eng::FromJson<ApiWWWCallbackRet>(www.body())) {
+            // Only an object is an envelope: a bare null carries no status and is no success.
+            if (auto r = eng::FromJsonObject<ApiWWWCallbackRet>(www.body())) {
                 status = r->status;
                 msg = r->msg;
             }

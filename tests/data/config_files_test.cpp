@@ -168,6 +168,20 @@ TEST_F(DataTest, GameConfigReadsTheRecordsAndVoiceTable) {
     EXPECT_EQ(GameConfig::GameId(), 5);
 }
 
+TEST_F(DataTest, TheTopUpPageFollowsThePlatform) {
+    auto urls = std::make_shared<HallURL>();
+    urls->URL_InputMoney = "phone";
+    urls->URL_InputMoney_PC = "desktop";
+    GameConfig::hallURL = urls;
+    for (const auto& [platform, page] :
+         {std::pair{Platform::kAndroid, "phone"}, std::pair{Platform::kIPhone, "phone"},
+          std::pair{Platform::kMacEditor, "desktop"}, std::pair{Platform::kEditor, "desktop"},
+          std::pair{Platform::kMacDesktop, "phone"}, std::pair{Platform::kDesktop, "desktop"}}) {
+        GameConfig::PlatformCode = platform;
+        EXPECT_EQ(GameConfig::URL_InputMoney(), page) << "platform " << platform;
+    }
+}
+
 TEST_F(DataTest, GameSetDefaultsAndSaves) {
     EXPECT_EQ(GameConfig::GameSetConfig().MusicVoice, 50);
     EXPECT_FALSE(std::filesystem::exists(Stored("gameset")));

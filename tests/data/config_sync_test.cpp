@@ -219,6 +219,33 @@ TEST_F(SyncTest, ControlLineOutcomes) {
     EXPECT_NE(StoredText(GameConfig::GameconfigverFile).find("ver=\"6\""), std::string::npos);
 }
 
+TEST_F(SyncTest, WhiteSpaceAroundAddressesAndFieldsIsNotPartOfThem) {
+    // A check address, a control line ending in a line break, a version-file address and a mirror
+    // with spaces around them, as servers and hand edits leave them.
+    ASSERT_TRUE(ConfigManage::SaveFile(GameConfig::GameconfigverFile,
+                                       Fill("<root ver=\"3\" check=\" {base}/check\n\" />")));
+    SetControl("{base}/version \t|1|1|5\r\n");
+    SetVersionFile(4, {{"game/shop", 9, "shop"}});
+    {
+        std::lock_guard lock(mutex_);
+        const auto at = versionFile_.find("/file\"");
+        versionFile_.replace(at, 6, "/file \r\n\"");
+    }
+    ServeFile("shop", kNewShop);
+
+    EXPECT_EQ(RunSync(), SyncResult::kDone);
+    EXPECT_EQ(GameConfig::TicketExchangeLimitGameNum, 5);
+    EXPECT_EQ(fetched_, (std::vector<std::string>{"shop"}));
+    EXPECT_FALSE(ConfigManage::hasDownError);
+    EXPECT_EQ(StoredText("game/shop"), kNewShop);
+
+    // A field of white space alone is empty: it switches nothing on.
+    SetControl("{base}/version|||||||||| |\r\n");
+    EXPECT_EQ(RunSync(), SyncResult::kDone);
+    EXPECT_EQ(GameConfig::CommentEnable, 0);
+    EXPECT_EQ(GameConfig::InsertEnable, 0);
+}
+
 TEST_F(SyncTest, LocalVersionBelowZeroAsksNothing) {
     WriteLocalVersionFile(-1);
     EXPECT_EQ(RunSync(), SyncResult::kBadLocalVersion);

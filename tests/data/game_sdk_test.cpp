@@ -4,6 +4,8 @@
 
 #include "data/game_sdk.h"
 #include "data_fixture.h"
+#include "engine/io/data_dir.h"
+#include "engine/log_capture.h"
 
 namespace mj::test {
 namespace {
@@ -33,6 +35,25 @@ TEST_F(DataTest, SavedLoginKeepsTheHashSealed) {
     EXPECT_FALSE(GameSDK::GetPlayerInfo(7, none1, none2, keep));
     EXPECT_EQ(keep, 9);
     GameSDK::PasswordHash = nullptr;
+}
+
+TEST_F(DataTest, APasswordThatCannotBeSealedIsNotSavedAndSaysSo) {
+    GameSDK::SavePlayerInfo(5, "player1", std::string(32, 'a'), 3);
+    // No key can be had any more: a folder stands where the key file goes.
+    std::filesystem::remove(eng::DataDir::Get() / "protected.key");
+    std::filesystem::create_directories(eng::DataDir::Get() / "protected.key" / "blocked");
+    eng::ProtectedStore::Reset();
+
+    eng::test::LogCapture log;
+    GameSDK::SavePlayerInfo(5, "player2", std::string(32, 'b'), 4);
+    EXPECT_EQ(log.Count("the password is not saved"), 1u);
+    eng::Settings::Reload();
+    EXPECT_EQ(eng::Settings::GetString("PLAYER_UID_5"), "player2");
+    EXPECT_FALSE(eng::Settings::HasKey("PLAYER_PWD_5"))
+        << "the first player's password must not pair with the second name, nor the second's be kept plain";
+    std::string uid, pwd;
+    int sp = 0;
+    EXPECT_FALSE(GameSDK::GetPlayerInfo(5, uid, pwd, sp)) << "no saved login without its password";
 }
 
 TEST_F(DataTest, TextHelpers) {

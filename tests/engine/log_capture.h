@@ -13,7 +13,11 @@ class LogCapture {
   public:
     LogCapture() {
         Lines().clear();
-        Log::SetSink([](Log::Level, std::string_view line) { Lines().emplace_back(line); });
+        Levels().clear();
+        Log::SetSink([](Log::Level level, std::string_view line) {
+            Lines().emplace_back(line);
+            Levels().push_back(level);
+        });
     }
     ~LogCapture() { Log::SetSink(nullptr); }
     LogCapture(const LogCapture&) = delete;
@@ -26,7 +30,19 @@ class LogCapture {
         return n;
     }
 
+    // Lines written at that level that contain part.
+    [[nodiscard]] std::size_t CountAt(Log::Level level, std::string_view part) const {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < Lines().size(); ++i)
+            n += Levels()[i] == level && Lines()[i].find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
   private:
+    static std::vector<Log::Level>& Levels() {
+        static std::vector<Log::Level> levels;
+        return levels;
+    }
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> lines;
         return lines;

@@ -376,6 +376,19 @@ TEST(Utf8, LengthsCountUTF16UnitsAndBadBytesAreReplaced) {
     EXPECT_EQ(utf8::TruncateUtf16(U"a\U0001F004b", 2), U"a");
 }
 
+TEST(Utf8, LowerCaseCoversEveryScriptAndKeepsWhatIsNoLetter) {
+    for (const auto& [in, out] :
+         {std::pair{"PlayerOne", "playerone"}, std::pair{"ÄÖÜ-Éé", "äöü-éé"}, std::pair{"ΣΟΦΙΑ", "σοφια"},
+          std::pair{"ДЖЕК", "джек"}, std::pair{"ＡＢＣ", "ａｂｃ"}, std::pair{"麻将Ab", "麻将ab"},
+          std::pair{"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // Deseret
+          std::pair{"A\xC0\xAF\xFF"
+                    "B",
+                    "a\xC0\xAF\xFF"
+                    "b"}}) {
+        EXPECT_EQ(utf8::ToLower(in), out) << in;
+    }
+}
+
 // ---- sprites, panels and the scroll view
 
 TEST_F(UITest, PanelBatchesByTextureAndRebuildsOnlyOnChange) {

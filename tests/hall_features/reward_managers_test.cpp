@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
+#include "data/config_store.h"
 #include "data/player.h"
 #include "data/text_tables.h"
+#include "engine/io/resources.h"
 #include "engine/log_capture.h"
 #include "hall_features/ads/ad_manager.h"
 #include "hall_features/fortune/caishen.h"
@@ -381,6 +384,14 @@ TEST_F(ScriptedApi, SavedContactIsEnoughOnlyWhenComplete) {
 // ---- fortune worship and gift packs
 
 TEST(Fortune, RepliesBecomeTheirOutcomes) {
+    // The failures say the connection text, so the text tables must hold it.
+    eng::Resources::ClearRoots();
+    eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
+    eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets" / "config");
+    ConfigManage::ClearConfigInfo();
+    ConstString::Init();
+    const std::string failed = ConstString::Texts().strMissConnaction;
+    ASSERT_FALSE(failed.empty());
     struct Case {
         const char* reply;
         int ret;
@@ -389,8 +400,8 @@ TEST(Fortune, RepliesBecomeTheirOutcomes) {
         {R"({"ret":0,"value":2000,"type":"0"})", Caishen::kReward, "2000_0"},
         {R"({"ret":1,"msg":"下次再来"})", Caishen::kMessage, "下次再来"},
         {R"({"ret":2,"msg":"金币不足"})", Caishen::kRefused, "金币不足"},
-        {R"({"ret":5})", Caishen::kFailed, ""},
-        {"<html>", Caishen::kFailed, ""},
+        {R"({"ret":5,"msg":"x"})", Caishen::kFailed, failed},
+        {"<html>", Caishen::kFailed, failed},
     };
     for (const auto& c : cases) {
         int ret = 0;

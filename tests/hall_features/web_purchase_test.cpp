@@ -15,6 +15,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/http.h"
+#include "engine/log_capture.h"
 #include "engine/serve_thread.h"
 #include "engine/temp_folder.h"
 #include "hall_features/shop/web_purchase.h"
@@ -98,8 +99,15 @@ TEST_F(WebPurchaseTest, TheCallbackTellsWhatTheServerReportsBought) {
     const ShopItem entry{.Itemid = 12, .CoinType = 1};
     auto buy = [&](WebPurchaseCallback cb) { BuyItemByWeb(77, "hash", 3, entry, 2, std::move(cb)); };
 
-    Reply(R"({"result":"0","msg":"购买成功","arr8":{"uid":"77","tid":"5","tcount":"4","coin_type":"0"}})");
-    auto a = Buy(buy);
+    const std::string bought =
+        R"({"result":"0","msg":"购买成功","arr8":{"uid":"77","tid":"5","tcount":"4","coin_type":"0"}})";
+    Reply(bought);
+    std::optional<Answer> a;
+    {
+        eng::test::LogCapture log;
+        a = Buy(buy);
+        EXPECT_EQ(log.Count("BuyItemByWeb: " + bought), 1u) << "the reply is kept in the log";
+    }
     ASSERT_TRUE(a);
     EXPECT_EQ(a->result, 0);
     EXPECT_EQ(a->text, "购买成功");

@@ -8,6 +8,7 @@
 #include "engine/core/clock.h"
 #include "net/connection_manager.h"
 #include "net/loopback_peer.h"
+#include "net/message_logic.h"
 #include "net/protocol_keys.h"
 
 namespace net {
@@ -99,6 +100,27 @@ TEST_F(NetManager, DeadFirstAddressFallsThroughToTheSecond) {
     EXPECT_EQ(got[0].first->Address(), "127.0.0.1");
     EXPECT_EQ(got[0].first->Count.load(), 1);
     EXPECT_TRUE(peer.Accept());
+}
+
+TEST_F(NetManager, TheGameServersAddressesAreTriedInTheOrderReceived) {
+    // Nothing listens on the first address: in the order received, every connect tries it first
+    // and lands on the second; a shuffle would start on the second for some seeds.
+    LoopbackPeer peer;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        eng::Random::Seed(seed);
+        MessageLogic::gamesocketresult = 0;
+        MessageLogic::AysncLoginGame({"127.0.0.2", "127.0.0.1"}, peer.port());
+        ASSERT_TRUE(WaitFor([] { return MessageLogic::gamesocketresult.load() != 0; })) << seed;
+        EXPECT_EQ(MessageLogic::gamesocketresult.load(), 1) << seed;
+        const auto socket = MessageManage::Socket();
+        ASSERT_TRUE(socket);
+        EXPECT_EQ(socket->Address(), "127.0.0.1");
+        EXPECT_EQ(socket->Count.load(), 1) << "seed " << seed << ": the first address was not tried first";
+        EXPECT_EQ(socket->MyIndex(), clientSocket::kGameServer);
+        ASSERT_TRUE(peer.Accept());
+        MessageManage::Clear();
+    }
+    MessageLogic::gamesocketresult = 0;
 }
 
 TEST_F(NetManager, EveryAddressFailingReportsOnceWithTheLastSocket) {

@@ -59,10 +59,32 @@ TEST_F(NetHall, CountsFromAFrameNeverReachPastItsBody) {
 
     Hall(2, 72, Body().u8(1).i16(30000).i32(1).i32(2));
     EXPECT_LE(mj::Desk::Me().Bag.MyItem.size(), 1u);
-    Hall(2, 80, Body().u8(1).u8(1).u8(255).i16(101).u8(1));
     Hall(3, 3, Body().i32(5).i32(1).i32(1).i32(0).zeros(2).u8(3));  // three records announced, none sent
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(mj::Desk::At(i)->Enable);
-    Hall(3, 11, Body().u8(1).i32(5).u8(0).u8(1).slot("n", 32).i16(30000).text("f.amr"));
+
+    // The frame's buffer goes on past the body with bytes that would read as task 257 in state 1
+    // and as a file name: a decoder that reads past the body picks them up.
+    auto padded = [](int main, int sub, const Body& body) {
+        MessageData m = Frame(main, sub, body);
+        m.MessageValue.resize(MessageData::kMaxBodySize, 0x01);
+        (void)MessageLogic::DecodeGameMsg(m);
+    };
+    mj::Desk::Me().Task.TaskList = {mj::PTask{101, 0}, mj::PTask{257, 0}};
+    int taskEvents = 0;
+    eng::Subscription tasks(MessageLogic::event_DecodeMsg_2_80, [&] { ++taskEvents; });
+    padded(2, 80, Body().u8(1).u8(1).u8(255).i16(101).u8(1));
+    EXPECT_EQ(mj::Desk::Me().Task.GetTaskState(101), 1) << "the one pair the body holds";
+    EXPECT_EQ(mj::Desk::Me().Task.GetTaskState(257), 0) << "a pair read from past the body";
+    EXPECT_EQ(taskEvents, 1);
+
+    std::vector<std::pair<std::string, std::string>> autoPlay;
+    eng::Subscription notice(MessageLogic::event_DecodeMsg_3_11,
+                             [&](int, int, int, std::uint8_t, const std::string& nick,
+                                 const std::string& file) { autoPlay.emplace_back(nick, file); });
+    padded(3, 11, Body().u8(1).i32(5).u8(0).u8(1).slot("n", 32).i16(30000).text("f.amr"));
+    ASSERT_EQ(autoPlay.size(), 1u);
+    EXPECT_EQ(autoPlay[0].first, std::string("n") + std::string(31, '\0')) << "a whole slot";
+    EXPECT_EQ(autoPlay[0].second, "") << "a file name longer than the body reads as nothing";
 }
 
 TEST_F(NetHall, RoomEntryAsksForTheRightSeat) {

@@ -28,6 +28,21 @@ TEST_F(NetLogin, LoginRequestCarriesNamePasswordFormAndCutNick) {
     EXPECT_EQ(std::string(c.begin() + 32, c.begin() + 64), MessageData::PwdMd5("secret"));
 }
 
+TEST_F(NetLogin, UserNamesGoOutLowerCasedInEveryScript) {
+    const std::string name = "ÄSA-ΣΟΦΙΑ-ДЖ", lower = "äsa-σοφια-дж";
+    ASSERT_EQ(MessageLogic::SendMsg_1_1(name, "secret", "", 0, 5, 258, 2), 0);
+    MessageLogic::m_LoginState = LoginState::kLoginAccepted;
+    ASSERT_EQ(MessageLogic::SendMsg_2_1(0, 0, 0, 5, name, "secret"), 0);
+    const auto sent = Drain();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(std::string(sent[0].body.begin(), sent[0].body.begin() + static_cast<long>(lower.size())),
+              lower);
+    EXPECT_EQ(sent[0].body.at(lower.size()), 0);
+    EXPECT_EQ(
+        std::string(sent[1].body.begin() + 8, sent[1].body.begin() + 8 + static_cast<long>(lower.size())),
+        lower);
+}
+
 Body Accepted(int loginDays, int headVersion, std::int32_t token) {
     Body b;
     b.u8(1).i32(5).i32(token).slot("玩家", 32).i32(100001);

@@ -1,6 +1,8 @@
 // The table protocol: seat mapping, the decoders' hand-over to the table, and the encoders.
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "engine/core/clock.h"
 #include "net/controller_fixture.h"
@@ -18,6 +20,7 @@ struct FakeTable : ITableHandlers, ITableHud {
     SuanfenRet settlement;
     ReconnectSnapshot snapshot;
     std::vector<std::uint8_t> spokenFor;
+    std::optional<GameHuRet> shownHu;
     mj::DeskData desk;
     int enterRoomRet = -1;
 
@@ -54,7 +57,10 @@ struct FakeTable : ITableHandlers, ITableHud {
         Note("reconnect");
         snapshot = s;
     }
-    void laterShowHu(const GameHuRet& r) override { Note("hu", r.winfan); }
+    void laterShowHu(const GameHuRet& r) override {
+        Note("hu", r.winfan);
+        shownHu = r;
+    }
     void AskHuCallBack(std::uint8_t r, std::int64_t, std::int64_t, std::int64_t) override {
         Note("askhu", r);
     }
@@ -211,14 +217,34 @@ TEST_F(NetTable, EachSettlementIsARecordOfItsOwn) {
 }
 
 TEST_F(NetTable, AHuResultReachesTheTableOnlyWhenTheLocalPlayerWon) {
+    constexpr std::int64_t kMask0 = 0x0000000100000011, kMask1 = 0x2200, kMask2 = -0x330000;
     auto hu = [](std::uint8_t winner) {
         Body b;
-        b.u8(winner).i32(500).i32(2).i32(0).zeros(3).i64(0).i64(0).i64(0).i32(3).u8(2).u8(0).u8(2);
+        b.u8(winner).i32(500).i32(2).i32(77).u8(9).u8(9).u8(9);
+        b.i64(kMask0).i64(kMask1).i64(kMask2).i32(3).u8(2).u8(0).u8(2);
         return b;
     };
     Table(48, hu(2));  // server seat 2 is another player
+    EXPECT_TRUE(table_.calls.empty());
+    EXPECT_FALSE(table_.shownHu);
     Table(48, hu(1));
     EXPECT_EQ(table_.calls, std::vector<std::string>{"hu 3"});
+    ASSERT_TRUE(table_.shownHu);
+    const GameHuRet& r = *table_.shownHu;
+    EXPECT_EQ(r.fangjiandijin, 500) << "the room's stake";
+    EXPECT_EQ(r.caifubeilv, 2) << "the wealth multiplier, not the ignored word after it";
+    EXPECT_EQ(r.winfan, 3);
+    EXPECT_EQ(r.losecount, 2);
+    EXPECT_EQ(r.userNames[0], mj::Desk::Me().Nick());
+    GameHuRet fromMasks;
+    fromMasks.fangjiandijin = 500;
+    fromMasks.caifubeilv = 2;
+    fromMasks.winfan = 3;
+    fromMasks.losecount = 2;
+    fromMasks.Init(kMask0, kMask1, kMask2, table_.desk.JiaBeiVal[0]);
+    EXPECT_EQ(r.huname, fromMasks.huname) << "the three masks, after the three ignored bytes";
+    EXPECT_EQ(r.huway, fromMasks.huway);
+    EXPECT_EQ(r.defen, fromMasks.defen);
 }
 
 TEST_F(NetTable, EndOfHandCommandLeavesOrShowsTheButtons) {

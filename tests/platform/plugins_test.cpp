@@ -250,19 +250,35 @@ TEST_F(PluginsTest, ChannelSettingsAreReadInOrderAndAFailedReadStopsTheRest) {
     EXPECT_EQ(names[19], "initGame");
     EXPECT_EQ(names.back(), "GetGameVerInfo");
 
-    // The fifth setting fails: the first four are read, the rest keep their defaults.
+    // The fifth setting fails: the first four are read, the rest keep their defaults, and the
+    // failure's message is an error line.
     GameConfig::ResetForTest();
     GameConfig::PlatformCode = Platform::kAndroid;
     InstallHost({{"CHANNEL_ID", "40"}, {"CHANNEL_SHARE_ENABLE", "yes"}, {"CHANNEL_IS_THIRD_ACCOUNT", "1"}});
+    eng::test::LogCapture log;
     ASSERT_TRUE(ChannelSettings::ReadAtCreation());
+    EXPECT_EQ(log.CountAt(eng::Log::Level::Error, ""), 1u) << "the failed read is an error";
     EXPECT_EQ(GameConfig::GameChannel, "40");
     EXPECT_EQ(GameConfig::ThirdAcccount, 0);
     names = HostMethodNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "initGame"), 0);
 
-    // No host: the creation ends; another platform: nothing is read at all.
+    // No bridge class (no host at all) or no channel class: the creation ends, at error level.
     Host::Install(nullptr);
     EXPECT_FALSE(ChannelSettings::ReadAtCreation());
+    EXPECT_EQ(log.CountAt(eng::Log::Level::Error, "no bridge class"), 1u);
+    // A bridge class that names a channel class the host does not have.
+    struct BridgeOnly : Host {
+        bool HasClass(std::string_view c) override { return c == HostCall::kBridgeClass; }
+        HostReply CallStatic(std::string_view, std::string_view, std::span<const HostArg>,
+                             HostResult) override {
+            return HostReply{.classFound = true, .text = "no.such.Channel"};
+        }
+    };
+    Host::Install(std::make_unique<BridgeOnly>());
+    HallConfig::packageName.clear();
+    EXPECT_FALSE(ChannelSettings::ReadAtCreation());
+    EXPECT_EQ(log.CountAt(eng::Log::Level::Error, "no channel class"), 1u);
     GameConfig::PlatformCode = Platform::kDesktop;
     EXPECT_TRUE(ChannelSettings::ReadAtCreation());
 }

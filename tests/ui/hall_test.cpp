@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -21,10 +23,12 @@
 #include "engine/core/scene.h"
 #include "engine/io/browser.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/http.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/io/settings.h"
 #include "engine/render/texture.h"
+#include "engine/serve_thread.h"
 #include "engine/temp_folder.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/root.h"
@@ -431,12 +435,48 @@ TEST_F(HallTest, VolumesApplyAtOnceAndReachTheFileOnClose) {
 }
 
 TEST_F(HallTest, FeedbackNeverSendsABlankText) {
+    // The signed web API on loopback, recording every feedback text that reaches it.
+    mj_test::LoopbackServer server;
+    std::mutex m;
+    std::vector<std::string> received;
+    server.Post("/api/Misc/feedback", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(m);
+        received.push_back(req.get_param_value("msg"));
+        res.set_content(R"({"status":0,"msg":"ok","data":{}})", "application/json");
+    });
+    const int port = server.Start();
+    ASSERT_GT(port, 0);
+    auto urls = std::make_shared<HallURL>();
+    urls->URL_API = "http://127.0.0.1:" + std::to_string(port) + "/api";
+    GameConfig::hallURL = urls;
+    ASSERT_TRUE(net::ProtocolKeys::Set("SaltSaltSaltSaltSaltSaltSaltSalt", 90, 1));
+    eng::Http::Init();
+    auto count = [&] {
+        std::lock_guard lock(m);
+        return received.size();
+    };
+
     auto* fb = m_->GetFrm<UIFrmFeedback>();
     fb->Show();
-    fb->txtFeedback->SetValue("   ");
+    for (const char* blank : {"", "   ", " \t\n "}) {
+        fb->txtFeedback->SetValue(blank);
+        fb->sm_OK_click();
+        EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "反馈内容不能为空");
+        EXPECT_TRUE(fb->Visible());
+    }
+    // A real text after them is the first and only one the server sees, without its spaces.
+    fb->txtFeedback->SetValue("  牌面太小了 ");
     fb->sm_OK_click();
-    EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "反馈内容不能为空");
-    EXPECT_TRUE(fb->Visible());
+    for (int i = 0; i < 400 && (count() == 0 || fb->Visible()); ++i) {
+        eng::Loop::Step(eng::Loop::kFrameSeconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(received, std::vector<std::string>{"牌面太小了"});
+    }
+    EXPECT_FALSE(fb->Visible()) << "the accepted feedback closes the form";
+    eng::Http::Shutdown();
 }
 
 TEST_F(HallTest, AProfileEditWaitsUnderTheBusyTip) {

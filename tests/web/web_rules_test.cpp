@@ -163,16 +163,60 @@ TEST_F(WebRules, TheArrCheckValueCoversTheSixTextsInOrder) {
 }
 
 TEST_F(WebRules, TheApiFormAddsItsFieldsAfterTheCallersAndRefusesAClash) {
+    // Distinct values for every identity field, so that a field taken from the wrong source or a
+    // check value over the wrong order shows.
+    auto config = std::make_shared<GameConfigXML>();
+    config->GameId = 31;
+    GameConfig::configxml = config;
+    GameConfig::GameChannel = "57";
+    GameConfig::GameChannelVer = "3";
+    Desk::Me().m_Uid = 4242;
+    net::MessageLogic::Time_Server = 1700000123;
     const auto form = ApiWWW::Form("Ad", "getConf", {{"boxid", "4"}});
+    net::MessageLogic::Time_Server = 0;
+    GameConfig::configxml.reset();
     ASSERT_TRUE(form);
-    std::vector<std::string> names;
-    for (const auto& [n, v] : *form) names.push_back(n);
-    EXPECT_EQ(names, (std::vector<std::string>{"boxid", "uid", "gid", "pid", "ver", "mach", "tnow", "chk"}));
     const std::string mach = std::to_string(GameConfig::PlatformCode);
-    EXPECT_EQ(form->back().second,
-              eng::Md5Hex("AdgetConf" + mach + "0" + GameConfig::GameChannel + "0" + kSalt));
+    const eng::HttpFields expected{
+        {"boxid", "4"},
+        {"uid", "4242"},
+        {"gid", "31"},
+        {"pid", "57"},
+        {"ver", "3"},
+        {"mach", mach},
+        {"tnow", "1700000123"},
+        {"chk", eng::Md5Hex("AdgetConf" + mach + "31" + "57" + "1700000123" + kSalt)}};
+    EXPECT_EQ(*form, expected);
     EXPECT_FALSE(ApiWWW::Form("Ad", "getConf", {{"uid", "1"}}));
     EXPECT_FALSE(ApiWWW::request("Ad", "getConf", {{"chk", "1"}}, {}, nullptr));
+}
+
+TEST_F(WebRules, AnApiReplyThatIsNotAnObjectIsAFailure) {
+    server_.Post(R"(/api/.*)", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(reply_, "application/json");
+    });
+    struct Case {
+        const char* reply;
+        int status;
+        std::optional<std::string> msg;
+    };
+    for (const Case& c : {Case{"null", 1, ApiWWW::kUnknownError}, Case{"[]", 1, ApiWWW::kUnknownError},
+                          Case{"7", 1, ApiWWW::kUnknownError}, Case{"{}", 0, std::nullopt},
+                          Case{R"({"status":3,"msg":"x"})", 3, "x"}}) {
+        reply_ = c.reply;
+        std::optional<std::pair<int, std::optional<std::string>>> got;
+        std::string text;
+        ASSERT_TRUE(ApiWWW::request(
+            "Ad", "getConf", {}, {},
+            [&](int status, const std::optional<std::string>& msg, const std::any&, const std::string& data) {
+                got.emplace(status, msg);
+                text = data;
+            }));
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); })) << c.reply;
+        EXPECT_EQ(got->first, c.status) << c.reply;
+        EXPECT_EQ(got->second, c.msg) << c.reply;
+        EXPECT_EQ(text, c.reply);
+    }
 }
 
 TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
@@ -180,18 +224,26 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
         const char* reply;
         int result;
     };
-    for (const Case c : {Case{"", 1000}, Case{"not json", 1000}, Case{R"({"result":"x"})", 1000},
-                         Case{R"({"result":"0","arr7":"12","arr8":""})", 1000},
-                         Case{R"({"result":"0","arr7":"12","arr8":"2"})", 0},
-                         Case{R"({"result":"4","arr7":"12","arr8":"2"})", 4}}) {
+    // The player holds task 12; only an accepted reply with a readable state may move it.
+    struct TaskCase {
+        const char* reply;
+        int result;
+        int state;
+    };
+    for (const TaskCase c :
+         {TaskCase{"", 1000, 0}, TaskCase{"not json", 1000, 0}, TaskCase{R"({"result":"x"})", 1000, 0},
+          TaskCase{R"({"result":"0","arr7":"12","arr8":""})", 1000, 0},
+          TaskCase{R"({"result":"4","arr7":"12","arr8":"1"})", 4, 0},
+          TaskCase{R"({"result":"0","arr7":"12","arr8":"1"})", 0, 1}}) {
+        Desk::Me().Task.TaskList = {PTask{12, 0}};
         reply_ = c.reply;
         std::optional<int> got;
-        GameWWW::SetTaskInfo(1, std::string(32, 'd'), 0, 12, 2,
+        GameWWW::SetTaskInfo(1, std::string(32, 'd'), 0, 12, 1,
                              [&](int r, const std::string&, int, int) { got = r; });
         ASSERT_TRUE(RunUntil([&] { return got.has_value(); })) << c.reply;
         EXPECT_EQ(*got, c.result) << c.reply;
+        EXPECT_EQ(Desk::Me().Task.GetTaskState(12), c.state) << c.reply;
     }
-    EXPECT_EQ(Desk::Me().Task.GetTaskState(12), 0) << "the task table is empty, so nothing was set";
 
     // A prize reply with an empty value is reported too: a king-hu prize, which reads it, as a
     // failure (the VIP prize's own case is in PrizesTheServerGrantedCountWhateverTheirValue).

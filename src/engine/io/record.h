@@ -441,6 +441,25 @@ template <class T>
     return value;
 }
 
+// As FromJson, for replies that must be an object: a bare null, list, number or text is no record
+// of T (FromJson reads a top-level null as the default record).
+template <class T>
+[[nodiscard]] std::optional<T> FromJsonObject(std::string_view text, std::string* fault = nullptr) {
+    std::string why;
+    auto tree = record::ParseJson(text, why);
+    if (!tree || tree->kind != record::Tree::Kind::Object) {
+        if (fault) *fault = tree ? "not a JSON object" : "malformed JSON: " + why;
+        return std::nullopt;
+    }
+    record::Reading reading{record::Format::Json, record::TopName<T>(), {}};
+    T value{};
+    if (!record::Read(*tree, value, reading)) {
+        if (fault) *fault = std::move(reading.fault);
+        return std::nullopt;
+    }
+    return value;
+}
+
 template <class T>
 [[nodiscard]] std::string ToJson(const T& value) {
     return record::WriteJson(record::Write(value, record::Format::Json, {}));

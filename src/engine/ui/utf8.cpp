@@ -1,5 +1,8 @@
 #include "engine/ui/utf8.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace eng::utf8 {
 
 std::u32string Decode(std::string_view s) {
@@ -85,6 +88,62 @@ std::u32string TruncateUtf16(std::u32string_view text, std::size_t maxUnits) {
         n += Utf16Units(text[i]);
     }
     return std::u32string(text.substr(0, i));
+}
+
+namespace {
+
+// The C library's Unicode case tables, which only a UTF-8 locale opens; made once and kept.
+locale_t CaseTables() {
+    static const locale_t tables = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        return l ? l : newlocale(LC_CTYPE_MASK, "en_US.UTF-8", static_cast<locale_t>(nullptr));
+    }();
+    return tables;
+}
+
+// The length of the well-formed UTF-8 sequence at s[i]; 0 for a malformed one.
+std::size_t SequenceAt(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t len = c < 0x80             ? 1
+                            : (c & 0xE0) == 0xC0 ? 2
+                            : (c & 0xF0) == 0xE0 ? 3
+                            : (c & 0xF8) == 0xF0 ? 4
+                                                 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    return len;
+}
+
+}  // namespace
+
+std::string ToLower(std::string_view text) {
+    const locale_t tables = CaseTables();
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t len = SequenceAt(text, i);
+        if (len == 0) {  // a stray byte is kept, not replaced: the name is the player's own
+            out.push_back(text[i++]);
+            continue;
+        }
+        const std::u32string cp = Decode(text.substr(i, len));
+        char32_t c = cp.size() == 1 ? cp[0] : 0xFFFD;
+        if (c == 0xFFFD) {  // an overlong or otherwise invalid form: kept as it came
+            out.append(text.substr(i, len));
+            i += len;
+            continue;
+        }
+        if (c < 0x80) {
+            if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+        } else if (tables) {
+            c = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), tables));
+        }
+        Append(out, c);
+        i += len;
+    }
+    return out;
 }
 
 }  // namespace eng::utf8

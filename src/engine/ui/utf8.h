@@ -18,6 +18,9 @@ void Append(std::string& out, char32_t cp);
 }
 [[nodiscard]] std::size_t Utf16Length(std::string_view text);
 [[nodiscard]] std::size_t Utf16Length(std::u32string_view text);
+// The text with every letter of every script in its lower-case form (one code point for one, as
+// the Unicode tables of the C library's UTF-8 locale give them); other bytes stay as they are.
+[[nodiscard]] std::string ToLower(std::string_view text);
 // The longest prefix of whole code points that fits in maxUnits UTF-16 code units.
 [[nodiscard]] std::u32string TruncateUtf16(std::u32string_view text, std::size_t maxUnits);
 

@@ -34,6 +34,8 @@ void BuyItemByWeb(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, 
             std::string text;
             web::BuyIteminfo bought;  // all "0" until a reply says otherwise
             if (!www.error() && !www.body().empty()) {
+                // The reply holds the result and what was bought, no credential.
+                eng::Log::Info("BuyItemByWeb: {}", www.body());
                 std::string fault;
                 if (auto r = eng::FromJson<web::Json_BuyItem_Type>(web::Trim(www.body()), &fault)) {
                     result = r->RetInt();

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "data/game_config.h"
+#include "engine/core/log.h"
 #include "platform/game_ver_interface.h"
 #include "platform/host/host_methods.h"
 
@@ -63,10 +64,18 @@ bool ReadAll() {
 bool ChannelSettings::ReadAtCreation() {
     if (!HostCall::Allowed(HostRuns::AndroidNotEditor)) return true;
     Host* host = Host::Current();
-    if (!host || !host->HasClass(HostCall::kBridgeClass)) return false;
+    if (!host || !host->HasClass(HostCall::kBridgeClass)) {
+        eng::Log::Error("ChannelSettings: no bridge class {}; the channel settings keep their defaults",
+                        HostCall::kBridgeClass);
+        return false;
+    }
     if (HostReply name = HostMethods::GetGameString(); name.ok() && name.text)
         HallConfig::packageName = *name.text;
-    if (HallConfig::packageName.empty() || !host->HasClass(HallConfig::packageName)) return false;
+    if (HallConfig::packageName.empty() || !host->HasClass(HallConfig::packageName)) {
+        eng::Log::Error("ChannelSettings: no channel class \"{}\"; the channel settings keep their defaults",
+                        HallConfig::packageName);
+        return false;
+    }
     if (ReadAll()) (void)HostMethods::InitGame();
     if (HostReply again = HostMethods::GetGameString(); again.ok() && again.text) {
         HallConfig::packageName = *again.text;
