@@ -71,7 +71,7 @@ bool ApiWWW::request(const std::string& com, const std::string& task, eng::HttpF
             if (PrivateReply(com))
                 eng::Log::Info("ApiWWW.response: {} bytes", www.body().size());
             else
-                eng::Log::Info("ApiWWW.response: {}", www.body());
+                eng::Log::Info("ApiWWW.response: {}", eng::Log::Excerpt(www.body()));
             if (auto r = eng::FromJson<ApiWWWCallbackRet>(www.body())) {
                 status = r->status;
                 msg = r->msg;
