@@ -48,6 +48,15 @@ void Connection::Read() {
                     self->Drop();
                     return;
                 }
+                if (!knobs.mute.empty() && (knobs.mute == "any" || knobs.mute == self->server_)) {
+                    if (knobs.muteHalfHeader && !self->halfHeaderSent_) {
+                        self->halfHeaderSent_ = true;
+                        self->queue_.push_back({std::chrono::steady_clock::now(),
+                                                std::vector<std::uint8_t>(kHeadSize / 2, 0xFF)});
+                        self->Pump();
+                    }
+                    continue;  // taken and never answered
+                }
                 if (!self->closing_ && self->onFrame_) self->onFrame_(*frame);
             }
             if (self->cutter_.Bad()) {

@@ -89,6 +89,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::int32_t uid_ = 0;
     std::int32_t token_ = 0;
     int received_ = 0;
+    bool halfHeaderSent_ = false;
 };
 
 template <class Peer, class OnFrame, class OnClosed>

@@ -26,6 +26,12 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 dropServer = v.get<std::string>();
                 if (dropServer != "login" && dropServer != "game" && dropServer != "any")
                     return "drop_server must be login, game or any";
+            } else if (key == "mute") {
+                mute = v.get<std::string>();
+                if (!mute.empty() && mute != "login" && mute != "game" && mute != "any")
+                    return "mute must be login, game, any or empty";
+            } else if (key == "mute_half_header") {
+                muteHalfHeader = v.get<bool>();
             } else if (key == "switches") {
                 switches = v.get<std::string>();
             } else if (key == "hold_store") {
@@ -109,6 +115,8 @@ nlohmann::json Control::ToJson() const {
         {"delay_ms", delayMs},
         {"drop_after", dropAfter},
         {"drop_server", dropServer},
+        {"mute", mute},
+        {"mute_half_header", muteHalfHeader},
         {"take_over_delay", takeOverDelay},
         {"switches", switches},
         {"hold_store", holdStore},

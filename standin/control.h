@@ -35,6 +35,10 @@ struct Control {
     // or "any".
     int dropAfter = 0;
     std::string dropServer = "any";
+    // A server that takes frames and answers nothing: "login", "game", "any" or "" for none; with
+    // muteHalfHeader it first sends half a frame header, once per connection.
+    std::string mute;
+    bool muteHalfHeader = false;
     // Seconds a taken-over client waits before it signs in again (sent in 1/2).
     int takeOverDelay = 1;
     // Fields 1 to 11 of the configuration server's control line (the feature switches), joined

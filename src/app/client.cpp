@@ -148,6 +148,8 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     net::MessageLogic::SetPurchaseConfirmation(deployment.payment_server, deployment.payment_key);
     eng::DataDir::Set(options.dataDir.empty() ? eng::DataDir::Default()
                                               : std::filesystem::path(options.dataDir));
+    // A save that an earlier run was killed in the middle of leaves its temporary file behind.
+    (void)eng::RemoveLeftoverTemporaries(eng::DataDir::Get());
     AddResourceRoots();
 
     eng::DisplayOptions display;

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace {
 constexpr std::string_view kBuiltInFolder = "config/";
 
 constexpr int kTries = 5;
+// Files fetched at once: enough to hide the round trips, few enough that the replies of a sync
+// (each up to a configuration file's limit, times its tries) stay within a few tens of MB.
+constexpr int kFetchesAtOnce = 3;
 constexpr float kTotalSeconds = 5.0f;
 constexpr float kVersionFileSeconds = 5.0f;
 // A reply this short is no configuration file; it is neither saved nor a failure.
@@ -118,6 +122,10 @@ struct Sync {
     int FileCount = 0;
     int DownedCount = 0;
     bool finished = false;
+    // The files still to fetch with their local versions, started a few at a time as others end.
+    std::deque<std::pair<Listed, int>> pending;
+    std::vector<std::string> mirrors;
+    int fetching = 0;
 
     void Finish(int result) {
         if (finished) return;
@@ -136,6 +144,12 @@ struct Sync {
     }
 };
 
+eng::HttpOptions ConfigFileOptions() {
+    eng::HttpOptions o;
+    o.maxBodyBytes = eng::HttpLimit::kConfigFile;
+    return o;
+}
+
 // Up to `tries` overlapping GETs of url within `total` seconds; a new try when one fails or the
 // newest has run for total / tries. Gives the first that succeeds, or none.
 eng::Task HedgedGet(std::string url, int tries, float total, std::function<void(eng::HttpHandle)> done) {
@@ -147,7 +161,7 @@ eng::Task HedgedGet(std::string url, int tries, float total, std::function<void(
     const double begin = eng::Clock::Now();
     int index = 0;
     auto startTry = [&] {
-        slots[static_cast<std::size_t>(index)] = eng::Http::Get(url);
+        slots[static_cast<std::size_t>(index)] = eng::Http::Get(url, ConfigFileOptions());
         started[static_cast<std::size_t>(index)] = eng::Clock::Now();
         ++index;
     };
@@ -185,7 +199,7 @@ eng::Task HedgedGet(std::string url, int tries, float total, std::function<void(
 
 // One GET abandoned after `limit` seconds (none then).
 eng::Task LimitedGet(std::string url, float limit, std::function<void(eng::HttpHandle)> done) {
-    auto request = eng::Http::Get(std::move(url));
+    auto request = eng::Http::Get(std::move(url), ConfigFileOptions());
     const double begin = eng::Clock::Now();
     while (!request->done()) {
         co_await eng::NextFrame();
@@ -199,16 +213,34 @@ eng::Task LimitedGet(std::string url, float limit, std::function<void(eng::HttpH
 }
 
 void DownLoadSubConfig(const std::shared_ptr<Sync>& sync, const std::vector<std::string>& mirrors,
+                       const Listed& f, int local);
+
+void FetchMore(const std::shared_ptr<Sync>& sync) {
+    while (!sync->finished && sync->fetching < kFetchesAtOnce && !sync->pending.empty()) {
+        auto [f, local] = std::move(sync->pending.front());
+        sync->pending.pop_front();
+        ++sync->fetching;
+        DownLoadSubConfig(sync, sync->mirrors, f, local);
+    }
+}
+
+void FetchEnded(const std::shared_ptr<Sync>& sync) {
+    --sync->fetching;
+    sync->CountOne();
+    FetchMore(sync);
+}
+
+void DownLoadSubConfig(const std::shared_ptr<Sync>& sync, const std::vector<std::string>& mirrors,
                        const Listed& f, int local) {
     // A name from the server must stay inside the data folder and away from the files that hold
     // logins; otherwise, and without a mirror, the fetch counts as failed.
     const bool safeName =
         eng::JoinOutsideName(eng::DataDir::Get(), f.fn).has_value() && !NamesProtectedFile(f.fn);
     if (!safeName || mirrors.empty()) {
-        eng::Log::Error("ConfigManage.DownLoadSubConfig refused fn={}: {}", f.fn,
+        eng::Log::Error("ConfigManage.DownLoadSubConfig refused fn={}: {}", eng::Log::Excerpt(f.fn),
                         safeName ? "no mirror listed" : "not a configuration file name");
         ConfigManage::hasDownError = true;
-        sync->CountOne();
+        FetchEnded(sync);
         return;
     }
     const int n = static_cast<int>(mirrors.size());
@@ -229,7 +261,7 @@ void DownLoadSubConfig(const std::shared_ptr<Sync>& sync, const std::vector<std:
                 ConfigManage::hasDownError = true;
             }
         }
-        sync->CountOne();
+        FetchEnded(sync);
     }));
 }
 
@@ -244,7 +276,7 @@ void ControlConfigCallBack(const std::shared_ptr<Sync>& sync, eng::HttpHandle r)
         sync->Finish(SyncResult::kFailed);
         return;
     }
-    eng::Log::Info("ConfigManage.ControlConfigCallBack text={}", r->body());
+    eng::Log::Info("ConfigManage.ControlConfigCallBack text={}", eng::Log::Excerpt(r->body()));
     auto file = ParseServerVersionFile(r->body());
     if (!file) {
         eng::Log::Error("ConfigManage.CheckSubConfigVer the version file does not read");
@@ -256,23 +288,20 @@ void ControlConfigCallBack(const std::shared_ptr<Sync>& sync, eng::HttpHandle r)
     ConfigManage::MainTextPath = GameConfig::GameconfigverFile;
     sync->FileCount = static_cast<int>(file->files.size());
     sync->DownedCount = 0;
-    std::vector<std::pair<Listed, int>> toFetch;
     for (const auto& f : file->files) {
         const int local = ConfigManage::GetConfigVer(f.fn);
         if (f.ver == local) {
             ++sync->DownedCount;
         } else {
-            toFetch.emplace_back(f, local);
+            sync->pending.emplace_back(f, local);
         }
     }
     if (sync->DownedCount >= sync->FileCount) {
         sync->Finish(SyncResult::kDone);
         return;
     }
-    for (const auto& [f, local] : toFetch) {
-        if (sync->finished) break;
-        DownLoadSubConfig(sync, file->mirrors, f, local);
-    }
+    sync->mirrors = std::move(file->mirrors);
+    FetchMore(sync);
 }
 
 // Applies fields 1 to 11 of the control line; false when field 3 or 4 does not read.
@@ -318,12 +347,13 @@ void CheckControlConfigCallBack(const std::shared_ptr<Sync>& sync, const std::st
         return;
     }
     const std::string& text = r->body();
-    eng::Log::Info("ConfigManage.CheckControlConfigCallBack: {}", text);
+    eng::Log::Info("ConfigManage.CheckControlConfigCallBack: {}", eng::Log::Excerpt(text));
     auto fields = SplitKeepEmpty(text, '|');
     if (fields.size() > static_cast<std::size_t>(kControlFields)) fields.resize(kControlFields);
     for (std::string& f : fields) f = Trimmed(f);
     if (!ApplyControlLine(fields)) {
-        eng::Log::Error("ConfigManage.CheckControlConfigCallBack url={} txt={}", checkUrl, text);
+        eng::Log::Error("ConfigManage.CheckControlConfigCallBack url={} txt={}", checkUrl,
+                        eng::Log::Excerpt(text));
         sync->Finish(SyncResult::kFailed);
         return;
     }

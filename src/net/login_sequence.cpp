@@ -168,7 +168,9 @@ void MessageLogic::SendLoginRequest() {
         m_LoginState = LoginState::kFailed;
         CloseSocket();
         event_Login.Raise(sent, Me(), "");
+        return;
     }
+    AwaitSignInReply();
 }
 
 bool MessageLogic::connectLoginServer() {
@@ -220,7 +222,9 @@ void MessageLogic::EventConnectResult(int socktype, bool connect) {
                 m_LoginState = LoginState::kFailed;
                 CloseSocket();
                 event_LoginGame.Raise(sent, Me());
+                return;
             }
+            AwaitSignInReply();
         }
     }
 }
@@ -262,6 +266,7 @@ int MessageLogic::SendMsg_1_1(const std::string& uname, const std::string& pwd, 
 }
 
 int MessageLogic::DecodeMsg_1_1(MessageData& Msg) {
+    signInDeadline_ = 0;
     mj::Player& p = Me();
     const int ret = Msg.ReadByte();
     std::string desc;
@@ -351,10 +356,12 @@ void MessageLogic::OnLogin(int ret, mj::Player& p, const std::string& desc) {
             break;
         }
         case LoginRet::kElsewhere:
-            if (IsKick)
+            if (IsKick) {
                 (void)SendMsg_1_2();
-            else
+                AwaitSignInReply();
+            } else {
                 CloseSocket();
+            }
             break;
         case LoginRet::kRetry:
             CloseSocket();
@@ -385,6 +392,7 @@ int MessageLogic::SendMsg_1_2() {
 }
 
 int MessageLogic::DecodeMsg_1_2(MessageData& Msg) {
+    signInDeadline_ = 0;
     constexpr std::size_t kDelayOffset = 2;
     const std::uint8_t delay = Msg.MessageSize > kDelayOffset && Msg.MessageValue.size() > kDelayOffset
                                    ? Msg.MessageValue[kDelayOffset]
@@ -524,6 +532,7 @@ int MessageLogic::SendMsg_2_1(int /*token*/, int /*uid*/, int sp, int gameid, co
 }
 
 int MessageLogic::DecodeMsg_2_1(MessageData& Msg) {
+    signInDeadline_ = 0;
     mj::Player& p = Me();
     const int ret = Msg.ReadByte();
     if (ret == 1) {
@@ -599,6 +608,7 @@ int MessageLogic::SendMsg_KeepLive() {
 }
 
 int MessageLogic::DecodeMsg_100_1(MessageData& msg) {
+    unansweredKeepAlives_ = 0;
     (void)msg.ReadInt32();
     Time_Server = msg.ReadInt32();
     return 0;

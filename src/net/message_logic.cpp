@@ -115,12 +115,18 @@ void MessageLogic::Update() {
         gamesocketresult.store(0);
         EventConnectResult(clientSocket::kGameServer, r == 1);
     }
+    if (signInDeadline_ > 0 && eng::Clock::Now() >= signInDeadline_) DropSilentConnection("the sign-in");
     // 4, 5. The connection poll, and one report per lost connection.
     if (auto socket = MessageManage::Socket()) {
         socket->CheckSockState();
         if (socketState.load() == 1 && !MessageManage::IsConnected()) {
-            if (!isInitiativeClose.load())
+            signInDeadline_ = 0;
+            if (!isInitiativeClose.load()) {
                 event_Socket_Close.Raise(m_LoginState == LoginState::kInGame ? 2 : 1);
+                // A sign-in cut off half way has ended: the player may start another.
+                if (m_LoginState == LoginState::kLoggingIn || m_LoginState == LoginState::kLoginAccepted)
+                    m_LoginState = LoginState::kFailed;
+            }
             socketState = 0;
         }
     }
@@ -171,19 +177,41 @@ void MessageLogic::KeepLive() {
 }
 
 void MessageLogic::Timer_Onsecond() {
-    if (Time_Server > 0) ++Time_Server;
+    ++Time_Server;
     if (Time_Server % kMatchRefreshEvery == 0) mj::GameMatchs::CheckUpdate();
     if (Time_Server % kResourceReleaseEvery == 0 && ControllerServices::releaseUnusedResources)
         ControllerServices::releaseUnusedResources();
 }
 
 void MessageLogic::SendKeepLive() {
+    if (m_LoginState != LoginState::kInGame || !MessageManage::IsConnected()) {
+        unansweredKeepAlives_ = 0;  // nobody to answer: nothing to count
+        (void)SendMsg_KeepLive();
+        return;
+    }
+    if (unansweredKeepAlives_ >= kKeepAliveMisses) {
+        DropSilentConnection("the keep-alive");
+        return;
+    }
+    ++unansweredKeepAlives_;
     (void)SendMsg_KeepLive();
+}
+
+void MessageLogic::AwaitSignInReply() {
+    signInDeadline_ = eng::Clock::Now() + kSignInReplySeconds;
+}
+
+void MessageLogic::DropSilentConnection(const char* what) {
+    eng::Log::Warning("MessageLogic: the server did not answer {}; the connection counts as lost", what);
+    signInDeadline_ = 0;
+    unansweredKeepAlives_ = 0;
+    MessageManage::CloseSocket();  // not a local close: the poll reports the loss
 }
 
 // ---- connection, sign-out ----
 
 void MessageLogic::CloseSocket() {
+    signInDeadline_ = 0;
     socketState = 0;
     isInitiativeClose = true;
     MessageManage::CloseSocket();
@@ -209,6 +237,8 @@ void MessageLogic::Clear() {
     m_LoginState = LoginState::kIdle;
     Time_Server = 0;
     PlayGameNum = 0;
+    signInDeadline_ = 0;
+    unansweredKeepAlives_ = 0;
     if (instance_) {
         instance_->KeepLiveCount = 0;
         instance_->GameIP = {};
@@ -305,6 +335,8 @@ void MessageLogic::ResetForTest() {
     loginsocketresult = 0;
     gamesocketresult = 0;
     PlayGameNum = 0;
+    signInDeadline_ = 0;
+    unansweredKeepAlives_ = 0;
     IsHidden_InputPanel = IsHidden_AwardPanel = IsStart = false;
     backKeyDown_ = false;
     instance_ = nullptr;

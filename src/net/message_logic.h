@@ -75,6 +75,11 @@ class MessageLogic : public eng::Component {
   public:
     // ---- constants ----
     static constexpr int kConnectTimeOutMs = 5000;
+    // A sign-in step (1/1, 1/2, 2/1) unanswered this long ends as a lost connection: a healthy
+    // server answers within a second, and twice the connect time-out leaves room for a slow line.
+    static constexpr double kSignInReplySeconds = 10.0;
+    // Keep-alives still unanswered when the next one is due, at which the game server counts as lost.
+    static constexpr int kKeepAliveMisses = 2;
     static constexpr float kClockPeriod = 1.0f;
     static constexpr int kMatchRefreshEvery = 50;     // server seconds
     static constexpr int kResourceReleaseEvery = 60;  // server seconds
@@ -452,6 +457,12 @@ class MessageLogic : public eng::Component {
     RepeatingTimer clock_;
     RepeatingTimer keepAlive_;
     void RunTimers();
+    // The frame-clock time by which the server must answer the sign-in step just sent; 0 for none.
+    static inline double signInDeadline_ = 0;
+    static void AwaitSignInReply();
+    // Ends a connection that stopped answering: closed as a loss, so the next poll reports it.
+    static void DropSilentConnection(const char* what);
+    static inline int unansweredKeepAlives_ = 0;
     eng::SubscriptionId arrivedSub_ = 0, closeSub_ = 0, deskSub_ = 0, deskPlayerSub_ = 0;
     // The match model's way to send (match_messages.cpp).
     static std::unique_ptr<mj::MatchLink> MakeMatchLink();

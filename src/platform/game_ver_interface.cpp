@@ -224,7 +224,7 @@ void GameVerInterface::CheckVer() {
 
 void GameVerInterface::WWWCallBack(bool ok, const std::string& text) {
     if (!ok || text.empty()) return;
-    eng::Log::Info("GameVerInterface: WWWCallBack:={}", text);
+    eng::Log::Info("GameVerInterface: WWWCallBack:={}", eng::Log::Excerpt(text));
     std::string tip;
     const int result = Decode_Update_msg(text, tip);
     if (result == kUpdateOffered)

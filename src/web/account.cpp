@@ -1,6 +1,7 @@
 #include "web/account.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "data/game_config.h"
 #include "data/game_sdk.h"
@@ -14,6 +15,7 @@ namespace mj::web {
 
 namespace {
 constexpr std::size_t kHashLength = 32;
+constexpr std::string_view kDamagedSuffix = ".damaged";
 
 void HashTypedPassword(AccountInfo& a) {
     if (a.pwd.size() != kHashLength) a.pwd = Salted(a.pwd);
@@ -33,7 +35,15 @@ std::optional<AccountListInfo> Account::ReadeAccountList(const std::string& file
     if (!text) return std::nullopt;
     std::string fault;
     auto list = eng::FromJson<AccountListInfo>(*text, &fault);
-    if (!list) eng::Log::Info("Account.ReadeAccountList: err={}", fault);
+    if (!list) {
+        // Kept aside, not overwritten by the next save, so that the accounts can still be mended.
+        std::error_code ec;
+        const std::filesystem::path aside = filepath + std::string(kDamagedSuffix);
+        std::filesystem::rename(filepath, aside, ec);
+        eng::Log::Error(
+            "Account.ReadeAccountList: the saved accounts are damaged ({}); the file is kept as {}", fault,
+            ec ? std::string("(could not be moved)") : aside.string());
+    }
     return list;
 }
 

@@ -71,7 +71,7 @@ bool ApiWWW::request(const std::string& com, const std::string& task, eng::HttpF
             if (PrivateReply(com))
                 eng::Log::Info("ApiWWW.response: {} bytes", www.body().size());
             else
-                eng::Log::Info("ApiWWW.response: {}", www.body());
+                eng::Log::Info("ApiWWW.response: {}", eng::Log::Excerpt(www.body()));
             // Only an object is an envelope: a bare null carries no status and is no success.
             if (auto r = eng::FromJsonObject<ApiWWWCallbackRet>(www.body())) {
                 status = r->status;

@@ -114,7 +114,8 @@ void GameWWW::GetPrize(std::int32_t uid, const std::string& pwdmd5, std::int32_t
         std::string fault;
         auto r = ReadReply<Json_GetPrize_Type>(www, true, fault);
         if (!fault.empty()) eng::Log::Error("GameWWW.VipCallback: {}", fault);
-        eng::Log::Info("GameWWW.VipCallback: result={}", www.error() ? r.result : Trim(www.body()));
+        eng::Log::Info("GameWWW.VipCallback: result={}",
+                       www.error() ? r.result : eng::Log::Excerpt(Trim(www.body())));
         const auto type = ToInt(r.arr7), value = ToInt(r.arr8);
         // Only the king-hu prize reads the value: the VIP and login prizes the server granted
         // count whatever arr8 holds.
@@ -191,7 +192,7 @@ void GameWWW::GetBagItem(std::int32_t uid, const std::string& pwdmd5, std::int32
     WebRequest::Post(GameConfig::Urls().URL_BuyItem, fields, [callback](const eng::HttpRequest& www) {
         std::string fault;
         auto r = ReadReply<Json_GetBag_Type>(www, false, fault);
-        eng::Log::Info("GameWWW.GetBagItemCallback: {}", www.body());
+        eng::Log::Info("GameWWW.GetBagItemCallback: {}", eng::Log::Excerpt(www.body()));
         std::string items;
         BagReply bag;
         bag.RetInt = r.RetInt();

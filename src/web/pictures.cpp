@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <chrono>
+#include <future>
+
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "data/player.h"
@@ -9,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/resources.h"
+#include "net/message_logic.h"
 #include "web/arr_operations.h"
+#include "web/game_www.h"
 #include "web/web_link.h"
 
 namespace mj::web {
@@ -17,6 +22,12 @@ namespace mj::web {
 namespace {
 
 constexpr auto kUploadTimeLimit = std::chrono::seconds(6);
+
+eng::HttpOptions PictureOptions() {
+    eng::HttpOptions o;
+    o.maxBodyBytes = eng::HttpLimit::kPicture;
+    return o;
+}
 
 std::optional<std::filesystem::path> CachePath(const std::string& relative) {
     return eng::JoinOutsideName(eng::DataDir::Get(), relative);
@@ -31,24 +42,54 @@ bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void Cache(const std::filesystem::path& path, const eng::Image& picture) {
-    if (auto png = picture.EncodePng())
-        (void)eng::ReplaceFile(path, *png);  // a failed write is logged; the picture is still shown
+void Cache(const std::filesystem::path& path, std::string_view bytes) {
+    (void)eng::ReplaceFile(path, bytes);  // a failed write is logged; the picture is still shown
 }
 
-Picture Decoded(const eng::HttpRequest& www) {
-    if (www.error()) return nullptr;
-    auto img = eng::Image::Decode(www.body());
+Picture DecodeBytes(std::string_view bytes) {
+    if (!Pictures::FitsTheScreen(bytes)) return nullptr;
+    auto img = eng::Image::Decode(bytes);
     return img ? std::make_shared<const eng::Image>(std::move(*img)) : nullptr;
+}
+
+// Decodes a reply's body on a worker thread and hands the picture (none when the transfer failed,
+// the header asks too much or the bytes do not decode) to done, on the main thread in a later
+// frame. Without a controller to wait on, the decoding happens in the call.
+void DecodeOffTheLoop(const eng::HttpRequest& www, std::function<void(Picture, const std::string&)> done) {
+    if (www.error() || !Pictures::FitsTheScreen(www.body())) {
+        if (www.error())
+            eng::Log::Info("Pictures: {} failed: {}", UrlForLog(www.url()), *www.error());
+        else
+            eng::Log::Warning("Pictures: {} is no picture or larger than a screen", UrlForLog(www.url()));
+        done(nullptr, {});
+        return;
+    }
+    using Done = std::function<void(Picture, const std::string&)>;
+    auto bytes = std::make_shared<const std::string>(www.body());
+    auto shared = std::make_shared<Done>(std::move(done));
+    auto decode = [](std::shared_ptr<const std::string> bytes, std::shared_ptr<Done> done) -> eng::Task {
+        auto decoding = std::async(std::launch::async, [bytes] { return DecodeBytes(*bytes); });
+        while (decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            co_await eng::NextFrame();
+        (*done)(decoding.get(), *bytes);
+    };
+    net::MessageLogic* host = net::MessageLogic::getInstance();
+    if (host && host->StartTask(decode(bytes, shared)) != 0) return;
+    (*shared)(DecodeBytes(*bytes), *bytes);  // no running controller to wait on
 }
 
 }  // namespace
 
+bool Pictures::FitsTheScreen(std::string_view bytes) {
+    const auto size = eng::Image::SizeOf(bytes);
+    return size && size->width <= kMaxSide && size->height <= kMaxSide &&
+           std::int64_t{size->width} * size->height <= kMaxPixels;
+}
+
 Picture Pictures::GetTextureFromLocal(const std::string& path) {
     if (auto file = CachePath(path)) {
         if (auto bytes = eng::ReadFile(*file)) {
-            if (auto img = eng::Image::Decode(*bytes))
-                return std::make_shared<const eng::Image>(std::move(*img));
+            if (auto pic = DecodeBytes(*bytes)) return pic;
         }
     } else {
         return nullptr;
@@ -71,11 +112,15 @@ Picture Pictures::GetTexture(const std::string& imgname, const std::string& url,
         if (callback) callback(0, local);
         return local;
     }
-    WebRequest::Get(url, [path = *path, callback](const eng::HttpRequest& www) {
-        Picture pic = Decoded(www);
-        if (pic) Cache(path, *pic);
-        if (callback) callback(pic ? 0 : 1, pic);
-    });
+    WebRequest::Get(
+        url,
+        [path = *path, callback](const eng::HttpRequest& www) {
+            DecodeOffTheLoop(www, [path, callback](Picture pic, const std::string& bytes) {
+                if (pic) Cache(path, bytes);
+                if (callback) callback(pic ? 0 : 1, pic);
+            });
+        },
+        PictureOptions());
     return nullptr;
 }
 
@@ -106,16 +151,20 @@ Picture Pictures::GetHeadTexture(const std::string& imgname, const std::string& 
         if (callback) callback(1, nullptr);
         return nullptr;
     }
-    WebRequest::Get(url, [url, path = *path, callback](const eng::HttpRequest& www) {
-        MapHeadUrl.erase(url);
-        Picture pic = Decoded(www);
-        if (pic && (pic->width >= kMinHeadSide || pic->height >= kMinHeadSide)) {
-            Cache(path, *pic);
-            if (callback) callback(0, pic);
-        } else if (callback) {
-            callback(1, nullptr);
-        }
-    });
+    WebRequest::Get(
+        url,
+        [url, path = *path, callback](const eng::HttpRequest& www) {
+            DecodeOffTheLoop(www, [url, path, callback](Picture pic, const std::string& bytes) {
+                MapHeadUrl.erase(url);
+                if (pic && (pic->width >= kMinHeadSide || pic->height >= kMinHeadSide)) {
+                    Cache(path, bytes);
+                    if (callback) callback(0, pic);
+                } else if (callback) {
+                    callback(1, nullptr);
+                }
+            });
+        },
+        PictureOptions());
     return nullptr;
 }
 
@@ -139,7 +188,7 @@ void Pictures::UpLoadHead(std::int32_t uid, const std::string& pwdmd5, const eng
     auto kept = std::make_shared<const std::string>(std::move(*png));
     WebRequest::PostFile(
         GameConfig::Urls().URL_UplpadHead, fields, file, [kept, callback](const eng::HttpRequest& www) {
-            eng::Log::Info("GameWWW.IEUploadPic: {}", www.body());
+            eng::Log::Info("GameWWW.IEUploadPic: {}", eng::Log::Excerpt(www.body()));
             std::string fault;
             auto r =
                 www.error() ? std::nullopt : eng::FromJson<Json_UploadHead_Type>(Trim(www.body()), &fault);
@@ -188,7 +237,7 @@ void Pictures::UpLoadFile(const std::string& url, std::int32_t uid, const std::s
 void Pictures::IEUpLoadFile(const std::string& url, const eng::HttpFields& form,
                             UploadResultCallback callback) {
     WebRequest::Post(url, form, [callback](const eng::HttpRequest& www) {
-        eng::Log::Info("GameWWW.IEUpLoadFile: {}", www.body());
+        eng::Log::Info("GameWWW.IEUpLoadFile: {}", eng::Log::Excerpt(www.body()));
         std::string fault;
         auto reply =
             www.error() ? std::nullopt : eng::FromJson<Json_UploadFile_Type>(Trim(www.body()), &fault);

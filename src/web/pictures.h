@@ -1,8 +1,10 @@
 #pragma once
 // Pictures that the server names (icons, activity pictures, player heads), fetched once and kept
-// as PNG files below the data folder; a built-in picture of the same name serves while no file is
-// cached. Head pictures come from one of the head mirrors by uid and head name, and a head address
-// already being fetched is not asked for again. Also the upload of a new head picture.
+// below the data folder as the bytes that came; a built-in picture of the same name serves while no
+// file is cached. A downloaded picture is decoded on a worker thread, never in the frame loop, and
+// one whose header declares more than a screen can show is refused before it is decoded. Head pictures come
+// from one of the head mirrors by uid and head name, and a head address already being fetched is not asked
+// for again. Also the upload of a new head picture.
 //
 // Names from outside (an icon name, a head name, the server's name of an upload) reach a folder
 // only through JoinOutsideName; a head name must be one plain file name. A name that could leave
@@ -14,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/io/http.h"
 #include "engine/io/image.h"
@@ -43,6 +46,13 @@ class Pictures {
   public:
     // A head picture this small on both sides counts as none.
     static constexpr int kMinHeadSide = 10;
+    // The largest picture taken, by its header: no side above 4096 pixels (twice the widest screen
+    // laid out for) and no more pixels than four 1024 x 1024 squares, a whole 2400 x 1080 screen
+    // with room to spare, which is 16 MB once decoded. Heads and adverts are far smaller.
+    static constexpr int kMaxSide = 4096;
+    static constexpr std::int64_t kMaxPixels = std::int64_t{4} << 20;
+    // Whether picture bytes declare a size within those bounds (false for bytes that are no picture).
+    [[nodiscard]] static bool FitsTheScreen(std::string_view bytes);
 
     // The cached file of a relative name ("img/x.png"), else the built-in picture of that name
     // without ".png" or ".jpg"; none when neither exists or decodes.

@@ -24,8 +24,9 @@ int WebLink::Platform() {
     return GameConfig::PlatformCode;
 }
 
-eng::HttpHandle WebRequest::Get(const std::string& url, ReplyHandler handler) {
-    auto r = eng::Http::Get(url);
+eng::HttpHandle WebRequest::Get(const std::string& url, ReplyHandler handler,
+                                const eng::HttpOptions& options) {
+    auto r = eng::Http::Get(url, options);
     r->OnDone(std::move(handler));
     return r;
 }

@@ -63,7 +63,8 @@ using ReplyHandler = std::function<void(const eng::HttpRequest&)>;
 
 class WebRequest {
   public:
-    static eng::HttpHandle Get(const std::string& url, ReplyHandler handler);
+    static eng::HttpHandle Get(const std::string& url, ReplyHandler handler,
+                               const eng::HttpOptions& options = {});
     static eng::HttpHandle Post(const std::string& url, const eng::HttpFields& fields, ReplyHandler handler);
     static eng::HttpHandle PostFile(const std::string& url, const eng::HttpFields& fields,
                                     const eng::HttpFilePart& file, ReplyHandler handler);

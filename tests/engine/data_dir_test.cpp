@@ -98,6 +98,48 @@ TEST(DataDir, KillDuringReplaceLeavesOldOrNew) {
         ASSERT_TRUE(text);
         EXPECT_TRUE(*text == a || *text == b) << "size " << text->size();
     }
+
+    // What the killed writers left is removed at the next start; a running writer's file, and
+    // files that only look alike, stay.
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto sub = dir.path() / "account";
+    std::filesystem::create_directories(sub);
+    const auto planted = sub / (".Account.xml.tmp-" + std::to_string(gone) + "-0123456789ab");
+    const auto running = dir.path() / (".state.json.tmp-" + std::to_string(::getpid()) + "-0123456789ab");
+    const auto lookalike = dir.path() / ".notes.tmp-x1-2";
+    for (const auto& p : {planted, running, lookalike}) ASSERT_TRUE(ReplaceFile(p, "half"));
+    test::LogCapture log;
+    EXPECT_GE(RemoveLeftoverTemporaries(dir.path()), 1u);
+    EXPECT_FALSE(std::filesystem::exists(planted));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
+    EXPECT_EQ(FilesIn(dir.path()), 4u)
+        << "state.json, the sub-folder, the running writer's and the lookalike";
+    EXPECT_EQ(log.Count(planted.filename().string()), 1u);
+}
+
+TEST(Log, ExcerptsAreShortAndEscapedAndNoLineIsForged) {
+    const std::string body = "line\nforged E line\r\x01\t" + std::string(10000, 'x');
+    const std::string e = Log::Excerpt(body);
+    EXPECT_LT(e.size(), Log::kExcerptBytes + 40);
+    EXPECT_TRUE(e.starts_with("line\\nforged E line\\r\\x01\\t")) << e;
+    EXPECT_TRUE(e.ends_with("... (10021 bytes)")) << e;
+    EXPECT_EQ(Log::Excerpt("短"), "短");
+    // Cut on a character boundary: no half of a three-byte character.
+    const std::string wide = Log::Excerpt(std::string(1, 'a') + [] {
+        std::string s;
+        for (int i = 0; i < 200; ++i) s += "麻";
+        return s;
+    }());
+    EXPECT_EQ((wide.size() - std::string_view("... (601 bytes)").size() - 1) % 3, 0u) << wide;
+
+    test::LogCapture log;
+    Log::Info("Pictures: {}", "a.png\n12:00:00.000 E forged");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "Pictures: a.png\\n12:00:00.000 E forged");
 }
 
 TEST(DataDir, ReadFileGivesNothingForMissingOrOddFiles) {

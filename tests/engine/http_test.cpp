@@ -145,6 +145,109 @@ TEST_F(HttpTest, FailuresAreReportedNotThrown) {
     EXPECT_EQ(Http::Running(), 0u);
 }
 
+// A second host, as a redirect may point to: it counts what reaches it.
+TEST_F(HttpTest, AFormPostIsNeverRedirectedToAnotherHost) {
+    mj_test::LoopbackServer other;
+    std::atomic<int> posts{0}, gets{0};
+    std::string received;
+    other.Post("/take", [&](const httplib::Request& req, httplib::Response& res) {
+        received = req.body;
+        ++posts;
+        res.set_content("taken", "text/plain");
+    });
+    other.Get("/take", [&](const httplib::Request&, httplib::Response& res) {
+        ++gets;
+        res.set_content("here", "text/plain");
+    });
+    const int otherPort = other.Start();
+    ASSERT_GT(otherPort, 0);
+    const std::string elsewhere = "http://127.0.0.1:" + std::to_string(otherPort) + "/take";
+    for (const int code : {301, 302, 303, 307, 308}) {
+        server_.Post("/bounce" + std::to_string(code),
+                     [&, code](const httplib::Request&, httplib::Response& res) {
+                         res.set_redirect(elsewhere, code);
+                     });
+    }
+    server_.Post("/here",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", 307); });
+    server_.Get("/away",
+                [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere); });
+
+    for (const int code : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(code);
+        auto r = Http::PostForm(Url("/bounce" + std::to_string(code)), {{"pwd", "0123456789abcdef"}});
+        RunUntilDone(r);
+        EXPECT_EQ(r->error(), "redirect refused: a form post to another host");
+    }
+    EXPECT_EQ(posts.load() + gets.load(), 0) << "the other host saw: " << received;
+
+    auto same = Http::PostForm(Url("/here"), {{"a", "1"}});  // the same host may move a post
+    auto get = Http::Get(Url("/away"));                      // and a plain fetch may go anywhere
+    RunUntilDone(same);
+    RunUntilDone(get);
+    EXPECT_EQ(same->error(), std::nullopt);
+    EXPECT_EQ(same->body(), "application/x-www-form-urlencoded\na=1");
+    EXPECT_EQ(get->body(), "here");
+    other.Stop();
+}
+
+TEST(HttpRedirect, NeverFromHttpsToHttpNorAPostToAnotherHost) {
+    struct Case {
+        const char* from;
+        const char* location;
+        bool post;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://a.example/x", "http://a.example/y", false, false},
+        {"https://a.example/x", "HTTP://a.example/y", false, false},
+        {"https://a.example/x", "//b.example/y", false, true},
+        {"https://a.example/x", "https://b.example/y", false, true},
+        {"https://a.example/x", "/y", true, true},
+        {"http://a.example/x", "https://a.example/y", true, true},
+        {"http://a.example/x", "http://A.EXAMPLE/y?q", true, true},
+        {"http://a.example/x", "http://a.example:81/y", true, false},
+        {"http://a.example/x", "http://user@b.example/y", true, false},
+        {"http://a.example/x", "http://b.example@a.example/y", true, true},
+        {"http://a.example/x", "//b.example/y", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!Http::RedirectRefusal(c.from, c.location, c.post).has_value(), c.allowed)
+            << c.from << " -> " << c.location << (c.post ? " (post)" : "");
+    }
+}
+
+TEST_F(HttpTest, ARepliesLongerThanItsKindEndsAsItArrives) {
+    std::atomic<std::size_t> sent{0};
+    server_.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", [&](std::size_t, httplib::DataSink& sink) {
+            const std::string chunk(64 << 10, '[');
+            // A bound of its own, so that a client that never stops cannot keep the test going.
+            if (sent > (std::size_t{256} << 20) || stopping_) return false;
+            sent += chunk.size();
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    auto r = Http::Get(Url("/endless"));
+    RunUntilDone(r);
+    ASSERT_TRUE(r->error());
+    EXPECT_EQ(*r->error(), "reply larger than " + std::to_string(HttpLimit::kApiReply) + " bytes");
+    EXPECT_TRUE(r->body().size() <= HttpLimit::kApiReply);
+    EXPECT_LT(sent.load(), std::size_t{32} << 20) << "the transfer stopped soon after the limit";
+
+    HttpOptions picture;
+    picture.maxBodyBytes = HttpLimit::kPicture;
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(HttpLimit::kApiReply + 1, 'x'), "image/png");
+    });
+    auto a = Http::Get(Url("/big"));
+    auto b = Http::Get(Url("/big"), picture);
+    RunUntilDone(a);
+    RunUntilDone(b);
+    EXPECT_TRUE(a->error()) << "the default is an API reply's limit";
+    EXPECT_EQ(b->error(), std::nullopt) << "a kind with more room takes it";
+}
+
 TEST_F(HttpTest, CallbacksRunOnceFromTheLoop) {
     int calls = 0;
     std::string seen;

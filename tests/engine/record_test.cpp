@@ -218,6 +218,35 @@ TEST(Record, DeepNestingIsRefusedNotFollowed) {
     for (int i = 0; i < 100000; ++i) deepXml += "</a>";
     EXPECT_FALSE(FromXml<ShopItem>(deepXml + "</ShopItem>", &fault));
     EXPECT_NE(fault.find("levels deep"), std::string::npos) << fault;
+
+    // Never closed: only a reader that stops at the limit, before the end, can say it was too deep
+    // (one that builds the tree first runs out of text, or of memory, before it looks).
+    EXPECT_FALSE(FromJson<std::vector<int>>(std::string(1 << 20, '['), &fault));
+    EXPECT_NE(fault.find("levels deep"), std::string::npos) << fault;
+    std::string openXml;
+    for (int i = 0; i < 100000; ++i) openXml += "<a x='>'>";
+    EXPECT_FALSE(FromXml<ShopItem>(openXml, &fault));
+    EXPECT_NE(fault.find("levels deep"), std::string::npos) << fault;
+
+    // Nesting short of the limit, with comments, self-closing tags and CDATA, still reads.
+    std::string fine = "<?xml version='1.0'?><!-- <a><a> --><ShopItem><![CDATA[<b><b>]]>";
+    for (int i = 0; i < 150; ++i) fine += "<a/><b>";
+    for (int i = 0; i < 150; ++i) fine += "</b>";
+    EXPECT_TRUE(FromXml<ShopItem>(fine + "</ShopItem>", &fault)) << fault;
+}
+
+TEST(Record, FaultsNameKindAndPlaceButNeverQuoteTheText) {
+    const std::string secret = "c2VjcmV0LXBhc3N3b3Jk";
+    for (const std::string& text :
+         {R"({"pwd": ")" + secret, R"({"pwd": )" + secret + "}", R"([")" + secret + R"(\q"])"}) {
+        std::string fault;
+        EXPECT_FALSE(FromJson<ShopItem>(text, &fault));
+        EXPECT_EQ(fault.find(secret.substr(0, 6)), std::string::npos) << fault;
+        EXPECT_NE(fault.find("at line 1, column"), std::string::npos) << fault;
+    }
+    std::string fault;
+    EXPECT_FALSE(FromXml<ShopItem>("<ShopItem><pwd>" + secret + "</pw></ShopItem>", &fault));
+    EXPECT_EQ(fault.find(secret.substr(0, 6)), std::string::npos) << fault;
 }
 
 }  // namespace

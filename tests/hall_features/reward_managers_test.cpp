@@ -167,10 +167,11 @@ TEST_F(AdTest, FreeCoinsWaitTheirGapAndStopAtTheDailyCount) {
     EXPECT_EQ(log.Count("请15秒后再来"), 1u);
     m.lastShowTime = 0;
     m.ShowFreeCoin();
-    EXPECT_EQ(log.Count("观看此广告可获得500金币\n已领取4/5次"), 1u) << "only coin kind 0 counts";
+    // The log writes the texts' line breaks escaped.
+    EXPECT_EQ(log.Count("观看此广告可获得500金币\\n已领取4/5次"), 1u) << "only coin kind 0 counts";
     Configure(R"({"count":5,"ucount":5,"bonus":{"10000":500}})");
     m.ShowFreeCoin();
-    EXPECT_EQ(log.Count(AdManager::kUsedUp), 1u);
+    EXPECT_EQ(log.Count(eng::Log::Escaped(AdManager::kUsedUp)), 1u);
 }
 
 TEST_F(AdTest, BonusTextKeepsTheServersOrder) {
@@ -221,7 +222,7 @@ TEST_F(AdTest, AnswersThatCannotBeHadAreSaid) {
     auto& m = AdManager::Self();
     // No settings yet: the free-coin button says so and asks for them again.
     m.ShowFreeCoin();
-    EXPECT_EQ(log.Count(AdManager::kNoSettings), 1u);
+    EXPECT_EQ(log.Count(eng::Log::Escaped(AdManager::kNoSettings)), 1u);
     ASSERT_EQ(Waiting(), 1u);
     EXPECT_EQ(sent.back().task, "getConf");
     Reply(1000, "");
@@ -233,8 +234,8 @@ TEST_F(AdTest, AnswersThatCannotBeHadAreSaid) {
         m.GetBonus(AdManager::KeyFreeCoin);
         Reply(text[0] ? 0 : 1000, text);
     }
-    EXPECT_EQ(log.Count(AdManager::kNoSettings), 3u);
-    EXPECT_EQ(log.Count(AdManager::kNoBonus), 2u);
+    EXPECT_EQ(log.Count(eng::Log::Escaped(AdManager::kNoSettings)), 3u);
+    EXPECT_EQ(log.Count(eng::Log::Escaped(AdManager::kNoBonus)), 2u);
     EXPECT_EQ(m.Entry(AdManager::TypeFreeCoin)->count, 5) << "the counts shown stay";
 }
 

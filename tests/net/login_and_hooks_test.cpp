@@ -147,10 +147,14 @@ class NetHooks : public ControllerTest {
 
 TEST_F(NetHooks, TheClockRefreshesMatchesAndReleasesResourcesOnItsMultiples) {
     MessageLogic controller;
-    controller.Timer_Onsecond();  // a clock at 0 stands still, and 0 is a multiple of both
+    MessageLogic::Time_Server = -1;  // a server clock of 0 or below advances as any other
+    controller.Timer_Onsecond();
     EXPECT_EQ(MessageLogic::Time_Server, 0);
-    EXPECT_EQ(link_.lists, 3);
+    EXPECT_EQ(link_.lists, 3) << "0 is a multiple of both";
     EXPECT_EQ(released_, 1);
+    controller.Timer_Onsecond();
+    EXPECT_EQ(MessageLogic::Time_Server, 1);
+    EXPECT_EQ(link_.lists, 3) << "a server time of 0 asks for the match lists once, not every second";
     MessageLogic::Time_Server = 149;
     controller.Timer_Onsecond();
     EXPECT_EQ(link_.lists, 6);

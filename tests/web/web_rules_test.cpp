@@ -15,6 +15,7 @@
 #include "engine/io/image.h"
 #include "engine/io/md5.h"
 #include "engine/io/resources.h"
+#include "engine/log_capture.h"
 #include "engine/serve_thread.h"
 #include "engine/step_loop.h"
 #include "net/message_logic.h"
@@ -148,6 +149,24 @@ TEST_F(WebRules, TheLookupSkipsAFileWhoseFirstEntryIsBlankOrNotJson) {
     ASSERT_TRUE(eng::ReplaceFile(path, R"({"AccountList":[{"userid":"","pwd":"x1"}]})"));
     EXPECT_TRUE(Account::GetUserInfoFromPubpath_Local(path, Account::AccountList, user, pwd, nick, sp, game));
     EXPECT_EQ(pwd, "x1");
+}
+
+TEST_F(WebRules, ADamagedAccountsFileIsKeptAsideAndItsTextStaysOutOfTheLog) {
+    const std::string path = GameConfig::AccountDataPath();
+    const std::string hash = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+    const std::string damaged = R"({"AccountList":[{"userid":"a","pwd":")" + hash + R"(",)";
+    ASSERT_TRUE(eng::ReplaceFile(path, damaged));
+    eng::test::LogCapture log;
+    EXPECT_FALSE(Account::ReadeAccountList(path));
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find(hash.substr(0, 8)), std::string::npos) << line;
+    EXPECT_EQ(eng::ReadFile(path + ".damaged"), damaged) << "kept aside as it was";
+    EXPECT_FALSE(fs::exists(path));
+
+    MyInifo me;
+    me.uid = 21;
+    me.pwd = std::string(32, 'b');
+    ASSERT_TRUE(Account::SaveAccountList(path, Account::AccountList, &me));
+    EXPECT_EQ(eng::ReadFile(path + ".damaged"), damaged) << "the next save leaves the damaged copy alone";
 }
 
 TEST_F(WebRules, TheArrCheckValueCoversTheSixTextsInOrder) {
@@ -324,6 +343,60 @@ TEST_F(WebRules, AFailedTransferOrCacheWriteStillReportsOnce) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->width, 16);
     EXPECT_TRUE(fs::is_directory(dir_ / "img" / "blocked.png"));
+}
+
+// A PNG's signature and header chunk alone: what it declares, without the pixels.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xff));
+    b += std::string("\x08\x06\0\0\0", 5);
+    return b + std::string(4, '\0') + std::string(64, '\0');
+}
+
+TEST_F(WebRules, PicturesAreCachedAsTheyCameAndRefusedByTheirHeaderWhenTooLarge) {
+    eng::Image img{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
+    // Bytes after the picture's end, which a decoder ignores and a re-encoding would drop.
+    const std::string served = img.EncodePng().value_or("") + "trailing bytes as sent";
+    server_.Get("/sent", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(served, "image/png");
+    });
+    int hugeAsks = 0;
+    server_.Get("/huge", [&](const httplib::Request& req, httplib::Response& res) {
+        ++hugeAsks;
+        res.set_content(PngHeader(static_cast<std::uint32_t>(std::stoul(req.get_param_value("w"))),
+                                  static_cast<std::uint32_t>(std::stoul(req.get_param_value("h")))),
+                        "image/png");
+    });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+    std::optional<int> got;
+    Pictures::GetTexture("img/sent.png", base + "/sent", [&](int r, Picture) { got = r; });
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, 0);
+    EXPECT_EQ(eng::ReadFile(dir_ / "img" / "sent.png"), served);
+    EXPECT_TRUE(Pictures::GetTextureFromLocal("img/sent.png"));
+
+    struct Case {
+        std::uint32_t width, height;
+        bool fits;
+    };
+    for (const Case& c : {Case{8192, 8192, false}, Case{4097, 1, false}, Case{2049, 2049, false},
+                          Case{2048, 2048, true}, Case{4096, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(Pictures::FitsTheScreen(PngHeader(c.width, c.height)), c.fits);
+        if (c.fits) continue;
+        got.reset();
+        const std::string name = "img/huge" + std::to_string(hugeAsks) + ".png";
+        const std::string query = "?w=" + std::to_string(c.width) + "&h=" + std::to_string(c.height);
+        Pictures::GetTexture(name, base + "/huge" + query, [&](int r, Picture) { got = r; });
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(*got, 1);
+        EXPECT_FALSE(fs::exists(dir_ / name)) << "nothing kept of a refused picture";
+    }
+    EXPECT_EQ(hugeAsks, 3);
+    // A file of that kind already in the cache is refused too, not decoded at every start.
+    ASSERT_TRUE(eng::ReplaceFile(dir_ / "img" / "old.png", PngHeader(8192, 8192)));
+    EXPECT_FALSE(Pictures::GetTextureFromLocal("img/old.png"));
 }
 
 TEST_F(WebRules, RegistrationRefusesAPasswordThatLooksLikeAHashAndSendsNothing) {

@@ -1,6 +1,7 @@
 #include "engine/io/data_dir.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "engine/core/log.h"
 
@@ -27,6 +29,8 @@ std::string Reason(int err) {
     return std::strerror(err);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 // A name for the temporary file beside the target. The process id keeps forked writers apart and
 // the random part other writers of this process; a clash is retried by the caller.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
@@ -35,7 +39,7 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
     std::string suffix = std::to_string(::getpid()) + "-";
     auto bits = random();
     for (int i = 0; i < 12; ++i, bits >>= 4) suffix.push_back(kHex[bits & 15]);
-    return path.parent_path() / ("." + path.filename().string() + ".tmp-" + suffix);
+    return path.parent_path() / ("." + path.filename().string() + std::string(kTemporaryMark) + suffix);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -58,6 +62,43 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 }  // namespace
+
+// The writer's process id of a temporary file's name ".NAME.tmp-PID-RANDOM"; none for other names.
+std::optional<pid_t> TemporaryWriter(const std::string& name) {
+    if (name.empty() || name[0] != '.') return std::nullopt;
+    const auto mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos) return std::nullopt;
+    const std::string rest = name.substr(mark + kTemporaryMark.size());
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0) return std::nullopt;
+    pid_t pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+        pid = pid * 10 + (rest[i] - '0');
+        if (pid > (1 << 22)) return std::nullopt;  // above any process id
+    }
+    return pid;
+}
+
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    auto it = std::filesystem::recursive_directory_iterator(
+        folder, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const auto writer = TemporaryWriter(it->path().filename().string());
+        if (!writer) continue;
+        // A writer still running may be in the middle of its save.
+        if (*writer == ::getpid() || ::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        std::error_code gone;
+        if (std::filesystem::remove(it->path(), gone)) {
+            ++removed;
+            Log::Info("RemoveLeftoverTemporaries: removed {}", Log::Excerpt(it->path().string()));
+        }
+    }
+    return removed;
+}
 
 void DataDir::Set(std::filesystem::path dir) {
     Chosen() = std::move(dir);

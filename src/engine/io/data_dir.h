@@ -37,6 +37,10 @@ class DataDir {
 // the system's reason; the old file is then untouched and no temporary file is left.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, bool ownerOnly = false);
 
+// Removes, below folder, the temporary files that ReplaceFile left when its process was killed
+// mid-write: those named after a process that no longer runs. Returns how many went; logs each.
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
 // The whole content of a file; none when it is missing, not a plain file or any read fails (never a
 // partly read buffer). Nothing is logged: a missing file is an ordinary answer.
 [[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/loop.h"
@@ -66,13 +67,48 @@ std::string_view Trim(std::string_view s) {
 std::string_view WithoutQuery(std::string_view url) {
     return url.substr(0, url.find_first_of("?#"));
 }
+
+// The scheme and the authority (host and port, lower case, without a user) of an absolute address;
+// empty for one that is not.
+std::pair<std::string, std::string> SchemeAndHost(std::string_view url) {
+    const auto sep = url.find("://");
+    if (sep == std::string_view::npos) return {};
+    std::string_view authority = url.substr(sep + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string scheme(url.substr(0, sep)), host(authority);
+    for (char& c : scheme) c = Lower(c);
+    for (char& c : host) c = Lower(c);
+    return {std::move(scheme), std::move(host)};
+}
+
 }  // namespace
+
+std::optional<std::string> Http::RedirectRefusal(std::string_view from, std::string_view location,
+                                                 bool post) {
+    const auto [fromScheme, fromHost] = SchemeAndHost(from);
+    std::string target;
+    if (location.starts_with("//")) {
+        target = fromScheme + ":" + std::string(location);
+    } else if (location.find("://") != std::string_view::npos) {
+        target = std::string(location);
+    } else {
+        return std::nullopt;  // a path on the same host, by the same scheme
+    }
+    const auto [toScheme, toHost] = SchemeAndHost(target);
+    if (fromScheme == "https" && toScheme != "https") return "redirect refused: from https to " + toScheme;
+    if (post && toHost != fromHost) return "redirect refused: a form post to another host";
+    return std::nullopt;
+}
 
 struct HttpRequest::Transfer {
     CURL* easy = nullptr;
     curl_mime* mime = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
+    bool post = false;
+    int replyStatus = 0;  // of the reply whose headers are arriving
+    std::optional<std::string> redirectRefused;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -100,11 +136,23 @@ struct HttpRequest::Transfer {
         auto* r = static_cast<HttpRequest*>(user);
         const std::size_t n = size * count;
         const std::string_view line(data, n);
+        Transfer& t = *r->transfer_;
         if (line.starts_with("HTTP/")) {
             r->headers_.clear();  // a new reply: after a redirect only the last one's headers count
+            const auto space = line.find(' ');
+            t.replyStatus = space == std::string_view::npos
+                                ? 0
+                                : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            r->headers_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                     std::string(Trim(line.substr(colon + 1))));
+            const std::string_view name = Trim(line.substr(0, colon)), value = Trim(line.substr(colon + 1));
+            if (t.replyStatus >= 300 && t.replyStatus < 400 && EqualNoCase(name, "location")) {
+                // Checked before libcurl follows it: returning short ends the transfer here.
+                char* from = nullptr;
+                curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &from);
+                t.redirectRefused = Http::RedirectRefusal(from ? from : r->url_, value, t.post);
+                if (t.redirectRefused) return 0;
+            }
+            r->headers_.emplace_back(std::string(name), std::string(value));
         }
         return n;
     }
@@ -190,7 +238,10 @@ HttpHandle Http::Start(std::string url, const HttpOptions& options, const Body& 
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kWebProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+    // An https request never moves to plain http; the header check says why, this makes sure.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     SchemeAndHost(r->url_).first == "https" ? "https" : kWebProtocols);
+    transfer->post = body.kind != Body::Kind::None;
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -277,7 +328,9 @@ void Http::Poll() {
             r->status_ = static_cast<int>(status);
             std::optional<std::string> error;
             if (result != CURLE_OK) {
-                if (r->transfer_->tooLarge) {
+                if (r->transfer_->redirectRefused) {
+                    error = *r->transfer_->redirectRefused;
+                } else if (r->transfer_->tooLarge) {
                     error = "reply larger than " + std::to_string(r->maxBodyBytes_) + " bytes";
                 } else if (r->transfer_->errorText[0] != '\0') {
                     error = std::string(r->transfer_->errorText);

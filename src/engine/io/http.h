@@ -2,8 +2,10 @@
 // HTTP requests that never block: each is a transfer that libcurl runs and Http::Poll advances once
 // a frame on the main thread (Init adds Poll to the loop before the frame's updates).
 //
-// Only http and https addresses are fetched, redirects are followed (to http and https only) and
-// certificates are verified; any other address gives a request that is done at once with an error.
+// Only http and https addresses are fetched and certificates are verified; any other address gives
+// a request that is done at once with an error. Redirects are followed, but never from https to
+// http, and a form post never to another host: its fields (a password form among them) stay with
+// the host they were meant for.
 // A request reports through its handle (done, error, status, body, headers), which the caller may
 // poll, or through a completion callback, called from Poll on the main thread, once.
 //
@@ -33,11 +35,20 @@ struct HttpFilePart {
     std::string bytes;
 };
 
+// The longest reply body of each kind. Each is many times the largest real reply of its kind, and
+// small enough that the few transfers running at once cannot crowd a phone's memory.
+struct HttpLimit {
+    static constexpr std::size_t kApiReply = std::size_t{2} << 20;    // a JSON or XML answer
+    static constexpr std::size_t kConfigFile = std::size_t{4} << 20;  // a downloaded configuration file
+    static constexpr std::size_t kPicture = std::size_t{4} << 20;     // a head or an advert, compressed
+    static constexpr std::size_t kPayList = std::size_t{1} << 20;     // the recharge offers
+};
+
 struct HttpOptions {
     // The whole transfer, connection and redirects included.
     std::chrono::milliseconds timeLimit{std::chrono::seconds(30)};
-    // A longer reply body fails the request rather than fill the memory.
-    std::size_t maxBodyBytes = std::size_t{64} << 20;
+    // A longer reply body fails the request as it arrives, rather than fill the memory.
+    std::size_t maxBodyBytes = HttpLimit::kApiReply;
 };
 
 class HttpRequest;
@@ -117,6 +128,10 @@ class Http {
     // url with the fields' query added after "?" (or "&" when it has a query already).
     [[nodiscard]] static std::string WithQuery(std::string_view url, const HttpFields& fields);
     [[nodiscard]] static std::string PercentEncode(std::string_view text);
+    // Why a redirect from the address `from` to `location` (as a reply gave it, maybe relative) is
+    // not followed; none when it may be.
+    [[nodiscard]] static std::optional<std::string> RedirectRefusal(std::string_view from,
+                                                                    std::string_view location, bool post);
 
   private:
     struct Body;

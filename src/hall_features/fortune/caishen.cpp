@@ -195,7 +195,7 @@ eng::Task Caishen::Worship() {
 }
 
 void Caishen::ResponseCaishen(const std::string& json) {
-    eng::Log::Info("Caishen.ResponseCaishen: {}", json);
+    eng::Log::Info("Caishen.ResponseCaishen: {}", eng::Log::Excerpt(json));
     auto obj = rewards::ReadReply<CaishenJsonObj>(json, "Caishen.ResponseCaishen");
     const std::string failed = ConstString::Texts().strMissConnaction;
     if (!obj) return event_CaishenCallback.Raise(kFailed, failed);

@@ -134,12 +134,13 @@ eng::Task IosPay::SendLoop() {
                     RemovePayInfo(key);
                     break;
                 case Verdict::Unreadable:
-                    eng::Log::Error("IOSPayCallBack text is err {}", www->body());
+                    eng::Log::Error("IOSPayCallBack text is err {}", eng::Log::Excerpt(www->body()));
                     break;
             }
         } else {
             eng::Log::Error("IOSPayCallBack err:{}", *www->error());
-            if (!www->body().empty()) eng::Log::Error("IOSPayCallBack err text:{}", www->body());
+            if (!www->body().empty())
+                eng::Log::Error("IOSPayCallBack err text:{}", eng::Log::Excerpt(www->body()));
         }
         co_await eng::Seconds(kRetrySeconds);
     }

@@ -402,7 +402,7 @@ eng::Task UIManage::AdsTask() {
     eng::HttpHandle www = eng::Http::Get(url);
     while (!www->done()) co_await eng::NextFrame();
     const std::string error = www->error().value_or("");
-    eng::Log::Info("UIManage.askAdsInfo response: text={}err={}", www->body(), error);
+    eng::Log::Info("UIManage.askAdsInfo response: text={}err={}", eng::Log::Excerpt(www->body()), error);
     if (!error.empty() || www->body().empty()) co_return;
     auto info = eng::FromJson<JsonAdsInfo>(web::Trim(www->body()));
     if (!info) co_return;
