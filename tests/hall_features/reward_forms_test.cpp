@@ -376,11 +376,11 @@ TEST_F(RewardForms, AnOfferWithoutATitleKeepsTheTemplatesTitles) {
     prize.arr11 = web::Login_InputInfo{};
     prize.arr11->tools = tools;
     prize.arr12 = prize.arr11;
-    prize.arr12->s3 = "超值礼包";
+    prize.arr12->s3 = "离别礼包";
     form->Show(prize, UIFrmLibaoDl::kShowDaily);
     EXPECT_EQ(form->txtTitile[0]->text(), ConstString::Texts().strMeirijaingli);
     form->Show(prize, UIFrmLibaoDl::kShowExit);
-    EXPECT_EQ(form->txtTitile[1]->text(), "超值礼包");
+    EXPECT_EQ(form->txtTitile[1]->text(), "离别礼包");
     form->Show(prize, UIFrmLibaoDl::kShowLogin);
     EXPECT_EQ(form->txtTitile[0]->text(), before[0]);
     EXPECT_EQ(form->txtTitile[1]->text(), before[1]);

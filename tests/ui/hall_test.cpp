@@ -121,7 +121,7 @@ TEST_F(HallTest, TickerQueuesPlayerLinesAndLetsSystemLinesJumpAhead) {
     EXPECT_EQ(laba->lbMsg->text(), "第一条");
     ASSERT_EQ(laba->allMsg.size(), 2u);
     EXPECT_EQ(laba->allMsg.front(), "系统公告");  // ahead of the older player line
-    m_->ShowRoom();  // the hall shown again while the line runs
+    m_->ShowRoom();                               // the hall shown again while the line runs
     EXPECT_EQ(laba->lbMsg->text(), "第一条");
     EXPECT_EQ(laba->allMsg.size(), 2u);
 
@@ -592,8 +592,8 @@ TEST_F(HallTest, LoginNeedsConsentAndATickIsKeptAtOnce) {
     eng::Settings::Reload();
 }
 
-// Registration refuses what the server would refuse before asking it; the server's own refusal
-// is shown and empties both passwords.
+// Registration refuses empty fields and unequal passwords before asking; the rest is the
+// server's to judge, and its refusal is shown and empties both passwords.
 TEST_F(HallTest, RegistrationRefusesBadInputAndShowsTheServersRefusal) {
     auto* reg = m_->GetFrm<UIFrmLoginReg>();
     ASSERT_NE(reg, nullptr);
@@ -613,6 +613,13 @@ TEST_F(HallTest, RegistrationRefusesBadInputAndShowsTheServersRefusal) {
         reg->sm_reg_click();
         EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, c.tip);
     }
+    m_->GetFrm<UIFrmTips>()->Hide();
+    reg->txtUser->SetValue("ab");
+    reg->txtPwd->SetValue("pw");
+    reg->txtPwd2->SetValue("pw");
+    reg->sm_reg_click();
+    EXPECT_NE(m_->GetFrmState<UIFrmTips>(), 1) << "a short name and password go on to the server";
+    reg->txtUser->SetValue("player01");
     net::MessageLogic::event_EndAutoReg.Raise(1, std::any(std::string("用户名已存在")));
     EXPECT_EQ(m_->GetFrm<UIFrmTips>()->txtVal, "用户名已存在");
     EXPECT_TRUE(reg->txtPwd->value().empty());

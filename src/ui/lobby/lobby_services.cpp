@@ -147,8 +147,7 @@ void UIManage::DoTask2Server(int taskid, int taskstate) {
 
 void UIManage::DoTaskCallback(int result, const std::string& resultdesc, int taskid, int taskstate) {
     if (result != 0) {
-        // A dead server gives no text of its own: the player still learns why nothing happened.
-        SayOk(resultdesc.empty() ? Texts().strMissConnaction : resultdesc);
+        SayOk(resultdesc);
         return;
     }
     if (taskstate != kTaskDone && taskstate != kTaskPrized) return;
