@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/wiring.h"
 #include "engine/io/record.h"
 
 namespace eng {
@@ -33,6 +34,7 @@ struct CatalogueIcons {
     using Fetch =
         std::function<IconPicture(const std::string& localName, const std::string& url, Arrived arrived)>;
     static inline Fetch fetch;
+    MJ_WIRING(CatalogueIcons, fetch, eng::Need::Always);
 };
 
 // One prize: an item id, or 10000 + a coin kind, and a count or amount.

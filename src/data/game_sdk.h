@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/wiring.h"
 
 namespace mj {
 
@@ -92,6 +93,7 @@ class GameSDK {
     // The salted hash of a clear password (the protocol's password hash); the connection layer
     // sets it. Without it a clear password is not saved.
     static inline std::function<std::string(std::string_view)> PasswordHash;
+    MJ_WIRING(GameSDK, PasswordHash, eng::Need::Always);
 
   private:
     static inline std::string moneyKey_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/wiring.h"
 
 namespace mj {
 
@@ -110,6 +111,7 @@ class GameMatchs {
   public:
     static inline std::vector<std::unique_ptr<GameMatchInfo>> matchList2, matchList3, matchList4;
     static inline MatchLink* link = nullptr;
+    MJ_WIRING(GameMatchs, link, eng::Need::Always);
 
     // The list of a type; null for a type other than 2, 3, 4.
     [[nodiscard]] static std::vector<std::unique_ptr<GameMatchInfo>>* ListOf(std::uint8_t type);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/wiring.h"
 #include "engine/io/record.h"
 
 namespace mj {
@@ -130,21 +131,30 @@ using RegistrationResult = std::function<void(int result, const std::string& use
 using Registrar =
     std::function<void(const std::string& uname, const std::string& pwd, RegistrationResult done)>;
 
-// The installed services; each null until its owner installs it.
+// The installed services; each null until its owner installs it. The program installs every one.
 struct ControllerServices {
     static inline LobbyForms* lobby = nullptr;
+    MJ_WIRING(ControllerServices, lobby, eng::Need::Always);
     static inline RewardManagers* rewards = nullptr;
+    MJ_WIRING(ControllerServices, rewards, eng::Need::Always);
     static inline AccountStore* accounts = nullptr;
+    MJ_WIRING(ControllerServices, accounts, eng::Need::Always);
     static inline HostBridge* host = nullptr;
+    MJ_WIRING(ControllerServices, host, eng::Need::Always);
     static inline Registrar registrar;
+    MJ_WIRING(ControllerServices, registrar, eng::Need::Always);
     // Releases loaded resources that nothing references any more.
     static inline std::function<void()> releaseUnusedResources;
+    MJ_WIRING(ControllerServices, releaseUnusedResources, eng::Need::Always);
     // Shows a text in the tip box for some seconds.
     static inline std::function<void(const std::string& text, float seconds)> showTip;
+    MJ_WIRING(ControllerServices, showTip, eng::Need::Always);
     // Shows a message with one OK button.
     static inline std::function<void(const std::string& text)> showMessage;
+    MJ_WIRING(ControllerServices, showMessage, eng::Need::Always);
     // Queues a purchase confirmation address until the payment server settles it.
     static inline std::function<void(const std::string& address)> queuePurchaseConfirmation;
+    MJ_WIRING(ControllerServices, queuePurchaseConfirmation, eng::Need::Always);
 };
 
 }  // namespace net

@@ -15,6 +15,7 @@
 #include "data/tile.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/wiring.h"
 #include "net/frame.h"
 #include "net/table_handlers.h"
 
@@ -28,7 +29,9 @@ class GameMsg : public eng::Component {
 
     // The table's handlers and HUD, installed by the table scene; null while there is no table.
     static inline ITableHandlers* table = nullptr;
+    MJ_WIRING(GameMsg, table, eng::Need::Table);
     static inline ITableHud* hud = nullptr;
+    MJ_WIRING(GameMsg, hud, eng::Need::Table);
 
     [[nodiscard]] static GameMsg* Self() { return self_; }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/wiring.h"
+
 namespace eng {
 class Component;
 }
@@ -48,5 +50,18 @@ struct PlatformServices {
     // else a persistent object of this floor, made on first use.
     [[nodiscard]] static eng::Component* TaskOwner();
 };
+
+MJ_WIRING_OF(PlatformServices, login, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, showTip, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, signedApi, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, doPay, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, adGetConf, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, adGetBonus, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, privilegeInit, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, privilegeGranted, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, showUpdate, eng::Need::Always);
+MJ_WIRING_OF(PlatformServices, continueStartup, eng::Need::Always);
+// Optional: without it the controller runs these tasks, which is what the program wants.
+MJ_WIRING_OF(PlatformServices, taskOwner, eng::Need::Optional);
 
 }  // namespace mj

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/wiring.h"
+
 namespace mj {
 
 class TableSound {
@@ -12,7 +14,9 @@ class TableSound {
     using PlayHook = std::function<void(std::string_view name)>;
     using OperHook = std::function<void(int seat, int oper, int voice)>;
     static inline PlayHook play;
+    MJ_WIRING(TableSound, play, eng::Need::Table);
     static inline OperHook playOper;
+    MJ_WIRING(TableSound, playOper, eng::Need::Table);
 
     static void Play(std::string_view name);
     static void PlayOper(int seat, int oper, int voice);

@@ -18,6 +18,7 @@
 #include "data/desk.h"
 #include "data/player.h"
 #include "data/tile.h"
+#include "engine/core/wiring.h"
 
 namespace eng {
 class Node;
@@ -119,7 +120,9 @@ class TableLinks {
 
   private:
     static inline TableFlow* flow_ = nullptr;
+    MJ_WIRING(TableLinks, flow_, eng::Need::Table);
     static inline TableWire* wire_ = nullptr;
+    MJ_WIRING(TableLinks, wire_, eng::Need::Table);
 };
 
 }  // namespace mj

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/wiring.h"
 #include "net/controller_services.h"
 
 namespace mj {
@@ -37,8 +38,10 @@ class Account {
 
     // Set by the host bridge: a channel login is running (such logins are not listed). Unset: none.
     static inline std::function<bool()> ChannelLoginRunning;
+    MJ_WIRING(Account, ChannelLoginRunning, eng::Need::Always);
     // Set by the host bridge: the account that the host hands over, if any.
     static inline std::function<bool(std::string& userid, std::string& pwd)> HostAccount;
+    MJ_WIRING(Account, HostAccount, eng::Need::Always);
 
     // The list in a file; none when it is missing or unreadable, or not the list's JSON ("err="
     // and the fault are logged then).

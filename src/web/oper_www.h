@@ -23,6 +23,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/wiring.h"
 #include "engine/io/http.h"
 #include "engine/io/record.h"
 #include "web/pictures.h"
@@ -152,8 +153,10 @@ class OperWWW : public eng::Component {
     static void PushXML(const std::string& xml);
     // The phone host's setPayXml, installed by the host bridge; failures are its own to swallow.
     static inline std::function<void(const std::string& xml)> HostSetPayXml;
+    MJ_WIRING(OperWWW, HostSetPayXml, eng::Need::Always);
     // The version code the host reported to the version check; unset, or before it reports: "1".
     static inline std::function<std::string()> Vercode;
+    MJ_WIRING(OperWWW, Vercode, eng::Need::Always);
     static inline std::optional<PayListValues> m;
 
     // ---- game list ----

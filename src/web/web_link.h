@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/wiring.h"
 #include "engine/io/http.h"
 
 namespace mj {
@@ -47,6 +48,7 @@ class WebLink {
   public:
     // The lobby, while it lives.
     static inline LobbyServices* Lobby = nullptr;
+    MJ_WIRING(WebLink, Lobby, eng::Need::Always);
 
     // The server clock (seconds since 1970 after the first login reply, 0 before).
     [[nodiscard]] static std::int32_t Now();

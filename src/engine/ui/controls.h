@@ -16,6 +16,7 @@
 #include "engine/core/event.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
+#include "engine/core/wiring.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/sprites.h"
@@ -151,6 +152,9 @@ class UIInput : public Component, public IPointerHandler {
     // Called with true when an input is selected and false when none is, so the window can show
     // the on-screen keyboard or the input method.
     static inline std::function<void(bool)> textInputHook;
+    // Optional: the desktop window takes text at all times; a build with an on-screen keyboard
+    // installs it.
+    MJ_WIRING(UIInput, textInputHook, eng::Need::Optional);
 
     [[nodiscard]] const std::string& value() const { return value_; }
     // Sets the text, cut to the character limit; raises onChange when it changed.

@@ -22,6 +22,7 @@
 #include "engine/core/event.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
+#include "engine/core/wiring.h"
 #include "engine/ui/geometry.h"
 #include "engine/ui/pointer.h"
 
@@ -54,6 +55,7 @@ class UIRoot : public Component {
     // Where the window size comes from each frame (the display, in a program); tests call
     // SetScreenSize instead.
     static inline std::function<glm::ivec2()> screenSizeSource;
+    MJ_WIRING(UIRoot, screenSizeSource, eng::Need::Always);
 
     void SetScreenSize(int width, int height);
     [[nodiscard]] glm::ivec2 screenSize() const { return screen_; }

@@ -26,6 +26,7 @@
 #include "data/tile.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/wiring.h"
 #include "net/table_handlers.h"
 #include "table/flow/flow_hud.h"
 #include "table/flow/mj_helper.h"
@@ -219,7 +220,9 @@ class GameRun : public eng::Component, public net::ITableHandlers, public IHandS
 
     static inline eng::Ref<GameRun> self_;
     static inline FlowHud* hud_ = nullptr;
+    MJ_WIRING(GameRun, hud_, eng::Need::Table);
     static inline FlowLobby* lobby_ = nullptr;
+    MJ_WIRING(GameRun, lobby_, eng::Need::Table);
     eng::SubscriptionId handsSub_ = 0, roomSub_ = 0, deskSub_ = 0, playerSub_ = 0, itemSub_ = 0;
     // Counts discards, so a late claim check can tell it is stale.
     std::uint64_t discardSerial_ = 0;

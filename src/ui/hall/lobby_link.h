@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/core/wiring.h"
 
 namespace mj {
 
@@ -62,27 +63,37 @@ inline constexpr const char* kGeneralFailure = "操作失败，请稍后再试";
 namespace mj {
 
 // Hooks for features that live on other floors or arrive later (ads, gift packs, the lobby
-// advertisement; the shop and recharge forms are reached through HallFeatures). Each is
-// optional: an empty hook means the feature is off.
+// advertisement; the shop and recharge forms are reached through HallFeatures). An empty hook
+// means the feature is off, which a test of one form may want; the program installs every one.
 struct HallHooks {
     // Whether the daily gift-pack offer may be shown now.
     static inline std::function<bool()> dailyGiftShown;
+    MJ_WIRING(HallHooks, dailyGiftShown, eng::Need::Always);
     // The free-coin advert and the daily gift-pack advert offered from the menu bar.
     static inline std::function<void()> freeCoin;
+    MJ_WIRING(HallHooks, freeCoin, eng::Need::Always);
     static inline std::function<void()> dailyGift;
+    MJ_WIRING(HallHooks, dailyGift, eng::Need::Always);
     // A step of the store-rating journey (1: the player opened the ticket exchange).
     static inline std::function<void(int step)> praiseStep;
+    MJ_WIRING(HallHooks, praiseStep, eng::Need::Always);
     // Whether the channel privilege is offered to this player, and its form.
     static inline std::function<bool()> privilegeShown;
+    MJ_WIRING(HallHooks, privilegeShown, eng::Need::Always);
     static inline std::function<void()> privilege;
+    MJ_WIRING(HallHooks, privilege, eng::Need::Always);
     // The gift pack offered on exit: true when it was shown; answer(1) buys, answer(0) declines.
     static inline std::function<bool(std::function<void(int)> answer)> exitOffer;
+    MJ_WIRING(HallHooks, exitOffer, eng::Need::Always);
     // Buys the pack that the exit offer showed.
     static inline std::function<void()> buyExitOffer;
+    MJ_WIRING(HallHooks, buyExitOffer, eng::Need::Always);
     // Forgets the exit offer, so that the next exit goes straight on.
     static inline std::function<void()> clearExitOffer;
+    MJ_WIRING(HallHooks, clearExitOffer, eng::Need::Always);
     // The lobby advertisement's prize-exchange switch ("0" off); none while no record is held.
     static inline std::function<std::optional<std::string>()> prizeExchangeFlag;
+    MJ_WIRING(HallHooks, prizeExchangeFlag, eng::Need::Always);
     // The exit's first step, the same from the exit button and the back key: the offer when there
     // is one, its answer going to answer; straight on to answer(0) without.
     static void AskExitOffer(const std::function<void(int)>& answer) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/wiring.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "ui/form/ui_frm_base.h"
@@ -70,6 +71,7 @@ class UIFrmLaba : public UIFrmBase {
     [[nodiscard]] static std::vector<std::string> Split(const std::string& entry);
     // Where the table's own broadcast line takes the same messages; unset while no table exists.
     static inline std::function<void(const std::string&)> tableLine;
+    MJ_WIRING(UIFrmLaba, tableLine, eng::Need::Table);
 
   private:
     eng::Task playAni(float tm);

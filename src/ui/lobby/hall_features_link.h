@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/wiring.h"
+
 namespace eng {
 class Texture;
 }
@@ -56,6 +58,7 @@ class HallFeatures {
     virtual void AddPrizeItems(const std::vector<PrizeNotice>& prizes) = 0;
 
     static inline HallFeatures* installed = nullptr;
+    MJ_WIRING(HallFeatures, installed, eng::Need::Always);
 };
 
 }  // namespace mj

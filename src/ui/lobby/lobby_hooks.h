@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/wiring.h"
 #include "ui/form/ui_frm_base.h"
 #include "web/pictures.h"
 
@@ -29,5 +30,8 @@ struct LobbyHooks {
         return hooks;
     }
 };
+
+MJ_WIRING_OF(LobbyHooks, showLibao, eng::Need::Always);
+MJ_WIRING_OF(LobbyHooks, setAds, eng::Need::Always);
 
 }  // namespace mj

@@ -3,6 +3,8 @@
 // table lives on a floor beside this one, so it installs this when its scene "Game" is made and
 // uninstalls it before that scene goes; null means the table has never been loaded.
 
+#include "engine/core/wiring.h"
+
 namespace mj {
 
 class TableLink {
@@ -19,6 +21,7 @@ class TableLink {
     virtual void G_CameraAni() = 0;
 
     static inline TableLink* installed = nullptr;
+    MJ_WIRING(TableLink, installed, eng::Need::Table);
 };
 
 }  // namespace mj
