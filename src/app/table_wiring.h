@@ -1,12 +1,14 @@
 #pragma once
 // TableWiring: joins the table scene to the rest of the client. The hand-flow controller, the
 // table's HUD and the lobby's form manager live on floors that may not call one another; each
-// declares what it needs of the others as a narrow interface, and this component implements all
-// of them over the real classes and installs them while the table scene exists:
+// declares what it needs of the others as a narrow interface, and this component implements them
+// over the real classes (holding no state of the game) and installs them while the table scene
+// exists:
 //
 // - FlowHud and FlowLobby (the controller's view of the HUD and the lobby's dialogs),
 // - TableWire (the HUD's requests, sounds and lobby forms),
-// - net::ITableHud (the table protocol's hu names and settlement texts),
+// - net::ITableHud (the table protocol's hu names and settlement texts), which the flow floor's
+//   TableRules answers and keeps the records of,
 // - TableLink (the form manager's view of the table when it switches scenes),
 // - the table's sound hooks,
 // - the table chat and player details the controller reports, for the HUD's chat and card.
