@@ -7,7 +7,7 @@
 //
 // - FlowHud and FlowLobby (the controller's view of the HUD and the lobby's dialogs),
 // - TableWire (the HUD's requests, sounds and lobby forms),
-// - net::ITableHud (the table protocol's hu names and settlement texts),
+// - net::ITableHud (the after-hand buttons and the spoken calls that the table protocol asks for),
 // - TableLink (the form manager's view of the table when it switches scenes),
 // - the table's sound hooks,
 // - the table chat and player details the controller reports, for the HUD's chat and card.
