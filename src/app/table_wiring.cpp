@@ -493,8 +493,8 @@ void TableWiring::Awake() {
         if (auto* s = SoundHelper::Self()) s->PlayOper(seat, oper, voice);
     };
     // The hall's broadcasts also scroll along the table's own line.
-    UIFrmLaba::tableLine = [](const std::string& text) {
-        if (auto* line = uiGameLaba::Self()) line->AddMessage(text);
+    UIFrmLaba::tableLine = [](const std::string& text, bool system) {
+        if (auto* line = uiGameLaba::Self()) line->AddMessage(text, system);
     };
 
     // The HUD goes under the in-game frame, which lives with the forms across scene loads.
