@@ -410,7 +410,8 @@ class WireForHud final : public TableWire {
         if (auto* b = uiGameBegin::Self()) b->ShowReady();
     }
     void ShowTip(const std::string& text, float seconds) override {
-        if (auto* m = Manager()) m->ShowAllSuccesTips(text, static_cast<int>(seconds));
+        if (auto* m = Manager())
+            if (auto* t = m->GetFrm<UIFrmTips>()) t->Show(text, seconds);
     }
     void HostScreenshot(bool share, const std::string& path) override {
         if (share) {
