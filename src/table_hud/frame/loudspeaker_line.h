@@ -19,7 +19,8 @@ namespace mj {
 
 class uiGameLaba : public eng::Component, public HudSelf<uiGameLaba> {
   public:
-    static constexpr float kStartX = 210.0f;         // where a text enters, right of the line
+    // Where a text enters, right of the line: just outside its clip, so it slides in from the edge.
+    static constexpr float kStartX = 240.0f;
     static constexpr float kSecondsPerUnit = 0.02f;  // 50 units a second
     enum State { kIdle = 0, kStarting = 1, kScrolling = 2 };
 
