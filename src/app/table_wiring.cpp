@@ -1,6 +1,5 @@
 #include "app/table_wiring.h"
 
-#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -17,7 +16,7 @@
 #include "platform/sound/sound_helper.h"
 #include "table/flow/flow_hud.h"
 #include "table/flow/game_run.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 #include "table_hud/chat/table_chat.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
@@ -28,9 +27,7 @@
 #include "table_hud/frame/toast.h"
 #include "table_hud/hud_self.h"
 #include "table_hud/operation_bar/operation_bar.h"
-#include "table_hud/results/hu_result.h"
 #include "table_hud/results/score_sheet.h"
-#include "table_hud/results/settlement_result.h"
 #include "table_hud/seats/player_card.h"
 #include "table_hud/seats/seat_panels.h"
 #include "table_hud/table_link.h"
@@ -53,113 +50,15 @@ UIManage* Manager() {
     return UIManage::Exists() ? &UIManage::Self() : nullptr;
 }
 
-// ---- the hu and settlement texts the protocol asks for ----
+// ---- the HUD's part of the table protocol: the after-hand buttons and the spoken calls ----
 
-// The table protocol decodes the hu and settlement messages into its own records and asks for the
-// texts of their masks; the HUD's records know the masks. The HUD's record of the latest message
-// is kept, so that its screen shows exactly what the texts were made from.
-class HudRules final : public net::ITableHud {
+class HudCalls final : public net::ITableHud {
   public:
-    void InitHuRet(net::GameHuRet& ret, std::int64_t h0, std::int64_t h1, std::int64_t h2) override {
-        GameHuRet m = HuFigures(ret);
-        const GameRun* run = GameRun::Self();
-        m.Init(h0, h1, h2, run ? run->currDeskData.JiaBeiVal[0] : 1);
-        ret.HuPaiTyp = m.HuPaiTyp;
-        ret.huway = m.huway;
-        ret.daigen = m.daigen;
-        ret.zongfanshu = m.zongfanshu;
-        ret.huname = m.huname;
-        ret.hufanshu = m.hufanshu;
-        ret.jiafanshu.clear();
-        for (int f : m.jiafanshu) ret.jiafanshu.push_back(std::to_string(f));
-        ret.chengfanshu.clear();
-        for (int f : m.chengfanshu) ret.chengfanshu.push_back(std::to_string(f));
-        lastHu = std::move(m);
-    }
-
-    void Sethutype(net::SuanfenRet& sf, std::int64_t h0, std::int64_t h1, std::int64_t h2,
-                   std::uint8_t index) override {
-        if (index >= 3) return;
-        pending.fengdinglevel = sf.fengdinglevel;
-        pending.Sethutype(h0, h1, h2, index);
-        sf.ishuangzhuang = pending.ishuangzhuang;
-        sf.isdianpao = pending.isdianpao;
-        sf.zimo = pending.zimo;
-        sf.huSoundId = pending.huSoundId;
-        sf.huNames[index] = pending.huname[index];
-        sf.huFans[index].clear();
-        for (std::uint8_t f : pending.hufanshu[index]) sf.huFans[index].push_back(std::to_string(f));
-    }
-
-    void AllAddAniString(net::SuanfenRet& sf, std::uint8_t index) override {
-        if (index >= 3) return;
-        pending.AllAddAniString(index);
-        sf.aniStrings[index] = pending.ani0[index];
-    }
-
     void ShowGameOper(std::uint8_t type) override {
         if (auto* p = uiMainOper::Self()) p->ShowGameOper(type);
     }
-
     void PlayOper(std::uint8_t index, PaiOper oper, std::uint8_t soundId) override {
         if (auto* s = SoundHelper::Self()) s->PlayOper(index, static_cast<int>(oper), soundId);
-    }
-
-    // The HUD's record of a settlement: the texts made while it was read, the figures as decoded.
-    SuanfenRet TakeSettlement(const net::SuanfenRet& sf) {
-        SuanfenRet m = std::move(pending);
-        pending = SuanfenRet{};
-        m.userNames = sf.userNames;
-        m.fangjiandijing = sf.fangjiandijing;
-        m.caifubeilv = sf.caifubeilv;
-        m.daipiao = sf.daipiao;
-        m.fengdinglevel = sf.fengdinglevel;
-        m.piaoCount = sf.piaoCount;
-        m.piaoFen = sf.piaoFen;
-        m.gangfen = sf.gangfen;
-        m.hupai = sf.hupai;
-        m.defen = sf.defen;
-        m.WinerIndex.assign(sf.WinerIndex.begin(), sf.WinerIndex.end());
-        m.ishuangzhuang = sf.ishuangzhuang;
-        m.zimo = sf.zimo;
-        m.isdianpao = sf.isdianpao;
-        m.dianpao = sf.dianpao;
-        m.Baohuseat = sf.Baohuseat;
-        m.huSoundId = sf.huSoundId;
-        m.isliangdao = sf.isliangdao;
-        m.liangdaobyte = sf.liangdaobyte;
-        m.isdafei = sf.isdafei;
-        return m;
-    }
-
-    // The HUD's record of the local win; made from the protocol's when no texts were asked for.
-    GameHuRet TakeHu(const net::GameHuRet& ret) {
-        if (lastHu) {
-            GameHuRet m = std::move(*lastHu);
-            lastHu.reset();
-            return m;
-        }
-        GameHuRet m = HuFigures(ret);
-        m.huway = ret.huway;
-        m.zongfanshu = ret.zongfanshu;
-        m.huname = ret.huname;
-        m.hufanshu = ret.hufanshu;
-        return m;
-    }
-
-    std::optional<GameHuRet> lastHu;
-    SuanfenRet pending;
-
-  private:
-    // The HUD's record of a win with the figures the message carries, before any text is made.
-    static GameHuRet HuFigures(const net::GameHuRet& ret) {
-        GameHuRet m;
-        m.userNames = ret.userNames;
-        m.fangjiandijin = ret.fangjiandijin;
-        m.caifubeilv = ret.caifubeilv;
-        m.winfan = ret.winfan;
-        m.losecount = ret.losecount;
-        return m;
     }
 };
 
@@ -170,8 +69,8 @@ View& The() {
     return view;
 }
 
-HudRules& Rules() {
-    return The<HudRules>();
+HudCalls& Calls() {
+    return The<HudCalls>();
 }
 
 // ---- the controller's view of the HUD ----
@@ -290,13 +189,11 @@ class HudForFlow final : public FlowHud {
         if (auto* c = UIFrmGameChat::Self()) c->NoChat(muted ? 1 : 0, by);
     }
     void ShowHupai(const net::GameHuRet& ret) override {
-        GameHuRet m = Rules().TakeHu(ret);
-        if (auto* s = uiSuanfen::Self()) s->ShowHupai(m);
+        if (auto* s = uiSuanfen::Self()) s->ShowHupai(ret);
     }
     void ShowSuanfen(const net::SuanfenRet& sf) override {
-        SuanfenRet m = Rules().TakeSettlement(sf);
         if (auto* s = uiSuanfen::Self()) {
-            s->ShowSuanfen(m, true);
+            s->ShowSuanfen(sf, true);
         } else if (GameRun::Self()) {
             GameRun::Self()->G_SuanFenOver();  // no sheet to wait for: the hand is over now
         }
@@ -472,7 +369,7 @@ void TableWiring::Awake() {
     GameRun::InstallHud(&Hud());
     GameRun::InstallLobby(&Lobby());
     TableLinks::Set(TableLinks::Flow(), &Wire());
-    net::GameMsg::hud = &Rules();
+    net::GameMsg::hud = &Calls();
     TableLink::installed = &Link();
     // Table chat and a player's details reach the HUD's panels while they exist.
     chatSub_ = net::MessageLogic::event_Chat.Subscribe(
@@ -518,7 +415,7 @@ void TableWiring::OnDestroy() {
     net::MessageLogic::event_DecodeMsg_3_7.Unsubscribe(detailsSub_);
     web::OperWWW::event_mychatoper.Unsubscribe(friendSub_);
     if (TableLink::installed == &Link()) TableLink::installed = nullptr;
-    if (net::GameMsg::hud == &Rules()) net::GameMsg::hud = nullptr;
+    if (net::GameMsg::hud == &Calls()) net::GameMsg::hud = nullptr;
     if (TableLinks::Wire() == &Wire()) TableLinks::Set(TableLinks::Flow(), nullptr);
     GameRun::InstallHud(nullptr);
     GameRun::InstallLobby(nullptr);

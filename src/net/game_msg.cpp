@@ -284,7 +284,7 @@ void GameMsg::DealMsg_4_48(MessageData& msg) {
     ret.winfan = msg.ReadInt32();
     ret.losecount = msg.ReadByte();
     Skip(msg, ret.losecount);
-    if (hud) hud->InitHuRet(ret, h0, h1, h2);
+    ret.Init(h0, h1, h2, table ? table->CurrDeskData().JiaBeiVal[0] : 1);
     if (table) table->laterShowHu(ret);
 }
 
@@ -341,12 +341,10 @@ void GameMsg::DealMsg_4_50(MessageData& msg) {
             sf.gangfen[index] = gangfen;
             sf.hupai[index] = hupai;
             if (h1 != 0) sf.WinerIndex.push_back(index);
-            if (hud) {
-                hud->Sethutype(sf, h0, h1, h2, index);
-                hud->AllAddAniString(sf, index);
-                if (kind != kNoHuCallKind && h1 != 0)
-                    hud->PlayOper(index, mj::PaiOper::OPER_HU, sf.huSoundId);
-            }
+            sf.Sethutype(h0, h1, h2, index);
+            sf.AllAddAniString(index);
+            if (hud && kind != kNoHuCallKind && h1 != 0)
+                hud->PlayOper(index, mj::PaiOper::OPER_HU, sf.huSoundId);
         }
         const std::uint8_t l = msg.ReadByte();
         const std::int64_t defen = msg.ReadInt64();
@@ -360,7 +358,7 @@ void GameMsg::DealMsg_4_50(MessageData& msg) {
         sf.isliangdao[index] = l == 1;
         sf.liangdaobyte[index] = l;
         sf.defen[index] = defen;
-        if (bao != SuanfenRet::kNoBaoSeat) sf.Baohuseat = bao;
+        if (bao != SuanfenRet::kNoGuarantor) sf.Baohuseat = bao;
         if (discarder <= 2 && h1 != 0 && sf.isdianpao) sf.dianpao = IndexOf(discarder);
         if (hasLimit)
             sf.isdafei[index] = mj::Desk::At(index)->GetCoin(0) + defen < room->LimitCoin[coinType].limitMin;

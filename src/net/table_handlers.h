@@ -1,8 +1,9 @@
 #pragma once
-// The table's side of the table protocol: the records the decoders build for the hu and the
-// settlement screens, and the two narrow interfaces the table protocol calls up through. The hand
-// controller implements ITableHandlers, the table's HUD ITableHud; each installs itself when the
-// table scene is built (GameMsg::table, GameMsg::hud) and uninstalls itself before it goes away.
+// The table's side of the table protocol: the records the decoders build (the hu and settlement
+// records have files of their own), and the two narrow interfaces the table protocol calls up
+// through. The hand controller implements ITableHandlers, the table's HUD ITableHud; each installs
+// itself when the table scene is built (GameMsg::table, GameMsg::hud) and uninstalls itself
+// before it goes away.
 // While none is installed the decoders still read every frame and drop what they would hand up.
 //
 // Seats reaching these calls are already local indexes (0 the local player), never server seats.
@@ -14,49 +15,10 @@
 
 #include "data/desk.h"
 #include "data/tile.h"
+#include "net/hu_result.h"
+#include "net/settlement_result.h"
 
 namespace net {
-
-// The hu result of the local player during play.
-struct GameHuRet {
-    std::int32_t HuPaiTyp = -1;
-    std::int32_t huway = 1;
-    std::int32_t daigen = 0;
-    std::int32_t zongfanshu = 0;  // total fan
-    std::array<std::string, mj::Desk::DeskPlayerNum> userNames;
-    std::vector<std::string> huname;
-    std::vector<std::string> hufanshu;
-    std::vector<std::string> jiafanshu;
-    std::vector<std::string> chengfanshu;
-    std::int32_t fangjiandijin = 0;
-    std::int32_t caifubeilv = 0;
-    std::int32_t winfan = 0;
-    std::uint8_t losecount = 0;
-};
-
-// The settlement of one hand, per seat index.
-struct SuanfenRet {
-    static constexpr int kSeats = mj::Desk::DeskPlayerNum;
-    static constexpr std::uint8_t kNoBaoSeat = 10;
-    template <class T>
-    using PerSeat = std::array<T, kSeats>;
-
-    std::int32_t fangjiandijing = 0, caifubeilv = 0, daipiao = 0, fengdinglevel = 0;
-    PerSeat<std::string> userNames;
-    PerSeat<bool> isdafei{};
-    PerSeat<std::int64_t> gangfen{}, hupai{}, piaoFen{}, defen{};
-    PerSeat<std::uint8_t> piaoCount{};
-    PerSeat<bool> isliangdao{};
-    PerSeat<std::uint8_t> liangdaobyte{};
-    PerSeat<std::vector<std::string>> huNames, huFans, aniStrings;  // filled by the HUD's rules
-    std::vector<std::int32_t> WinerIndex;
-    std::uint8_t dianpao = 4;  // the discarder's index; 4 none
-    std::uint8_t Baohuseat = kNoBaoSeat;
-    std::uint8_t zimo = 4;
-    std::uint8_t huSoundId = 58;
-    bool isdianpao = false;
-    bool ishuangzhuang = false;
-};
 
 // The tiles left at the end of a hand, per seat index.
 struct LeftTiles {
@@ -120,18 +82,10 @@ class ITableHandlers {
     virtual void SetEnterRoomRet(int reason) = 0;
 };
 
-// The table HUD's rules for the hu-type masks, its after-hand buttons and its spoken calls.
+// The table HUD's after-hand buttons and its spoken calls.
 class ITableHud {
   public:
     virtual ~ITableHud() = default;
-    // Fills the hu names, fans, type, way and total fan from the masks.
-    virtual void InitHuRet(GameHuRet& ret, std::int64_t hutype0, std::int64_t hutype1,
-                           std::int64_t hutype2) = 0;
-    // Fresh name and fan lists for that index from the masks; also sets ishuangzhuang, isdianpao,
-    // zimo and huSoundId.
-    virtual void Sethutype(SuanfenRet& sf, std::int64_t hutype0, std::int64_t hutype1, std::int64_t hutype2,
-                           std::uint8_t index) = 0;
-    virtual void AllAddAniString(SuanfenRet& sf, std::uint8_t index) = 0;
     // The after-hand buttons (type 2).
     virtual void ShowGameOper(std::uint8_t type) = 0;
     // The spoken call of an operation of the seat at index.

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "table/effects.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 
 namespace mj {
 

@@ -5,7 +5,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 
 namespace mj {
 
@@ -18,7 +18,28 @@ bool Has(const std::vector<std::uint8_t>& list, std::uint8_t v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
+// The hand before any controller: nobody has shown or won.
+class NoHandState final : public IHandState {
+  public:
+    bool SeatShown(int) const override { return false; }
+    bool SeatWon(int) const override { return false; }
+    const std::vector<std::uint8_t>& CoveredTriplets() const override { return none_; }
+    const std::vector<int>& ShowHandDiscards() const override { return noDiscards_; }
+    const std::vector<std::uint8_t>& WaitedByOthers() const override { return none_; }
+    bool Rebuilding() const override { return false; }
+    void ShowHandLaidDown() override {}
+
+  private:
+    std::vector<std::uint8_t> none_;
+    std::vector<int> noDiscards_;
+};
+
 }  // namespace
+
+IHandState& HandsPai::State() const {
+    static NoHandState none;
+    return state_ ? *state_ : none;
+}
 
 void HandsPai::Build() {
     if (built_) return;
@@ -159,7 +180,7 @@ void HandsPai::Chupai(int playerIndex, std::uint8_t val) {
         }
         return;
     }
-    if (!TableState::Self().Liangdao[static_cast<std::size_t>(playerIndex)]) {
+    if (!State().SeatShown(playerIndex)) {
         FindRndPaiHide(playerIndex, 1);
     } else if (Majiang* m = AllPai[static_cast<std::size_t>(playerIndex)][0]; m->Visible()) {
         m->SetVisible(false);
@@ -220,7 +241,7 @@ void HandsPai::FindAndHide(std::uint8_t pai, int playerIndex) {
 void HandsPai::FindRndPaiHide(int playerIndex, int num) {
     if (!SeatOk(playerIndex, "HandsPai.FindRndPaiHide")) return;
     auto& list = AllPai[static_cast<std::size_t>(playerIndex)];
-    if (TableState::Self().Liangdao[static_cast<std::size_t>(playerIndex)]) {
+    if (State().SeatShown(playerIndex)) {
         for (Majiang* m : list) {
             if (num <= 0) break;
             if (m->Visible()) {
@@ -240,7 +261,7 @@ void HandsPai::FindRndPaiHide(int playerIndex, int num) {
 
 void HandsPai::FindRndPaiHide(int playerIndex, int num, std::uint8_t val) {
     if (!SeatOk(playerIndex, "HandsPai.FindRndPaiHide")) return;
-    if (!TableState::Self().Liangdao[static_cast<std::size_t>(playerIndex)]) {
+    if (!State().SeatShown(playerIndex)) {
         FindRndPaiHide(playerIndex, num);
         return;
     }
@@ -393,8 +414,8 @@ void HandsPai::LockOperPai(const TingPaiDic& tingPaiDic) {
 
 Majiang* HandsPai::GetMyHandRandomPai() const {
     const auto& list = AllPai[0];
-    if (TableState::Self().Liangdao[0]) return list[0]->Visible() ? list[0] : list[cnPaiNum - 1];
-    const auto& waited = TableState::Self().allCanHuList;
+    if (State().SeatShown(0)) return list[0]->Visible() ? list[0] : list[cnPaiNum - 1];
+    const auto& waited = State().WaitedByOthers();
     for (Majiang* m : list) {
         if (m->Visible() && !Has(waited, m->PaiVal())) return m;
     }

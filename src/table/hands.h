@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "table/hand_state.h"
 #include "table/tile_row.h"
 
 namespace mj {
@@ -35,6 +36,12 @@ class HandsPai : public PaiArr {
     std::array<std::vector<Majiang*>, cnPlayerNum> AllPai;  // by seat, by slot
     std::array<glm::vec3, cnPaiNum> allPaiPos{};
     MjClick eventsHandsPai;  // the local player's tile events
+
+    // What the hands read of the running hand (who has shown or won, the covered triplets and the
+    // discards that go with them): the controller sets itself when it takes the rows and clears
+    // it before it goes. While none is set no seat has shown or won and nothing is covered.
+    void SetHandState(IHandState* state) { state_ = state; }
+    [[nodiscard]] IHandState* HandState() const { return state_; }
 
     // Makes the tiles once; Start calls it, a test may call it after setting the key points.
     void Build();
@@ -106,7 +113,10 @@ class HandsPai : public PaiArr {
     eng::Task PupaiTask(int playerIndex, std::vector<std::uint8_t> seepai);
     eng::Task DaopaiSound();
 
+    [[nodiscard]] IHandState& State() const;
+
     bool built_ = false;
+    IHandState* state_ = nullptr;
 };
 
 }  // namespace mj

@@ -6,7 +6,7 @@
 #include "engine/core/node.h"
 #include "table/effects.h"
 #include "table/hands.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 
 namespace mj {
 
@@ -56,13 +56,14 @@ void HandsPai::AnpupaiClick(std::uint8_t val, bool isclick) {
 }
 
 void HandsPai::Anpuenable() {
-    const auto& st = TableState::Self();
+    const IHandState& st = State();
+    const auto& discards = st.ShowHandDiscards();
     for (Majiang* m : AllPai[0]) {
         m->SetEventsEnable(false);
         m->SetColor(MjColor::unclick);
         if (!m->Visible()) continue;
-        if (Has(st.Anpu, m->PaiVal())) m->SetSelected(false);
-        if (std::find(st.Ancandachu.begin(), st.Ancandachu.end(), m->PaiVal()) != st.Ancandachu.end()) {
+        if (Has(st.CoveredTriplets(), m->PaiVal())) m->SetSelected(false);
+        if (std::find(discards.begin(), discards.end(), m->PaiVal()) != discards.end()) {
             m->SetColor(MjColor::normal);
             m->SetEventsEnable(true);
         }
@@ -72,7 +73,7 @@ void HandsPai::Anpuenable() {
 std::vector<std::uint8_t> HandsPai::Liangpai() const {
     std::vector<std::uint8_t> out;
     for (Majiang* m : AllPai[0]) {
-        if (m->Visible() && !Has(TableState::Self().Anpu, m->PaiVal())) out.push_back(m->PaiVal());
+        if (m->Visible() && !Has(State().CoveredTriplets(), m->PaiVal())) out.push_back(m->PaiVal());
     }
     return out;
 }
@@ -81,8 +82,8 @@ void HandsPai::changeHuase(int playerindex, int annum) {
     if (!SeatOk(playerindex, "HandsPai.changeHuase")) return;
     const auto& list = AllPai[static_cast<std::size_t>(playerindex)];
     if (playerindex == 0) {
-        LayEach(list, 0, [](Majiang* m) {
-            if (Has(TableState::Self().Anpu, m->PaiVal())) m->SetHuase(kCoveredClass);
+        LayEach(list, 0, [this](Majiang* m) {
+            if (Has(State().CoveredTriplets(), m->PaiVal())) m->SetHuase(kCoveredClass);
         });
     } else {
         LayEach(list, 1, [&annum](Majiang* m) {
@@ -110,7 +111,7 @@ void HandsPai::LayDown(int playerIndex, int fromSlot) {
 eng::Task HandsPai::PupaiTask(int playerIndex, std::vector<std::uint8_t> seepai) {
     auto& list = AllPai[static_cast<std::size_t>(playerIndex)];
     const bool me = playerIndex == 0;
-    const bool reconnect = TableState::Self().isReconcet;
+    const bool reconnect = State().Rebuilding();
     const int layer3d = eng::Layers::Get("3d");
     auto giveValues = [&] {
         std::size_t next = 0;
@@ -130,8 +131,8 @@ eng::Task HandsPai::PupaiTask(int playerIndex, std::vector<std::uint8_t> seepai)
         }
     };
     auto layMine = [&](bool covered) {
-        LayEach(list, 0, [covered](Majiang* m) {
-            if (Has(TableState::Self().Anpu, m->PaiVal()) != covered) return;
+        LayEach(list, 0, [this, covered](Majiang* m) {
+            if (Has(State().CoveredTriplets(), m->PaiVal()) != covered) return;
             m->PlayAni(MjAni::mjDaopai, true);
             if (covered) m->SetColor(MjColor::active);
         });
@@ -172,7 +173,7 @@ eng::Task HandsPai::PupaiTask(int playerIndex, std::vector<std::uint8_t> seepai)
         }
         co_await eng::Seconds(kLayStep);
     }
-    TableState::Self().inPlayLiangDao = false;
+    State().ShowHandLaidDown();
 }
 
 void HandsPai::PlayerHuAni(int playerIndex, std::uint8_t pai) {
@@ -219,16 +220,16 @@ Majiang* HandsPai::GetHupaiLookAt(int playerindex) const {
 Majiang* HandsPai::GetLookAtPai() const {
     constexpr std::size_t kLookSlot = 7;
     for (std::size_t seat = 0; seat < cnPlayerNum; ++seat) {
-        if (TableState::Self().HaveHupai[seat]) return AllPai[seat][kLookSlot];
+        if (State().SeatWon(static_cast<int>(seat))) return AllPai[seat][kLookSlot];
     }
     return nullptr;
 }
 
 void HandsPai::PlayDaoPaiAnim(int ret) {
-    const auto& won = TableState::Self().HaveHupai;
+    const IHandState& st = State();
     if (ret == 1) {
         for (int seat = 0; seat < cnPlayerNum; ++seat) {
-            if (won[static_cast<std::size_t>(seat)]) {
+            if (st.SeatWon(seat)) {
                 LayDown(seat, 1);
                 break;
             }
@@ -237,7 +238,7 @@ void HandsPai::PlayDaoPaiAnim(int ret) {
         for (int seat = 0; seat < cnPlayerNum; ++seat) {
             // From slot 0: a seat that drew the last tile of a drawn game holds it there, and it
             // lies down with the rest rather than standing alone.
-            if (!won[static_cast<std::size_t>(seat)]) LayDown(seat, 0);
+            if (!st.SeatWon(seat)) LayDown(seat, 0);
         }
     } else if (ret == 3) {
         for (int seat = 0; seat < cnPlayerNum; ++seat) LayDown(seat, 0);
@@ -259,7 +260,7 @@ void HandsPai::SetLeftPai(const std::array<std::vector<std::uint8_t>, cnPlayerNu
     for (std::size_t seat = 1; seat < cnPlayerNum; ++seat) {
         const auto hand = Valid(PlayerHandpai[seat], "HandsPai.SetLeftPai");
         auto& list = AllPai[seat];
-        if (TableState::Self().Liangdao[seat]) {
+        if (State().SeatShown(static_cast<int>(seat))) {
             std::vector<std::uint8_t> hidden;
             for (std::uint8_t v : hand) {
                 if (!Has(PlayerseepuPai[seat], v) && !Has(hidden, v)) hidden.push_back(v);

@@ -8,7 +8,7 @@
 #include "engine/core/node.h"
 #include "engine/render/mesh.h"
 #include "engine/render/physics.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 
 namespace mj {
 

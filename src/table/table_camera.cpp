@@ -9,7 +9,7 @@
 #include "engine/render/display.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/root.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 #include "table/tile_kinds.h"
 
 namespace mj {

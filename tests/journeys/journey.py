@@ -18,6 +18,7 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #expect WHAT         the same as "until WHAT 10": WHAT must be on screen within 10 game seconds
   #width PATH LO HI    the visible node whose path ends in PATH is LO to HI pixels wide
   #absent WHAT         no visible node has that name or text, nor a path containing it
+  #unsaid TEXT         no visible node's text holds TEXT anywhere in it
   #keys DIGITS         taps the keypad's key for each digit in turn
   #restart             the client quits and starts again on the same data folder
   #kill                the client is killed at once (nothing saved on the way out) and started again
@@ -139,12 +140,12 @@ class Failed(Exception):
 
 
 DIRECTIVES = {
-    "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "keys", "restart", "kill",
+    "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
     "play-hand", "set", "mark", "await", "offers", "text", "come-back", "stage", "hand-starts"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
-          "secrets", "user", "channel", "stage", "offers", "text"}
+          "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
 # Directives that speak to the stand-in alone, run before any client starts when at the top.
 SETUP = ("knobs", "admin")
 EXPECT_SECONDS = "10"
@@ -436,6 +437,10 @@ class Client:
             self.width(*rest.split())
         elif word == "absent":
             self.absent(rest)
+        elif word == "unsaid":
+            for n in self.drive.nodes():
+                if rest in n.get("text", ""):
+                    raise Failed(f"{n['path']} says {n['text']!r}")
         elif word == "keys":
             for d in rest:
                 self.cmd("tap", "k" + d)

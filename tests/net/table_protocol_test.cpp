@@ -61,11 +61,6 @@ struct FakeTable : ITableHandlers, ITableHud {
     mj::DeskData& CurrDeskData() override { return desk; }
     void SetEnterRoomRet(int reason) override { enterRoomRet = reason; }
 
-    void InitHuRet(GameHuRet&, std::int64_t, std::int64_t, std::int64_t) override {}
-    void Sethutype(SuanfenRet& sf, std::int64_t, std::int64_t h1, std::int64_t, std::uint8_t) override {
-        if (h1 != 0) sf.isdianpao = true;
-    }
-    void AllAddAniString(SuanfenRet&, std::uint8_t) override {}
     void ShowGameOper(std::uint8_t type) override { Note("buttons", type); }
     void PlayOper(std::uint8_t index, mj::PaiOper, std::uint8_t) override { spokenFor.push_back(index); }
 
@@ -167,9 +162,9 @@ TEST_F(NetTable, ShowHandRemainingTilesAndReconnectLists) {
     EXPECT_EQ(table_.snapshot.piao, (std::array<std::uint8_t, 3>{2, 1, 3}));
 }
 
-Body SettlementEntry(std::int64_t hutype1, int bao, int discarder) {
+Body SettlementEntry(std::int64_t hutype1, int bao, int discarder, std::int64_t hutype0 = 0) {
     Body e;
-    e.u8(0).u8(1).i64(10).i64(20).i64(30).u8(0).i64(0).i64(hutype1).i64(0).u8(1).i64(-500).i64(0);
+    e.u8(0).u8(1).i64(10).i64(20).i64(30).u8(0).i64(hutype0).i64(hutype1).i64(0).u8(1).i64(-500).i64(0);
     return e.u8(bao).u8(discarder).u8(0).u8(1).zeros(5);
 }
 
@@ -179,7 +174,8 @@ TEST_F(NetTable, SettlementMapsEachSeatAndPlaysOneCallPerWinner) {
         table_.spokenFor.clear();
         Body sf;
         sf.u8(kind).u8(0).i32(100).i32(2).i32(0).i32(0).i32(0).zeros(3).u8(3);
-        for (const Body& e : {SettlementEntry(0, 10, 9), SettlementEntry(4, 10, 0), SettlementEntry(0, 1, 9)})
+        for (const Body& e : {SettlementEntry(0, 10, 9), SettlementEntry(SuanfenRet::DIANPAO, 10, 0),
+                              SettlementEntry(0, 1, 9)})
             sf.b.insert(sf.b.end(), e.b.begin(), e.b.end());
         Table(50, sf);
         const SuanfenRet& r = table_.settlement;
@@ -190,6 +186,28 @@ TEST_F(NetTable, SettlementMapsEachSeatAndPlaysOneCallPerWinner) {
         EXPECT_EQ(r.userNames[2], "p2");
         EXPECT_EQ(table_.spokenFor, kind == 2 ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>{0});
     }
+}
+
+TEST_F(NetTable, EachSettlementIsARecordOfItsOwn) {
+    // The local player (server seat 1) wins by himself, then on server seat 0's discard.
+    auto settle = [&](std::int64_t hutype1, int discarder) {
+        Body sf;
+        sf.u8(1).u8(0).i32(100).i32(2).i32(0).i32(0).i32(0).zeros(3).u8(3);
+        for (const Body& e :
+             {SettlementEntry(0, 10, 9), SettlementEntry(hutype1, 10, discarder, SuanfenRet::HFO_WIN),
+              SettlementEntry(0, 10, 9)})
+            sf.b.insert(sf.b.end(), e.b.begin(), e.b.end());
+        Table(50, sf);
+        return table_.settlement;
+    };
+    const SuanfenRet selfDrawn = settle(SuanfenRet::ZIMO, 9);
+    EXPECT_EQ(selfDrawn.zimo, 0);
+    EXPECT_EQ(selfDrawn.huSoundId, SuanfenRet::kPlainWinVoice);
+    const SuanfenRet onDiscard = settle(SuanfenRet::DIANPAO, 0);
+    EXPECT_EQ(onDiscard.zimo, SuanfenRet::kNoSeat) << "the self-draw was the hand before's";
+    EXPECT_EQ(onDiscard.dianpao, 2);
+    EXPECT_EQ(onDiscard.huname[0].size(), 1u);
+    EXPECT_EQ(onDiscard.ani0[0].size(), 1u) << "its own name once, not the first hand's too";
 }
 
 TEST_F(NetTable, AHuResultReachesTheTableOnlyWhenTheLocalPlayerWon) {
@@ -249,9 +267,6 @@ struct NoTable : ITableHandlers, ITableHud {
     void AskHuCallBack(std::uint8_t, std::int64_t, std::int64_t, std::int64_t) override {}
     mj::DeskData& CurrDeskData() override { return desk; }
     void SetEnterRoomRet(int) override {}
-    void InitHuRet(GameHuRet&, std::int64_t, std::int64_t, std::int64_t) override {}
-    void Sethutype(SuanfenRet&, std::int64_t, std::int64_t, std::int64_t, std::uint8_t) override {}
-    void AllAddAniString(SuanfenRet&, std::uint8_t) override {}
     void ShowGameOper(std::uint8_t) override {}
     void PlayOper(std::uint8_t, mj::PaiOper, std::uint8_t) override {}
 };

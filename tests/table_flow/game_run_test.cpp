@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -13,14 +14,21 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/image.h"
+#include "engine/io/resources.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/ui/root.h"
+#include "engine/ui/templates.h"
 #include "net/game_msg.h"
 #include "net/message_logic.h"
 #include "table/discard_row.h"
 #include "table/hands.h"
 #include "table/table_art.h"
 #include "table/tile_object.h"
+#include "table_hud/hud_fakes.h"
+#include "table_hud/hud_self.h"
+#include "table_hud/operation_bar/offer_layout.h"
+#include "table_hud/operation_bar/operation_bar.h"
 
 namespace mj {
 namespace {
@@ -373,6 +381,90 @@ TEST_F(GameRunRowsTest, ADiscardTheDealerMakesForThePlayerLeavesHisHandOnce) {
     Run(0.5f);
     EXPECT_EQ(InHand(10), 0);
     EXPECT_EQ(Discarded(), (std::vector<int>{24, 10}));
+}
+
+// The show-hand choice across the seam: the controller and its hand row under the operation bar
+// of the table's HUD, the bar's calls reaching the controller through its own links.
+class ShowHandSeamTest : public GameRunRowsTest {
+  protected:
+    // What the table's wiring does with these calls: hands them to the bar.
+    struct BarHud : FlowHud {
+        bool HasOperationBar() const override { return uiGameOper::Self() != nullptr; }
+        void CheckOper(bool flgdachu, std::uint8_t tile) override {
+            uiGameOper::Self()->CheckOper(flgdachu, tile);
+        }
+        void ShowOffers(const std::vector<PlayerOper>& offers) override {
+            uiGameOper::Self()->checkOper(offers);
+        }
+        void HideOper() override { uiGameOper::Self()->Hide(); }
+    };
+
+    void SetUp() override {
+        GameRunRowsTest::SetUp();
+        eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
+        eng::Resources::AddRoot(std::filesystem::path(MJ_SOURCE_DIR) / "assets");
+        RegisterTableHudTypes();
+        ui = eng::UIRoot::Create();
+        ui->SetScreenSize(1280, 720);
+        ASSERT_NE(eng::UITemplate::Instantiate("UIPrefabs/TableHud/OperationBar", ui->content()), nullptr);
+        eng::Loop::Step(eng::Loop::kFrameSeconds);
+        bar = uiGameOper::Self();
+        ASSERT_NE(bar, nullptr);
+        GameRun::InstallHud(&barHud);
+        TableLinks::Set(TableLinks::Flow(), &wire);
+
+        // A fresh hand of 13 that is one tile from showing.
+        run->G_Init(true);
+        run->currDeskData.CurrGameState = DeskData::kPlaying;
+        const std::vector<std::uint8_t> tiles{5, 5, 5, 12, 12, 12, 13, 13, 33, 34, 35, 36, 37};
+        run->mjHelper.AddPai(tiles);
+        hands->SetPlayerHandsPai(0, tiles);
+        for (Majiang* m : hands->AllPai[0]) {
+            if (m->PaiVal() != 0 && m != hands->AllPai[0][0]) m->SetVisible(true);
+        }
+        hands->OpenEvents(true);
+    }
+    void TearDown() override {
+        TableLinks::Set(TableLinks::Flow(), nullptr);
+        GameRunRowsTest::TearDown();
+    }
+    [[nodiscard]] std::vector<int> Touchable() const {
+        std::vector<int> out;
+        for (Majiang* m : hands->AllPai[0]) {
+            if (m->Visible() && m->EventsEnable()) out.push_back(m->PaiVal());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    BarHud barHud;
+    test::FakeWire wire;
+    eng::UIRoot* ui = nullptr;
+    uiGameOper* bar = nullptr;
+};
+
+TEST_F(ShowHandSeamTest, AfterHidingATripletOnlyTheDiscardsThatStillShowTheHandAreTouchable) {
+    EXPECT_EQ(hands->HandState(), run) << "the hands read the controller's hand";
+    run->G_Qipai(0, PaiOper::OPER_FAPAI, 14, 50);  // the draw that makes the hand ready
+    Run(0.5f);
+    ASSERT_TRUE(bar->ButtonShown(OperButton::ShowHand));
+    EXPECT_EQ(run->Ancandachu, (std::vector<int>{13, 14}));
+
+    bar->sm_Liangdao_click();
+    EXPECT_EQ(Touchable(), (std::vector<int>{5, 5, 5, 12, 12, 12})) << "only triplets that may stay hidden";
+    run->playerHandsPai_eventsHandsPai(Tile(12), MjWay::kClick);
+    EXPECT_EQ(run->Anpu, std::vector<std::uint8_t>{12});
+
+    // Hiding the 12s leaves 13 a discard that breaks the ready hand: only 14 may go now.
+    bar->sm_Anpu_click();
+    EXPECT_EQ(run->Ancandachu, std::vector<int>{14});
+    EXPECT_EQ(Touchable(), std::vector<int>{14});
+
+    run->playerHandsPai_eventsHandsPai(Tile(14), MjWay::kClick);
+    Run(0.3f);
+    EXPECT_FALSE(run->isliangpaiing);
+    EXPECT_EQ(InHand(14), 0);
+    EXPECT_EQ(Discarded(), std::vector<int>{14});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A table flow and a wire that record what the HUD asks of them, and texts that read as their keys.
+// A table flow and a wire that record what the HUD asks of them.
 
 #include <string>
 #include <vector>
@@ -9,47 +9,6 @@
 #include "table_hud/table_link.h"
 
 namespace mj::test {
-
-// Every table text reads as its own key, so that a name list reads like the code that built it.
-inline void UseKeyTexts() {
-    auto t = std::make_shared<CNString>();
-    t->Hu_PengPengHu = "PengPengHu";
-    t->Hu_QingYiSe = "QingYiSe";
-    t->Hu_QiDui = "QiDui";
-    t->Hu_XiaoSanYuan = "XiaoSanYuan";
-    t->Hu_DaSanYuan = "DaSanYuan";
-    t->Hu_SanYuan = "SanYuan";
-    t->Hu_Shuang = "Shuang";
-    t->Hu_Long = "Long";
-    t->Hu_Shuanglong = "Shuanglong";
-    t->Hu_Sanlong = "Sanlong";
-    t->Hu_GangKai = "GangKai";
-    t->Hu_GangPao = "GangPao";
-    t->Hu_QiangGang = "QiangGang";
-    t->Hu_KaWuXing = "KaWuXing";
-    t->Hu_Ming = "Ming";
-    t->Hu_An = "An";
-    t->Hu_SiGuiYi = "SiGuiYi";
-    t->Hu_ShouZhuaYi = "ShouZhuaYi";
-    t->Hu_GangShangPao = "GangShangPao";
-    t->Hu_HaiDiPao = "HaiDiPao";
-    t->Hu_HaiDiLao = "HaiDiLao";
-    t->Hu_PiHu = "PiHu";
-    t->Hu_TianHu = "TianHu";
-    t->Hu_DiHu = "DiHu";
-    t->Hu_QingDuiZi = "QingDuiZi";
-    t->Hu_QuanDaiYao = "QuanDaiYao";
-    t->Hu_QingLongQiDui = "QingLongQiDui";
-    t->Hu_QingQiDui = "QingQiDui";
-    t->Hu_LongQiDui = "LongQiDui";
-    t->Sf_fan = "fan";
-    t->Sf_zimo = "zimo";
-    t->sf_dianpao = "dianpao";
-    t->sf_daigen = "gen{0}";
-    t->sf_gangkai = "gangkai";
-    t->sf_gangpao = "gangpao";
-    GameString::cnString = t;
-}
 
 struct SentClaim {
     PaiOper oper;
@@ -81,8 +40,9 @@ class FakeFlow : public TableFlow {
     void DaojishiOver() override { ++discardsForPlayer; }
     void waitForPiao() override { ++piaoSteps; }
     void G_Init(bool) override {}
-    void G_SuanFenOver() override {}
-    void showPay() override {}
+    void G_SuanFenOver() override { ++handsOver; }
+    void showPay() override { ++payChecks; }
+    int handsOver = 0, payChecks = 0;
 };
 
 class FakeWire : public TableWire {

@@ -19,6 +19,7 @@
 #include "table_hud/hud_fakes.h"
 #include "table_hud/operation_bar/offer_layout.h"
 #include "table_hud/operation_bar/operation_bar.h"
+#include "ui/lobby/ui_manage.h"
 
 namespace mj {
 namespace {
@@ -273,6 +274,7 @@ TEST_F(TableControlsTest, QuickTopUpsNameTheirRoomByItsIndex) {
 }
 
 TEST_F(TableControlsTest, AChatBubbleHidesAfterItsLastMessageEvenIfTheTableWasHiddenMeanwhile) {
+    ASSERT_NE(UIManage::Create(), nullptr);  // its countdown runs on the form manager
     eng::Node* hud = eng::Node::Create("hud");
     auto* box = eng::Node::Create("box", hud)->AddComponent<uichatboxItem>();
     auto frames = [](float seconds) {
@@ -288,14 +290,18 @@ TEST_F(TableControlsTest, AChatBubbleHidesAfterItsLastMessageEvenIfTheTableWasHi
     frames(1.6f);
     EXPECT_FALSE(box->node()->activeSelf());
 
-    // The table is hidden while a bubble shows: the bubble still goes once the table is back.
+    // The table is hidden while a bubble shows: the bubble goes all the same, and is not there
+    // when the table shows again.
     box->ShowTxt("c");
     frames(1.0f);
     hud->SetActive(false);
-    frames(10.0f);
+    frames(5.0f);
     hud->SetActive(true);
+    EXPECT_FALSE(box->node()->activeSelf());
     box->ShowTxt("d");
-    frames(5.6f);
+    frames(4.0f);
+    EXPECT_TRUE(box->node()->activeSelf());
+    frames(1.6f);
     EXPECT_FALSE(box->node()->activeSelf());
 }
 

@@ -16,6 +16,7 @@
 #include "table_hud/hud_self.h"
 #include "table_hud/operation_bar/operation_bar.h"
 #include "table_hud/results/score_sheet.h"
+#include "ui/lobby/ui_manage.h"
 
 namespace mj {
 namespace {
@@ -108,6 +109,45 @@ TEST_F(HudTemplatesTest, TheBarsChoicesAreTilesThatStartHiddenAndCountsDrawnOver
     EXPECT_EQ(wire_.claims[0].oper, PaiOper::OPER_AGANG);
     EXPECT_EQ(wire_.claims[0].pai, 34);
     EXPECT_FALSE(bar->objSelectShow.lock()->activeSelf());
+}
+
+TEST_F(HudTemplatesTest, AScoreSheetLeftBehindByTheTableStillEndsItsHandAndCloses) {
+    ASSERT_NE(UIManage::Create(), nullptr);
+    eng::UIRoot* ui = eng::UIRoot::Create();
+    ui->SetScreenSize(1280, 720);
+    eng::Node* frame = eng::Node::Create("frame", ui->content());
+    ASSERT_NE(eng::UITemplate::Instantiate("UIPrefabs/TableHud/ScoreScreens", frame), nullptr);
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    uiSuanfen* holder = uiSuanfen::Self();
+    ASSERT_NE(holder, nullptr);
+    eng::Node* sheet = holder->suanFenFrm->node();
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    };
+
+    // The player leaves the table a second into the sheet: it goes on out of sight, hands the
+    // hand back once and closes, so it is not there when the table shows again.
+    flow_.desk.CurrGameState = DeskData::kSettling;
+    holder->ShowSuanfen(net::SuanfenRet{}, true);
+    frames(1.0f);
+    frame->SetActive(false);
+    frames(8.0f);
+    EXPECT_EQ(flow_.handsOver, 1);
+    EXPECT_EQ(flow_.payChecks, 1);
+    frame->SetActive(true);
+    EXPECT_FALSE(sheet->activeSelf());
+
+    // Back at a table set up for another hand before the sheet came to its end: it closes, but
+    // leaves that hand alone.
+    holder->ShowSuanfen(net::SuanfenRet{}, true);
+    frames(1.0f);
+    frame->SetActive(false);
+    flow_.desk.CurrGameState = DeskData::kWaiting;
+    frame->SetActive(true);
+    frames(8.0f);
+    EXPECT_EQ(flow_.handsOver, 1);
+    EXPECT_FALSE(sheet->activeSelf());
 }
 
 }  // namespace

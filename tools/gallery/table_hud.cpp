@@ -111,13 +111,15 @@ static const GalleryRegistration kHuPai(
     "uiHuPai",
     [] {
         Stage({"SeatPanels", "ScoreScreens"});
-        GameHuRet ret;
+        net::GameHuRet ret;
         ret.fangjiandijin = 500;
         ret.caifubeilv = 3;
         ret.winfan = 24;
         ret.losecount = 2;
-        ret.Init(GameHuRet::HFO_PPH,
-                 GameHuRet::HFO_QYS | GameHuRet::TIAN_HU | GameHuRet::GENG2 | GameHuRet::ZIMO, 0, 2);
+        ret.Init(
+            net::GameHuRet::HFO_PPH,
+            net::GameHuRet::HFO_QYS | net::GameHuRet::TIAN_HU | net::GameHuRet::GENG2 | net::GameHuRet::ZIMO,
+            0, 2);
         uiSuanfen::Self()->ShowHupai(ret);
     },
     2.6f);
@@ -126,10 +128,10 @@ static const GalleryRegistration kSheet(
     "uiFenFrm",
     [] {
         Stage({"SeatPanels", "ScoreScreens"});
-        SuanfenRet sf;
+        net::SuanfenRet sf;
         sf.userNames = {"清风徐来", "麻将小王子", "好运常在"};
         sf.fengdinglevel = 64;
-        sf.Sethutype(SuanfenRet::HFO_PPH, SuanfenRet::HFO_QYS | SuanfenRet::ZIMO, 0, 0);
+        sf.Sethutype(net::SuanfenRet::HFO_PPH, net::SuanfenRet::HFO_QYS | net::SuanfenRet::ZIMO, 0, 0);
         sf.AllAddAniString(0);
         sf.WinerIndex = {0};
         sf.Sethutype(0, 0, 0, 1);

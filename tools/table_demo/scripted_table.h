@@ -19,7 +19,7 @@
 #include "table/seat_compass.h"
 #include "table/table_camera.h"
 #include "table/table_scene.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 #include "table/wall.h"
 
 namespace scripted {
@@ -30,6 +30,27 @@ constexpr auto kMgang = static_cast<int>(mj::PaiOper::OPER_MGANG);
 constexpr auto kAgang = static_cast<int>(mj::PaiOper::OPER_AGANG);
 constexpr auto kBgang = static_cast<int>(mj::PaiOper::OPER_BGANG);
 constexpr auto kChiL = static_cast<int>(mj::PaiOper::OPER_CHI_L);
+
+// The running hand as the rows read it; these scripts play the controller's part and set it.
+struct HandRecord final : mj::IHandState {
+    std::array<bool, 3> shown{}, won{};
+    std::vector<std::uint8_t> covered, waited;
+    std::vector<int> discards;
+    bool displaying = false;
+
+    bool SeatShown(int seat) const override { return seat >= 0 && seat < 3 && shown[seat]; }
+    bool SeatWon(int seat) const override { return seat >= 0 && seat < 3 && won[seat]; }
+    const std::vector<std::uint8_t>& CoveredTriplets() const override { return covered; }
+    const std::vector<int>& ShowHandDiscards() const override { return discards; }
+    const std::vector<std::uint8_t>& WaitedByOthers() const override { return waited; }
+    bool Rebuilding() const override { return false; }
+    void ShowHandLaidDown() override { displaying = false; }
+};
+
+inline HandRecord& Hand() {
+    static HandRecord hand;
+    return hand;
+}
 
 // Runs game time without drawing, then draws one frame.
 inline void Run(float seconds) {
@@ -56,7 +77,8 @@ inline mj::TableObjects StartTable() {
     eng::Loop::Step();  // the rows make their tiles when they start
     auto t = mj::TableObjects::Find();
     mj::PaiArr::ResetShared();
-    mj::TableState::Self().Reset();
+    Hand() = HandRecord{};
+    t.hands->SetHandState(&Hand());
     t.hands->Init();
     t.wall->Init();
     t.discards->Init();
@@ -120,15 +142,15 @@ inline void MidHand(mj::TableObjects& t) {
 // The local player has shown his hand keeping one triplet covered; seat 1 has shown with three
 // covered tiles.
 inline void ShownHand(mj::TableObjects& t) {
-    auto& st = mj::TableState::Self();
+    auto& st = Hand();
     t.compass->ShowZhuang(0);
     t.hands->ReConncet({0, 10, 13}, Tiles{21, 21, 21, 13, 14, 15, 36, 37, 38, 7});
     t.melds->ShowOper(0, kPeng, 18, false);
     t.melds->ShowOper(1, kPeng, 24, false);
     t.discards->ReConncet({Discards(8, 4), Discards(9, 5), Discards(8, 6)}, 100);
-    st.Anpu = {21};
-    st.Liangdao = {true, true, false};
-    st.inPlayLiangDao = true;
+    st.covered = {21};
+    st.shown = {true, true, false};
+    st.displaying = true;
     t.hands->changeHuase(0, 3);
     t.hands->PlayPupaiAnim(0, {}, 3);
     t.hands->changeHuase(1, 3);
@@ -141,13 +163,13 @@ inline void ShownHand(mj::TableObjects& t) {
 
 // The end of the hand: seat 2 won on seat 1's discard, every hand laid down and revealed.
 inline void Reveal(mj::TableObjects& t) {
-    auto& st = mj::TableState::Self();
+    auto& st = Hand();
     t.compass->ShowZhuang(2);
     t.hands->ReConncet({0, 13, 10}, Tiles{11, 12, 13, 22, 23, 24, 33, 34, 35, 37, 37, 5, 5});
     t.melds->ShowOper(2, kPeng, 7, false);
     t.discards->ReConncet({Discards(12, 7), Discards(12, 8), Discards(11, 9)}, 100);
     t.discards->Chupai(1, 16);
-    st.HaveHupai[2] = true;
+    st.won[2] = true;
     t.hands->PlayerHuAni(2, 16);
     t.discards->Hide(true);
     t.effects->ShowOperEffect(2, static_cast<int>(mj::PaiOper::OPER_HU));

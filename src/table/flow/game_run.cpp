@@ -18,7 +18,7 @@
 #include "table/seat_compass.h"
 #include "table/table_camera.h"
 #include "table/table_scene.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 #include "table/wall.h"
 
 namespace mj {
@@ -84,7 +84,10 @@ void GameRun::Start() {
 
 void GameRun::OnDestroy() {
     using net::MessageLogic;
-    if (playerHandsPai) playerHandsPai->eventsHandsPai.Unsubscribe(handsSub_);
+    if (playerHandsPai) {
+        playerHandsPai->eventsHandsPai.Unsubscribe(handsSub_);
+        if (playerHandsPai->HandState() == this) playerHandsPai->SetHandState(nullptr);
+    }
     MessageLogic::event_DecodeMsg_2_11.Unsubscribe(roomSub_);
     MessageLogic::event_Desk.Unsubscribe(deskSub_);
     MessageLogic::event_DeskPlayerChangeInfo.Unsubscribe(playerSub_);
@@ -96,6 +99,7 @@ void GameRun::OnDestroy() {
 void GameRun::TakeRows() {
     eng::Node* n = node();
     playerHandsPai = n->GetComponent<HandsPai>();
+    if (playerHandsPai) playerHandsPai->SetHandState(this);
     playerDeskPai = n->GetComponent<DeskPai>();
     playerDachupai = n->GetComponent<DachuPai>();
     playerCpgPai = n->GetComponent<CpgPai>();
@@ -149,25 +153,12 @@ void GameRun::G_Init(bool caifu) {
     LiangcanGang.clear();
     Liangdao = {};
     canliangdao = isliangpaiing = isAnpuing = isReconcet = inPlayLiangDao = false;
-    TableState::Self().Reset();
-    PublishState();
     if (Desk::DeskType == 0 && Desk::Players[0] && Desk::Me().Deskid <= 0) Hud().InitSeats();
 }
 
 void GameRun::SetLiangdao(int seat, bool on) {
     if (!SeatOk(seat)) return;
     Liangdao[static_cast<std::size_t>(seat)] = on;
-    PublishState();
-}
-
-void GameRun::PublishState() {
-    TableState& s = TableState::Self();
-    s.Liangdao = Liangdao;
-    s.Anpu = Anpu;
-    s.Ancandachu = Ancandachu;
-    s.allCanHuList = allCanHuList;
-    s.isReconcet = isReconcet;
-    s.HaveHupai = currDeskData.HaveHupai;
 }
 
 // ---- table messages ----
@@ -220,7 +211,6 @@ void GameRun::G_SetCaifu(std::int32_t caifu, std::int32_t zhuozidijin) {
 void GameRun::G_LiangDao(std::uint8_t index, const std::vector<std::uint8_t>& tiles, std::uint8_t annum) {
     if (!SeatOk(index) || Liangdao[index]) return;
     inPlayLiangDao = true;
-    TableState::Self().inPlayLiangDao = true;
     StartTask(ShowHand(index, tiles, annum));
 }
 
@@ -275,7 +265,6 @@ void GameRun::G_Oper(std::uint8_t index, PaiOper oper, std::uint8_t pai, std::ui
         StartTask(Meld(index, oper, pai));
     } else if (oper == PaiOper::OPER_HU) {
         currDeskData.HaveHupai[index] = true;
-        PublishState();
         if (playerHandsPai) playerHandsPai->PlayerHuAni(index, pai);
         if (playerDachupai) playerDachupai->Hide(true);
         Hud().ShowTingBtn(false);

@@ -29,6 +29,7 @@
 #include "net/table_handlers.h"
 #include "table/flow/flow_hud.h"
 #include "table/flow/mj_helper.h"
+#include "table/hand_state.h"
 #include "table_hud/table_link.h"
 
 namespace eng {
@@ -50,10 +51,9 @@ class CtrDeskSeat;
 class CtrSaizi;
 class CameraAni;
 class Majiang;
-struct TableState;
 struct CurrRoomInfo;
 
-class GameRun : public eng::Component, public net::ITableHandlers {
+class GameRun : public eng::Component, public net::ITableHandlers, public IHandState {
   public:
     static constexpr int kSeats = 3;
     static constexpr float kDealStep = 0.1f;
@@ -170,6 +170,19 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     // A tile event of the local hand: way 0 click, 1 select, 2 deselect.
     void playerHandsPai_eventsHandsPai(Majiang* tile, int way);
 
+    // ---- what the hands read of the hand (IHandState) ----
+    [[nodiscard]] bool SeatShown(int seat) const override {
+        return SeatOk(seat) && Liangdao[static_cast<std::size_t>(seat)];
+    }
+    [[nodiscard]] bool SeatWon(int seat) const override {
+        return SeatOk(seat) && currDeskData.HaveHupai[static_cast<std::size_t>(seat)];
+    }
+    [[nodiscard]] const std::vector<std::uint8_t>& CoveredTriplets() const override { return Anpu; }
+    [[nodiscard]] const std::vector<int>& ShowHandDiscards() const override { return Ancandachu; }
+    [[nodiscard]] const std::vector<std::uint8_t>& WaitedByOthers() const override { return allCanHuList; }
+    [[nodiscard]] bool Rebuilding() const override { return isReconcet; }
+    void ShowHandLaidDown() override { inPlayLiangDao = false; }
+
     // ---- engine ----
     void Awake() override;
     void Start() override;
@@ -196,7 +209,6 @@ class GameRun : public eng::Component, public net::ITableHandlers {
     // The own turn's offers and its discard countdown, after a draw (tile) or a turn without one.
     void OfferOwnTurn(std::uint8_t tile, bool drawn);
     void SetLiangdao(int seat, bool on);
-    void PublishState();
     void ResetChoiceColours();
     // Ends picking the tiles to show: the picked ones go back into the hand, the colours reset.
     void DropShowHandChoice();

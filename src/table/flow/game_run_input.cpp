@@ -14,7 +14,7 @@
 #include "table/flow/game_run.h"
 #include "table/hands.h"
 #include "table/meld_row.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 
 namespace mj {
 
@@ -103,7 +103,6 @@ void GameRun::playerHandsPai_eventsHandsPai(Majiang* tile, int way) {
             else
                 m->SetColor(MjColor::unclick);
         }
-        PublishState();
         return;
     }
 
@@ -122,7 +121,6 @@ void GameRun::playerHandsPai_eventsHandsPai(Majiang* tile, int way) {
         net::GameMsg::SendMsg_4_13(shown, static_cast<std::uint8_t>(Anpu.size()));
         Hud().HideOper();
         Hud().HideCountdown();
-        PublishState();
         ownDiscardSent_ = v;
         StartDiscard(0, v);
         return;
@@ -183,14 +181,12 @@ void GameRun::LiangDaoGuo() {
     // Passing drops the choice made so far, as a time-out does.
     DropShowHandChoice();
     canliangdao = false;
-    PublishState();
     Hud().ShowOffers(mjHelper.CurrOper);
 }
 
 void GameRun::DaojishiOver() {
     if (isliangpaiing && !OwnShown()) {
         DropShowHandChoice();
-        PublishState();
     }
     if (!playerHandsPai) return;
     if (Majiang* m = playerHandsPai->GetMyHandRandomPai()) playerHandsPai_eventsHandsPai(m, MjWay::kClick);

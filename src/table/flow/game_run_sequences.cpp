@@ -14,7 +14,7 @@
 #include "table/meld_row.h"
 #include "table/seat_compass.h"
 #include "table/table_camera.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 #include "table/wall.h"
 
 namespace mj {
@@ -47,7 +47,6 @@ void GameRun::OfferOwnTurn(std::uint8_t tile, bool drawn) {
     if (drawn && OwnShown()) mjHelper.CheckLiangGang(true, tile);
     mjHelper.CheckOperZimo(tile, currDeskData.DeskLeftPai);
     if (!OwnShown()) mjHelper.Checkliangdao();
-    PublishState();
     ShowOffers(false, tile);
     float seconds = kClaimSeconds;
     if (drawn) {
@@ -154,7 +153,6 @@ eng::Task GameRun::Discard(std::uint8_t seat, std::uint8_t tile) {
         co_return;
     if (OwnShown()) mjHelper.CheckLiangGang(false, tile);
     mjHelper.CheckOper(tile, currDeskData.DeskLeftPai);
-    PublishState();
     ShowOffers(true, tile);
 }
 
@@ -176,7 +174,6 @@ eng::Task GameRun::Meld(std::uint8_t seat, PaiOper oper, std::uint8_t tile) {
     if (!CanChupai()) co_return;  // a kong: its replacement draw follows
     mjHelper.CheckOperNoHu(currDeskData.DeskLeftPai);
     if (oper == PaiOper::OPER_PENG && !OwnShown()) mjHelper.Checkliangdao();
-    PublishState();
     ShowOffers(false, tile);
     Hud().ShowCountdown(2, kClaimSeconds);
 }
@@ -193,7 +190,6 @@ eng::Task GameRun::ShowHand(std::uint8_t seat, std::vector<std::uint8_t> tiles, 
                 std::find(Anpu.begin(), Anpu.end(), v) == Anpu.end())
                 Anpu.push_back(v);
         }
-        PublishState();
     }
     if (playerHandsPai) {
         playerHandsPai->changeHuase(seat, annum);
@@ -206,7 +202,6 @@ eng::Task GameRun::ShowHand(std::uint8_t seat, std::vector<std::uint8_t> tiles, 
     mjHelper.CurrCanhuPai[seat] = wins;
     if (seat != 0) {
         allCanHuList.insert(allCanHuList.end(), wins.begin(), wins.end());
-        PublishState();
     }
 }
 
@@ -269,8 +264,7 @@ eng::Task GameRun::PiaoWait() {
 }
 
 eng::Task GameRun::ReconnectContinue(std::uint8_t waitfor, std::uint8_t lastpai, int leftNum) {
-    while (TableState::Self().inPlayLiangDao) co_await eng::NextFrame();
-    inPlayLiangDao = false;
+    while (inPlayLiangDao) co_await eng::NextFrame();
     co_await eng::Seconds(0.5f);
     constexpr std::uint8_t kToDiscard = 1, kToAnswer = 2;
     if (waitfor == kToAnswer) {
@@ -390,7 +384,6 @@ void GameRun::G_ReConnect(const net::ReconnectSnapshot& r) {
         Hud().ShowPiaoFen(idx,
                           v <= kNoPiaoByte ? text->Sf_BuPiao : text->Sf_Piao + " " + std::to_string(v - 1));
     }
-    PublishState();
     StartTask(ReconnectContinue(r.waitfor, r.lastpai, r.leftNum));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/toast.h"
+#include "table_hud/long_task_host.h"
 #include "table_hud/table_link.h"
 
 namespace mj {
@@ -159,17 +160,16 @@ void uichatboxItem::ShowTxt(const std::string& val) {
         if (auto* b = backimg.get()) b->SetHeight(t->height() + kPadding);
     }
     hideTime = kShowSeconds;
-    if (!flgani) StartTask(Countdown());
-}
-
-void uichatboxItem::OnEnable() {
-    if (hideTime > 0 && !flgani) StartTask(Countdown());
+    // On the form manager, so that the bubble still goes when the table is hidden meanwhile.
+    if (!flgani) LongTaskHost(*this).StartTask(Countdown());
 }
 
 eng::Task uichatboxItem::Countdown() {
+    eng::Ref<uichatboxItem> self(this);
     flgani = true;
     while (hideTime > 0) {
         co_await eng::Seconds(kStepSeconds);
+        if (!self) co_return;
         hideTime -= kStepSeconds;
     }
     flgani = false;

@@ -27,10 +27,6 @@ class uichatboxItem : public eng::Component {
 
     void ShowTxt(const std::string& val);
     void Awake() override { node()->SetActive(false); }
-    // Hiding the table ends the running countdown; it resumes with the time left when the bubble
-    // shows again, so a bubble never stays up for good.
-    void OnEnable() override;
-    void OnDisable() override { flgani = false; }
 
   private:
     eng::Task Countdown();

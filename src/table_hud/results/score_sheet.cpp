@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/function_drawer.h"
+#include "table_hud/long_task_host.h"
 #include "table_hud/results/rolling_number.h"
 #include "table_hud/table_link.h"
 
@@ -82,7 +83,7 @@ void RegisterScoreSheet() {
 
 // --- the hu panel ---
 
-void uiHuPai::Show(const GameHuRet& ret, int deskDijin, int localJiabei) {
+void uiHuPai::Show(const net::GameHuRet& ret, int deskDijin, int localJiabei) {
     const CNString& t = GameString::Texts();
     node()->SetActive(true);
     if (auto* l = txtDijin.get()) l->SetText(std::to_string(deskDijin));
@@ -105,24 +106,24 @@ void uiHuPai::Show(const GameHuRet& ret, int deskDijin, int localJiabei) {
     std::string type, name2, fan2;
     const std::string payers = "(" + std::to_string(ret.losecount) + t.Hu_Jia + ")";
     switch (ret.huway) {
-        case GameHuRet::kOnDiscard:
+        case net::GameHuRet::kOnDiscard:
             type = t.sf_dianpao;
             break;
-        case GameHuRet::kSelfDrawn:
+        case net::GameHuRet::kSelfDrawn:
             type = t.Sf_zimo + payers;
             name2 = t.Sf_zimo;
             fan2 = "+1";
             break;
-        case GameHuRet::kKongReplacement:
+        case net::GameHuRet::kKongReplacement:
             type = t.Hu_GangKai + payers;
             name2 = t.Hu_GangKai;
             fan2 = "x2";
             break;
-        case GameHuRet::kAfterKong:
+        case net::GameHuRet::kAfterKong:
             type = name2 = t.Hu_GangPao;
             fan2 = "x2";
             break;
-        case GameHuRet::kRobbedKong:
+        case net::GameHuRet::kRobbedKong:
             type = name2 = t.Hu_QiangGang;
             fan2 = "x2";
             break;
@@ -151,7 +152,7 @@ void uiSfItem::Awake() {
     }
 }
 
-void uiSfItem::Init(const SuanfenRet& ret, int index) {
+void uiSfItem::Init(const net::SuanfenRet& ret, int index) {
     if (auto* l = lbNick.get()) l->SetText(ret.userNames[static_cast<std::size_t>(index)]);
     for (auto& r : objItem) {
         if (auto n = r.lock()) n->SetActive(false);
@@ -187,7 +188,7 @@ void uiSfItem::ShowDefen(std::int64_t defen) {
 
 // --- the sheet ---
 
-std::string HuRowCaption(const SuanfenRet& ret, int seat) {
+std::string HuRowCaption(const net::SuanfenRet& ret, int seat) {
     const CNString& t = GameString::Texts();
     const auto s = static_cast<std::size_t>(seat);
     if (ret.ishuangzhuang) return t.Sf_LiangDao + t.Sf_PeiFu;
@@ -197,7 +198,7 @@ std::string HuRowCaption(const SuanfenRet& ret, int seat) {
     } else if (seat == ret.dianpao) {
         c += t.sf_dianpao + " ";
     }
-    if (ret.liangdaobyte[s] == SuanfenRet::kNotReadyByte) c += t.sf_buting + " ";
+    if (ret.liangdaobyte[s] == net::SuanfenRet::kNotReadyByte) c += t.sf_buting + " ";
     if (ret.isliangdao[s]) c += t.Sf_LiangDao + " ";
     if (std::find(ret.WinerIndex.begin(), ret.WinerIndex.end(), seat) != ret.WinerIndex.end()) {
         for (const auto& name : ret.ani0[s]) {
@@ -207,7 +208,7 @@ std::string HuRowCaption(const SuanfenRet& ret, int seat) {
     return c;
 }
 
-void uiFenFrm::Show(const SuanfenRet* ret, int deskDijin) {
+void uiFenFrm::Show(const net::SuanfenRet* ret, int deskDijin) {
     node()->SetActive(true);
     if (ret) {
         if (auto* l = txtDijin.get()) l->SetText(std::to_string(deskDijin));
@@ -220,13 +221,13 @@ void uiFenFrm::Show(const SuanfenRet* ret, int deskDijin) {
     eng::Tween::MoveLocal(node(), showPos, kSlideSeconds).SetEase(eng::Ease::OutCubic);
     if (auto n = btnShared.lock()) n->SetActive(false);
     if (auto n = btnClose.lock()) n->SetActive(!ret);
-    // The sequence runs on the holder, so it goes on while this sheet is out of sight.
-    if (ret) {
-        if (auto* holder = uiSuanfen::Self()) holder->StartTask(Sequence(*ret));
-    }
+    // The sequence runs on the form manager, which lives for the whole run: it goes on and ends
+    // while the table, and this sheet with it, is out of sight, so a sheet left behind by leaving
+    // the table or losing the connection still hands the hand back and closes.
+    if (ret) LongTaskHost(*this).StartTask(Sequence(*ret));
 }
 
-eng::Task uiFenFrm::Sequence(SuanfenRet ret) {
+eng::Task uiFenFrm::Sequence(net::SuanfenRet ret) {
     eng::Ref<uiFenFrm> self(this);
     const CNString& t = GameString::Texts();
     co_await eng::Seconds(kFirstWait);
@@ -254,7 +255,10 @@ eng::Task uiFenFrm::Sequence(SuanfenRet ret) {
     }
     co_await eng::Seconds(kCloseOffered);
     if (!self) co_return;
-    if (auto* flow = TableLinks::Flow()) flow->G_SuanFenOver();
+    // Only while its hand is still being settled: a table set up again meanwhile (the player left
+    // and came back, or signed in again) is on a later hand, which this sheet must not end.
+    if (auto* flow = TableLinks::Flow(); flow && flow->currDeskData().CurrGameState == DeskData::kSettling)
+        flow->G_SuanFenOver();
     if (auto n = btnClose.lock()) n->SetActive(true);
     if (auto n = btnShared.lock()) n->SetActive(false);
     co_await eng::Seconds(kAutoClose);
@@ -280,14 +284,14 @@ void uiFenFrm::sm_share_click() {
 
 // --- the holder ---
 
-void uiSuanfen::ShowHupai(const GameHuRet& ret) {
+void uiSuanfen::ShowHupai(const net::GameHuRet& ret) {
     auto* flow = TableLinks::Flow();
     const int dijin = flow ? flow->currDeskData().DeskDijin : 0;
     const int jiabei = flow ? flow->currDeskData().JiaBeiVal[0] : 1;
     if (auto* p = huPaiFrm.get()) p->Show(ret, dijin, jiabei);
 }
 
-void uiSuanfen::ShowSuanfen(const SuanfenRet& ret, bool vis) {
+void uiSuanfen::ShowSuanfen(const net::SuanfenRet& ret, bool vis) {
     auto* sheet = suanFenFrm.get();
     if (!sheet) return;
     if (!vis) {

@@ -13,9 +13,8 @@
 #include "engine/core/node.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
+#include "net/table_handlers.h"
 #include "table_hud/hud_self.h"
-#include "table_hud/results/hu_result.h"
-#include "table_hud/results/settlement_result.h"
 
 namespace mj {
 
@@ -35,7 +34,7 @@ class uiHuPai : public eng::Component {
     std::array<eng::Ref<eng::UILabel>, kRows> txtHuname, txtHufan;
 
     // Fills and shows the panel; the stake and the local double stake come from the running hand.
-    void Show(const GameHuRet& ret, int deskDijin, int localJiabei);
+    void Show(const net::GameHuRet& ret, int deskDijin, int localJiabei);
     void Hide() { node()->SetActive(false); }
     void Awake() override { node()->SetActive(false); }
 };
@@ -50,7 +49,7 @@ class uiSfItem : public eng::Component {
     std::array<std::array<eng::Ref<eng::UILabel>, 2>, kRows> itemArr;
     eng::NodeRef imgDafei;
 
-    void Init(const SuanfenRet& ret, int index);
+    void Init(const net::SuanfenRet& ret, int index);
     void ShowItem(const std::string& txt, std::int64_t fen, int line);
     void ShowDafei();
     void ShowDefen(std::int64_t defen);
@@ -68,7 +67,7 @@ class uiFenFrm : public eng::Component {
     glm::vec3 hidePos{0, 520, 0}, showPos{0, 0, 0};
 
     // With a record: fills and plays the sheet; without: re-opens it as it was.
-    void Show(const SuanfenRet* ret, int deskDijin);
+    void Show(const net::SuanfenRet* ret, int deskDijin);
     void Hide();
     void sm_close_click();
     void sm_share_click();
@@ -76,7 +75,7 @@ class uiFenFrm : public eng::Component {
     void Awake() override { node()->SetActive(false); }
 
   private:
-    eng::Task Sequence(SuanfenRet ret);
+    eng::Task Sequence(net::SuanfenRet ret);
 };
 
 class uiSuanfen : public eng::Component, public HudSelf<uiSuanfen> {
@@ -85,16 +84,16 @@ class uiSuanfen : public eng::Component, public HudSelf<uiSuanfen> {
     eng::Ref<uiFenFrm> suanFenFrm;
     bool haveSuanfenfrm = false;
 
-    void ShowHupai(const GameHuRet& ret);
-    void ShowSuanfen(const SuanfenRet& ret, bool vis);
+    void ShowHupai(const net::GameHuRet& ret);
+    void ShowSuanfen(const net::SuanfenRet& ret, bool vis);
     // Re-opens (or hides) the last sheet; nothing before the first.
     void ShowSuanfen(bool vis);
-    [[nodiscard]] const std::optional<SuanfenRet>& Last() const { return last_; }
+    [[nodiscard]] const std::optional<net::SuanfenRet>& Last() const { return last_; }
 
     void Awake() override { TakeSelf(this); }
 
   private:
-    std::optional<SuanfenRet> last_;
+    std::optional<net::SuanfenRet> last_;
 };
 
 class uiFenItem : public eng::Component {
@@ -110,7 +109,7 @@ class uiFenItem : public eng::Component {
 };
 
 // The caption of a seat's hu row on the sheet.
-[[nodiscard]] std::string HuRowCaption(const SuanfenRet& ret, int seat);
+[[nodiscard]] std::string HuRowCaption(const net::SuanfenRet& ret, int seat);
 
 void RegisterScoreSheet();
 

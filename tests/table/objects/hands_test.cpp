@@ -58,7 +58,7 @@ TEST_F(HandsTest, RandomHidingKeepsTheLastTileAndNeedsEnoughTiles) {
 }
 
 TEST_F(HandsTest, AShownHandDiscardsOnlyItsDrawnTile) {
-    mj::TableState::Self().Liangdao[1] = true;
+    state.shown[1] = true;
     ShowHand(1, 5, 13);
     hands->Chupai(1, 0);
     EXPECT_EQ(hands->VisibleCount(1), 9);
@@ -76,12 +76,12 @@ TEST_F(HandsTest, OwnMeldTakesTheFirstTilesOfEachValue) {
 TEST_F(HandsTest, AutoDiscardAvoidsWaitedTiles) {
     hands->SetPlayerHandsPai(0, Tiles{21, 22});
     ShowHand(0, 1, 2);
-    auto& st = mj::TableState::Self();
-    st.allCanHuList = {21};
+    auto& st = state;
+    st.waited = {21};
     EXPECT_EQ(hands->GetMyHandRandomPai()->PaiVal(), 22);
-    st.allCanHuList = {21, 22};
+    st.waited = {21, 22};
     EXPECT_EQ(hands->GetMyHandRandomPai(), hands->MyPaiArr()[13]);
-    st.Liangdao[0] = true;
+    st.shown[0] = true;
     EXPECT_EQ(hands->GetMyHandRandomPai(), hands->MyPaiArr()[13]);
 }
 
@@ -106,10 +106,10 @@ TEST_F(HandsTest, CoveringTripletsPicksAtMostThree) {
 }
 
 TEST_F(HandsTest, AnotherSeatShowsItsHandWithCoveredTiles) {
-    auto& st = mj::TableState::Self();
+    auto& st = state;
     ShowHand(1, 6, 13);
-    st.Liangdao[1] = true;
-    st.inPlayLiangDao = true;
+    st.shown[1] = true;
+    st.displaying = true;
     hands->changeHuase(1, 3);
     hands->PlayPupaiAnim(1, Tiles{32, 33, 34, 12, 12}, 3);
     Run(1.5f);
@@ -117,12 +117,12 @@ TEST_F(HandsTest, AnotherSeatShowsItsHandWithCoveredTiles) {
     for (std::size_t s = 6; s < 9; ++s) EXPECT_EQ(hands->AllPai[1][s]->Huase(), mj::kCoveredClass);
     EXPECT_NEAR(hands->AllPai[1][6]->pivot->localEuler().x, 270.0f, 0.5f);  // face down
     EXPECT_NEAR(hands->AllPai[1][9]->pivot->localEuler().x, 90.0f, 0.5f);   // face up
-    EXPECT_FALSE(st.inPlayLiangDao);
+    EXPECT_FALSE(st.displaying);
 }
 
 TEST_F(HandsTest, RevealFillsPlaceholdersAndSkipsTheWinningTileOnce) {
-    auto& st = mj::TableState::Self();
-    st.Liangdao[1] = true;
+    auto& st = state;
+    st.shown[1] = true;
     ShowHand(1, 2, 13);
     for (int s = 2; s <= 7; ++s) hands->AllPai[1][static_cast<std::size_t>(s)]->SetPaiVal(1);
     ShowHand(2, 3, 13);  // 11 visible, the list one longer: it won on a discard
@@ -134,8 +134,8 @@ TEST_F(HandsTest, RevealFillsPlaceholdersAndSkipsTheWinningTileOnce) {
 }
 
 TEST_F(HandsTest, SettlementLaysDownTheFirstWinnerThenTheRest) {
-    auto& st = mj::TableState::Self();
-    st.HaveHupai[1] = st.HaveHupai[2] = true;
+    auto& st = state;
+    st.won[1] = st.won[2] = true;
     for (int s = 0; s < 3; ++s) ShowHand(s, 1, 13);
     ShowHand(0, 0, 0);  // the local player drew the last tile
     mj::Majiang::SetLayer(hands->AllPai[0][0]->node(), eng::Layers::Get("2d"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,24 @@
 #include "table/meld_row.h"
 #include "table/res_helper.h"
 #include "table/table_art.h"
-#include "table/table_state.h"
+#include "table/table_sound.h"
 #include "table/wall.h"
+
+// The running hand as the rows read it, set by hand.
+struct HandRecord final : mj::IHandState {
+    std::array<bool, 3> shown{}, won{};
+    std::vector<std::uint8_t> covered, waited;
+    std::vector<int> discards;
+    bool rebuilding = false, displaying = false;
+
+    bool SeatShown(int seat) const override { return seat >= 0 && seat < 3 && shown[seat]; }
+    bool SeatWon(int seat) const override { return seat >= 0 && seat < 3 && won[seat]; }
+    const std::vector<std::uint8_t>& CoveredTriplets() const override { return covered; }
+    const std::vector<int>& ShowHandDiscards() const override { return discards; }
+    const std::vector<std::uint8_t>& WaitedByOthers() const override { return waited; }
+    bool Rebuilding() const override { return rebuilding; }
+    void ShowHandLaidDown() override { displaying = false; }
+};
 
 class TableFixture : public ::testing::Test {
   protected:
@@ -43,6 +60,7 @@ class TableFixture : public ::testing::Test {
             effects->KeyPoint.push_back(eng::Node::Create("fx", table));
         }
         hands->Build();
+        hands->SetHandState(&state);
         wall->Build();
         discards->Build();
         melds->Build();
@@ -51,7 +69,6 @@ class TableFixture : public ::testing::Test {
     void TearDown() override {
         mj::TableSound::play = nullptr;
         mj::PaiArr::ResetShared();
-        mj::TableState::Self().Reset();
         eng::TaskScheduler::Shutdown();
         eng::Tween::Clear();
         eng::SceneManager::Reset();
@@ -74,6 +91,7 @@ class TableFixture : public ::testing::Test {
 
     eng::Node* root = nullptr;
     eng::Node* table = nullptr;
+    HandRecord state;
     mj::HandsPai* hands = nullptr;
     mj::DeskPai* wall = nullptr;
     mj::DachuPai* discards = nullptr;

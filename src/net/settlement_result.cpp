@@ -1,4 +1,4 @@
-#include "table_hud/results/settlement_result.h"
+#include "net/settlement_result.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 #include "data/text_tables.h"
 #include "engine/core/log.h"
 
-namespace mj {
+namespace net {
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr VoiceTest kVoiceTests[] = {
 void SuanfenRet::Sethutype(std::int64_t hutype0, std::int64_t hutype1, std::int64_t hutype2,
                            std::uint8_t index) {
     if (index >= 3) return;
-    const CNString& t = GameString::Texts();
+    const mj::CNString& t = mj::GameString::Texts();
     auto& names = huname[index];
     auto& fans = hufanshu[index];
     names.clear();
@@ -123,4 +123,4 @@ void SuanfenRet::AddAniString(std::uint8_t index, const std::string& name, std::
     }
 }
 
-}  // namespace mj
+}  // namespace net

@@ -1,4 +1,4 @@
-#include "table/table_state.h"
+#include "table/table_sound.h"
 
 #include <array>
 #include <memory>
@@ -8,11 +8,6 @@
 #include "table/res_helper.h"
 
 namespace mj {
-
-TableState& TableState::Self() {
-    static TableState s;
-    return s;
-}
 
 void TableSound::Play(std::string_view name) {
     if (play) {

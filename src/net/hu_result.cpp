@@ -1,9 +1,9 @@
-#include "table_hud/results/hu_result.h"
+#include "net/hu_result.h"
 
 #include "data/desk.h"
 #include "data/text_tables.h"
 
-namespace mj {
+namespace net {
 
 namespace {
 
@@ -17,7 +17,7 @@ struct MainPattern {
 };
 
 std::optional<MainPattern> FindMainPattern(std::int64_t h0, std::int64_t h1, int level) {
-    const CNString& t = GameString::Texts();
+    const mj::CNString& t = mj::GameString::Texts();
     const bool oneSuit = (h1 & GameHuRet::HFO_QYS) != 0;
     if (h0 & GameHuRet::HFO_PPH) {
         if (oneSuit) return MainPattern{t.Hu_QingDuiZi, 8, 1};
@@ -60,7 +60,7 @@ std::optional<MainPattern> FindMainPattern(std::int64_t h0, std::int64_t h1, int
 
 void GameHuRet::Init(std::int64_t hutype0, std::int64_t hutype1, std::int64_t /*hutype2*/,
                      std::int32_t localJiabei) {
-    const CNString& t = GameString::Texts();
+    const mj::CNString& t = mj::GameString::Texts();
     huname.clear();
     hufanshu.clear();
     jiafanshu.clear();
@@ -109,12 +109,12 @@ void GameHuRet::Init(std::int64_t hutype0, std::int64_t hutype1, std::int64_t /*
 }
 
 std::string GameHuRet::GetHuName() const {
-    const CNString& t = GameString::Texts();
+    const mj::CNString& t = mj::GameString::Texts();
     std::string s;
     for (const auto& n : huname) {
         if (!n.empty()) s += " " + n;
     }
-    if (daigen != 0) s += FormatText(t.sf_daigen, static_cast<int>(daigen));
+    if (daigen != 0) s += mj::FormatText(t.sf_daigen, static_cast<int>(daigen));
     switch (huway) {
         case kSelfDrawn:
             s += " " + t.Sf_zimo;
@@ -137,4 +137,4 @@ std::string GameHuRet::GetHuName() const {
     return s.substr(first, last - first + 1);
 }
 
-}  // namespace mj
+}  // namespace net

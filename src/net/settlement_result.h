@@ -4,6 +4,10 @@
 // three 64-bit masks, multiplies their fans, picks the hu voice and marks seats that fell below the
 // room's minimum.
 //
+// One record per message: the decoder makes a fresh one, fills and names it while it reads, and
+// hands it on; the hand-flow controller and the score sheet take it as it is, so nothing of one
+// settlement can reach the next.
+//
 // Its masks follow their own bit scheme, unlike the in-hand win's (hu_result.h): the same bit means
 // something else there, so this record reads only the constants below. Arrays are by seat index
 // (0 the local player). A plain value; the settlement screen keeps the last one for re-opening.
@@ -16,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace mj {
+namespace net {
 
 struct SuanfenRet {
     // First mask.
@@ -105,4 +109,4 @@ struct SuanfenRet {
     void AddAniString(std::uint8_t index, const std::string& name, std::uint8_t fanshu);
 };
 
-}  // namespace mj
+}  // namespace net

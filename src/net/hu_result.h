@@ -4,7 +4,7 @@
 //
 // Its two hu-type masks follow a bit scheme of their own: the same bit means something else in the
 // settlement's masks (settlement_result.h), so this record reads only the constants below. A plain
-// value, made per message and owned by whoever shows it.
+// value, made per message by the decoder and owned by whoever shows it.
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace mj {
+namespace net {
 
 struct GameHuRet {
     // First mask.
@@ -77,4 +77,4 @@ struct GameHuRet {
     [[nodiscard]] std::string GetHuName() const;
 };
 
-}  // namespace mj
+}  // namespace net
