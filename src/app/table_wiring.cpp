@@ -310,7 +310,8 @@ class WireForHud final : public TableWire {
         if (auto* b = uiGameBegin::Self()) b->ShowReady();
     }
     void ShowTip(const std::string& text, float seconds) override {
-        if (auto* m = Manager()) m->ShowAllSuccesTips(text, static_cast<int>(seconds));
+        if (auto* m = Manager())
+            if (auto* t = m->GetFrm<UIFrmTips>()) t->Show(text, seconds);
     }
     void HostScreenshot(bool share, const std::string& path) override {
         if (share) {
@@ -393,8 +394,8 @@ void TableWiring::Awake() {
         if (auto* s = SoundHelper::Self()) s->PlayOper(seat, oper, voice);
     };
     // The hall's broadcasts also scroll along the table's own line.
-    UIFrmLaba::tableLine = [](const std::string& text) {
-        if (auto* line = uiGameLaba::Self()) line->AddMessage(text);
+    UIFrmLaba::tableLine = [](const std::string& text, bool system) {
+        if (auto* line = uiGameLaba::Self()) line->AddMessage(text, system);
     };
 
     // The HUD goes under the in-game frame, which lives with the forms across scene loads.

@@ -9,8 +9,7 @@ bool IsTileValue(int v) {
            v == ANYTHING_MAJIANG;
 }
 
-std::int8_t PaiHuase(std::uint8_t value) {
-    // The value is read as a signed byte, so values from 128 up count as below 8.
+std::int8_t getPaiHuase(std::uint8_t value) {
     const auto v = static_cast<std::int8_t>(value);
     if (v < 8) return 1;
     if (v < 19) return 2;

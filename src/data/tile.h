@@ -59,9 +59,10 @@ inline constexpr int AAA_MAJIANG = 3;  // a triplet
 // True for the values that name a tile (the wild one included).
 [[nodiscard]] bool IsTileValue(int value);
 
-// The suit class of a tile value: 1 winds and dragons (below 8), 2 bamboo (below 19), 3 characters
-// (below 30), 4 circles (up to 40), 0 for anything larger, the wild value among them.
-[[nodiscard]] std::int8_t PaiHuase(std::uint8_t value);
+// The suit class of a tile value, the hand analysis's one: 1 winds and dragons (below 8), 2 bamboo
+// (below 19), 3 characters (below 30), 4 circles (up to 40), 0 for anything larger, the wild value
+// among them. The value is read as a signed byte, so 128 and above count as below 8.
+[[nodiscard]] std::int8_t getPaiHuase(std::uint8_t value);
 
 // Operation codes: one byte in the table messages, also the index of effects and spoken calls.
 enum class PaiOper : std::int32_t {

@@ -95,8 +95,10 @@ void ReadBagLists(MessageData& msg, mj::PlayerBag& bag) {
 
 int MessageLogic::SendMsg_3_1(std::uint8_t opt, int deskid, int pwd, std::uint8_t dijin) {
     ITableHandlers* table = GameMsg::table;
-    if (table) table->SetEnterRoomRet(0);
     if (opt == kSeatAny || opt == kSeatPrivate || opt == kSeatStake) {
+        // Only a seat request sets the reason: the leaves that follow a refusal keep it for the
+        // table, which shows it once the leave is answered.
+        if (table) table->SetEnterRoomRet(0);
         if (const mj::RoomType* room = mj::Room::GetCurrRoomType()) {
             if (const int r = mj::Room::checkCanEnterRoom2(Me(), *room); r != 0) {
                 if (table) table->SetEnterRoomRet(r);

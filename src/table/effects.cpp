@@ -1,6 +1,5 @@
 #include "table/effects.h"
 
-#include "engine/core/clock.h"
 #include "engine/core/node.h"
 #include "table/res_helper.h"
 
@@ -37,24 +36,12 @@ eng::Node* EffectHelper::GetEffect(int idx) {
 }
 
 void EffectHelper::Present(eng::Node* n, float time) {
-    const std::uint64_t frame = eng::Clock::Frame();
-    std::erase_if(shown_, [&](const Shown& s) {
-        if (s.frame == frame && s.node != n) return false;
-        if (s.node->activeSelf()) s.node->SetActive(false);
-        return true;
-    });
-    const std::uint64_t serial = ++serial_;
-    shown_.push_back({n, serial, frame});
     n->SetActive(true);
-    StartTask([](EffectHelper* self, eng::Node* node, std::uint64_t mine, float t) -> eng::Task {
+    // A pooled object is taken again only once hidden, so its one timer is the one running.
+    StartTask([](eng::Node* node, float t) -> eng::Task {
         co_await eng::Seconds(t);
-        // Hidden early and shown again since: that showing has a timer of its own.
-        std::erase_if(self->shown_, [&](const Shown& s) {
-            if (s.node != node || s.serial != mine) return false;
-            node->SetActive(false);
-            return true;
-        });
-    }(this, n, serial, time));
+        node->SetActive(false);
+    }(n, time));
 }
 
 void EffectHelper::ShowOperEffect(std::uint8_t playerIndex, int oper) {

@@ -4,9 +4,8 @@
 // hidden again, which returns them to the pool; nothing is destroyed before the table. The
 // last-discard marker is one object moved from tile to tile.
 //
-// A moment supersedes the one before: effects shown in an earlier frame are hidden when a new one
-// appears, so that a claim's brush character never lies over the last claim's. Effects shown in the
-// same frame (the three seats' side bets, a win and the tile it was won on) stay together.
+// Each effect hides on its own clock, whatever appears meanwhile: two winners on one discard both
+// keep their brush characters for their whole time, and a show-hand badge outlasts the next claim.
 //
 // The first instance is Self until it is destroyed. Main thread only.
 
@@ -56,16 +55,9 @@ class EffectHelper : public eng::Component {
     void OnDestroy() override;
 
   private:
-    // Shows a pooled effect for time seconds, after hiding what earlier frames showed.
+    // Shows a pooled effect and hides it after time seconds.
     void Present(eng::Node* n, float time);
-    struct Shown {
-        eng::Node* node;
-        std::uint64_t serial;  // which showing of the object a hide timer belongs to
-        std::uint64_t frame;
-    };
     std::array<std::vector<eng::Node*>, kEffectKinds> dicAlleff_;  // children of this node
-    std::vector<Shown> shown_;
-    std::uint64_t serial_ = 0;
     eng::Node* dachuEffect_ = nullptr;
 };
 

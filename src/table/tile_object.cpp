@@ -254,6 +254,12 @@ std::optional<int> Majiang::DescribeTile() const {
     return paiVal_;
 }
 
+// A finger sliding along the hand lifts the tile it is on and lowers the one it left, so the tile
+// it lets go on is the one the player saw raised.
+void Majiang::OnDragOver(bool over, eng::Node*, const eng::PointerEventData&) {
+    eventPai.Raise(this, over ? MjWay::kSelect : MjWay::kDeselect);
+}
+
 void Majiang::OnDrop(eng::Node*, const eng::PointerEventData&) {
     eventPai.Raise(this, MjWay::kClick);
 }

@@ -38,8 +38,8 @@ class Majiang;
 // Way codes of a tile event.
 namespace MjWay {
 inline constexpr int kClick = 0;     // a click, or something dropped on the tile
-inline constexpr int kSelect = 1;    // a press begins, or the pointer comes over the tile
-inline constexpr int kDeselect = 2;  // a press ends, or the pointer leaves the tile
+inline constexpr int kSelect = 1;    // a press begins, or the pointer or a drag comes over the tile
+inline constexpr int kDeselect = 2;  // a press ends, or the pointer or a drag leaves the tile
 }  // namespace MjWay
 
 using MjClick = eng::Event<Majiang*, int>;
@@ -125,11 +125,14 @@ class Majiang : public eng::Component, public eng::IPointerHandler, public eng::
     void OnPress(bool pressed, const eng::PointerEventData& e) override;
     void OnClick(const eng::PointerEventData& e) override;
     void OnHover(bool over, const eng::PointerEventData& e) override;
+    void OnDragOver(bool over, eng::Node* dragged, const eng::PointerEventData& e) override;
     void OnDrop(eng::Node* dragged, const eng::PointerEventData& e) override;
 
     // What tools that read the screen see: the value of a face-up tile; none for a tile shown
     // face down or without a value, whose face the player cannot read either.
     [[nodiscard]] std::optional<int> DescribeTile() const override;
+    // A tile lifted out of its row.
+    [[nodiscard]] bool DescribeRaised() const override { return isSelect_; }
 
     void Awake() override;
 

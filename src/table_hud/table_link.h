@@ -102,6 +102,7 @@ class TableWire {
     virtual void ShowQuickPay(int roomIndex) = 0;  // the offer for that room of the room list
     virtual void ShowBuyItem(int itemid, int coinType) = 0;  // coinType -1: any page
     virtual void ShowWaiting() = 0;                          // the waiting screen of a new hand
+    // The tip form (not the toast) with a text, hidden after the seconds.
     virtual void ShowTip(const std::string& text, float seconds) = 0;
     // Hands a captured picture to the phone host: share true "CaptureScreenshot", else "printScreen".
     virtual void HostScreenshot(bool share, const std::string& path) = 0;

@@ -125,6 +125,59 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnOneNodeWithinTheThreshold) {
     EXPECT_EQ(clicks, 3);
 }
 
+// Writes every pointer notification its node gets, as "node what", into one shared log.
+class PointerLog : public Component, public IPointerHandler {
+  public:
+    std::vector<std::string>* log = nullptr;
+    void OnPress(bool pressed, const PointerEventData&) override { Note(pressed ? "press" : "release"); }
+    void OnClick(const PointerEventData&) override { Note("click"); }
+    void OnHover(bool over, const PointerEventData&) override { Note(over ? "hover" : "unhover"); }
+    void OnDragOver(bool over, Node* dragged, const PointerEventData&) override {
+        Note(std::string(over ? "onto" : "off") + " from " + (dragged ? dragged->name() : "none"));
+    }
+    void OnDrop(Node* dragged, const PointerEventData&) override { Note("drop " + dragged->name()); }
+
+  private:
+    void Note(const std::string& what) { log->push_back(node()->name() + " " + what); }
+};
+
+TEST_F(UITest, ADragFollowsTheNodesItSlidesOnto) {
+    UIPanel* p = Panel("p", 0);
+    std::vector<std::string> log;
+    for (auto [name, x] : {std::pair{"a", -100.0f}, {"b", 0.0f}, {"c", 100.0f}})
+        Box(name, p->node(), {x, 0}, {80, 80}, 0)->AddComponent<PointerLog>()->log = &log;
+    auto at = [](float x) { return Screen(x, 0); };
+    // A finger presses a, slides over b onto c, back onto b and lets go there.
+    Input::Push({InputEvent::Type::PointerDown, 1, at(-100).x, at(-100).y});
+    for (float x : {-90.0f, 0.0f, 100.0f, 150.0f, 10.0f})
+        Input::Push({InputEvent::Type::PointerMove, 1, at(x).x, at(x).y});
+    Input::Push({InputEvent::Type::PointerUp, 1, at(10).x, at(10).y});
+    Loop::Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a hover", "a press", "a off from a", "b onto from a",
+                                             "b off from a", "c onto from a", "c off from a", "b onto from a",
+                                             "a release", "b drop a", "b off from a", "a unhover"}));
+
+    // Dragged out and back onto the pressed node: it hears both, and the release ends it.
+    log.clear();
+    Input::Push({InputEvent::Type::PointerDown, 1, at(-100).x, at(-100).y});
+    for (float x : {-180.0f, -100.0f}) Input::Push({InputEvent::Type::PointerMove, 1, at(x).x, at(x).y});
+    Input::Push({InputEvent::Type::PointerUp, 1, at(-100).x, at(-100).y});
+    Loop::Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a hover", "a press", "a off from a", "a onto from a",
+                                             "a release", "a unhover"}));
+
+    // The mouse hovers only while no button is held; its drag is followed the same way.
+    log.clear();
+    Input::Push({InputEvent::Type::PointerMove, 0, at(-100).x, at(-100).y});
+    Input::Push({InputEvent::Type::PointerDown, 0, at(-100).x, at(-100).y});
+    Input::Push({InputEvent::Type::PointerMove, 0, at(0).x, at(0).y});
+    Input::Push({InputEvent::Type::PointerUp, 0, at(0).x, at(0).y});
+    Loop::Step();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a hover", "a press", "a off from a", "b onto from a", "a release",
+                                        "b drop a", "b off from a", "a unhover", "b hover"}));
+}
+
 TEST_F(UITest, HandlerThatUnsubscribesDuringAClickIsSafe) {
     Node* a = Box("a", Panel("p", 0)->node(), {0, 0}, {80, 80}, 0);
     auto* button = a->AddComponent<UIButton>();

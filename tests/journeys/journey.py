@@ -28,6 +28,7 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #same WHAT EXPR      the digits node WHAT shows come to equal EXPR of `a` within 5 game seconds
   #coins WHAT [KIND]   the number WHAT shows comes to equal the account's coins of that kind (0)
   #user NAME           later lines look at (and $user names) the account NAME instead
+  #log TEXT            the client's log comes to hold TEXT within a few game seconds
   #secrets [WORD...]   once the journey has passed, the client's whole log (every start) must hold
                        none of these words, nor the account's password, nor the salted hash of any
                        of them, nor the deployment's keys, nor any 32-digit hex text (the form of
@@ -36,6 +37,8 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #tile VALUE [S]      touches a tile of that value in the client's hand once one is shown there
                        (within S game seconds, 10)
   #discard TILE        taps the own tile of that value
+  #slide A B           a finger presses the own tile A and slides onto the own tile B; before it
+                       lets go, B must stand raised and no other own tile
   #hand EXPR           EXPR comes to hold, within 30 game seconds, for the dealer's hand `h` at the
                        client's desk (the running one, else the one played last), `me` its seat
   #same-table [S]      within S game seconds (30), it is the client's turn and its table shows what
@@ -60,7 +63,8 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #mark NAME           tells the other clients that this one got here
   #await NAME          waits until some client has marked NAME
 
-In any line "$password" stands for the client's password, "$user" for its account's name and
+In any line "$password" stands for the client's password, "$user" for its account's name, "$data"
+for its data folder and
 "$VAR" for a remembered number (waiting until another client has set it). The journey fails when
 any command or directive fails, and prints the end of that client's log.
 
@@ -142,7 +146,8 @@ class Failed(Exception):
 DIRECTIVES = {
     "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
-    "play-hand", "set", "mark", "await", "offers", "text", "come-back", "stage", "hand-starts"}
+    "play-hand", "set", "mark", "await", "log", "slide", "offers", "text", "come-back", "stage",
+    "hand-starts"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
           "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
@@ -170,6 +175,7 @@ TRANSITIONS = {
                    "#come-back" + (" " + IN_PLAY if kind == IN_PLAY else "")]
             for kind in (BETWEEN_HANDS, IN_PLAY, ENDING)},
 }
+LOG_TRIES = 10
 
 
 def directive(line):
@@ -400,6 +406,8 @@ class Client:
                 return self.password
             if name == "user":
                 return self.user
+            if name == "data":
+                return os.path.abspath(self.data)
             return str(self.j.recall(name))
 
         return re.sub(r"\$([A-Za-z_]\w*)", value, line)
@@ -460,11 +468,16 @@ class Client:
             self.user = rest
         elif word == "secrets":
             self.secrets = rest.split()
+        elif word == "log":
+            self.logged(rest)
         elif word == "tile":
             parts = rest.split()
             self.tile(int(parts[0]), float(parts[1]) if len(parts) > 1 else TILE_SECONDS)
         elif word == "discard":
             self.discard(int(rest))
+        elif word == "slide":
+            a, b = (int(v) for v in rest.split())
+            self.slide(a, b)
         elif word == "hand":
             self.hand(rest)
         elif word == "same-table":
@@ -563,6 +576,13 @@ class Client:
         self.cmd("tap", "btnClose")
         for line in TO_HALL:
             self.command(line)
+    def logged(self, text):
+        for _ in range(LOG_TRIES):
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                if text in f.read():
+                    return
+            self.cmd("wait", "0.5")
+        raise Failed(f"the log does not hold \"{text}\"")
 
     def restart(self, how, platform):
         if how == "kill":
@@ -686,6 +706,18 @@ class Client:
     def tap_tile(self, tile):
         r = tile["rect"]
         self.cmd("touch", str(r[0] + r[2] // 2), str(r[1] + r[3] // 2))
+
+    def slide(self, a, b):
+        tiles = own_tiles(self.drive.nodes())
+        ends = [next((n for n in tiles if n["tile"] == v), None) for v in (a, b)]
+        if None in ends:
+            raise Failed(f"the local hand holds {sorted(n['tile'] for n in tiles)}, not both {a} and {b}")
+        centres = [str(n["rect"][i] + n["rect"][i + 2] // 2) for n in ends for i in (0, 1)]
+        self.cmd("drag", *centres)
+        raised = sorted(n["tile"] for n in own_tiles(self.drive.nodes()) if n.get("raised"))
+        self.cmd("release")
+        if raised != [b]:
+            raise Failed(f"under the finger on {b} the raised own tiles are {raised}")
 
     def discard(self, value):
         for _ in range(20):

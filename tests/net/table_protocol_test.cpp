@@ -242,6 +242,31 @@ TEST_F(NetTable, EndOfHandCommandLeavesOrShowsTheButtons) {
     EXPECT_EQ(Ids(Drain()), (std::vector<std::pair<int, int>>{{3, 1}, {3, 1}, {2, 11}}));
 }
 
+TEST_F(NetTable, ASeatRefusedByTheRoomKeepsItsReasonThroughTheLeave) {
+    // A player grown too rich for the room asks for another desk: he leaves the desk and the room,
+    // and the table still knows why when the leave is answered.
+    mj::RoomType room;
+    room.RoomIndex = 4;
+    room.LimitCoin.push_back({0, 0, 1000});
+    mj::Room::RoomList.push_back(room);
+    mj::Room::currRoomInfo.roomIndex = 4;
+    mj::Desk::Me().SetCoin(mj::CoinKind::kCoin, 5000);
+    mj::Desk::Deskid = 9;
+    mj::Desk::Me().Deskid = 9;
+    (void)MessageLogic::SendMsg_3_1(1, 0, 0);
+    EXPECT_EQ(table_.enterRoomRet, mj::EnterRoomCheck::kAboveMaximum);
+    const std::vector<Sent> sent = Drain();
+    // The desk is left, not asked for; the room's leave leaves the desk too.
+    ASSERT_EQ(Ids(sent), (std::vector<std::pair<int, int>>{{3, 1}, {3, 1}, {2, 11}}));
+    EXPECT_EQ(sent[0].body[0], 2);
+    EXPECT_EQ(sent[1].body[0], 2);
+
+    // An admitted request starts clean.
+    mj::Desk::Me().SetCoin(mj::CoinKind::kCoin, 500);
+    (void)MessageLogic::SendMsg_3_1(1, 0, 0);
+    EXPECT_EQ(table_.enterRoomRet, mj::EnterRoomCheck::kAdmitted);
+}
+
 }  // namespace
 }  // namespace net::test
 

@@ -134,8 +134,8 @@ TEST(HandCounts, ValuesFromOutsideAreChecked) {
 }
 
 TEST(HandCounts, SuitClasses) {
-    const std::vector<std::pair<int, int>> cases = {{7, 1},  {8, 2},  {18, 2}, {19, 3}, {29, 3},
-                                                    {30, 4}, {40, 4}, {43, 0}, {255, 0}};
+    const std::vector<std::pair<int, int>> cases = {{7, 1},  {8, 2},  {18, 2},  {19, 3},  {29, 3}, {30, 4},
+                                                    {40, 4}, {43, 0}, {127, 0}, {128, 1}, {255, 1}};
     for (auto [v, suit] : cases) EXPECT_EQ(getPaiHuase(static_cast<std::uint8_t>(v)), suit) << v;
     const auto sums = GetHuaseNum(Hand({1, 7, 10, 18, 20, 21, 32, 40, 40, 43}));
     EXPECT_EQ(sums, (std::array<std::uint8_t, 5>{0, 2, 3, 1, 3}));

@@ -348,6 +348,22 @@ TEST_F(TableControlsTest, BroadcastsScrollAlongTheTableLineOneAfterAnother) {
     EXPECT_TRUE(line->allmsg.empty());
 }
 
+TEST_F(TableControlsTest, AFloodOfBroadcastsKeepsTheNewestAndTheSystemTexts) {
+    eng::Node* n = eng::Node::Create("laba");
+    auto* line = n->AddComponent<uiGameLaba>();
+    line->txtmsg = eng::Ref<eng::UILabel>(eng::Node::Create("txt", n)->AddComponent<eng::UILabel>());
+    line->Awake();
+    line->AddMessage("scrolling");
+    for (int i = 0; i < 25; ++i) line->AddMessage("player " + std::to_string(i));
+    for (int i = 0; i < 7; ++i) line->AddMessage("system " + std::to_string(i), true);
+    ASSERT_EQ(line->allmsg.size(), uiGameLaba::kMaxSystemTexts + uiGameLaba::kMaxPlayerTexts);
+    const std::vector<std::string> waiting = line->allmsg.Entries();
+    EXPECT_EQ(waiting.front(), "system 6");
+    EXPECT_EQ(waiting[4], "system 2");
+    EXPECT_EQ(waiting[5], "player 5");
+    EXPECT_EQ(waiting.back(), "player 24");
+}
+
 TEST(PatternStrip, MeldsComeFirstAndTheConcealedPartLastAfterAGap) {
     eng::SceneManager::Reset();
     eng::Node* n = eng::Node::Create("strip");

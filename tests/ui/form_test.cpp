@@ -4,9 +4,11 @@
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/root.h"
 #include "engine/ui/templates.h"
 #include "engine/ui/widget.h"
+#include "ui/dialogs/all_succes_tips.h"
 #include "ui/dialogs/ui_frm_tips.h"
 #include "ui/form/ui_frm_base.h"
 #include "ui/ui_forms.h"
@@ -182,6 +184,20 @@ TEST_F(TipsTest, DotsAndSpinnerStepEveryTenthOfASecond) {
     Frames(3);
     EXPECT_EQ(t->txtMsg->text().rfind("正在加载牌桌.", 0), 0u) << t->txtMsg->text();
     EXPECT_EQ(UIFrmTips::WithoutEllipsis("请稍候..."), "请稍候");
+}
+
+TEST_F(FormTest, AToastWithoutTextStaysUntilItsCloseButton) {
+    eng::Node* n = eng::UITemplate::Instantiate("UIPrefabs/AllSuccesTips");
+    ASSERT_NE(n, nullptr);
+    auto* toast = n->GetComponent<AllSuccesTips>();
+    toast->SetParent(formRoot_);
+    toast->Show("", 2);
+    Frames(120);
+    ASSERT_TRUE(toast->Visible());
+    eng::Node* close = n->Find("btnClose");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<eng::UIButton>()->onClick.Raise();
+    EXPECT_FALSE(toast->Visible());
 }
 
 }  // namespace

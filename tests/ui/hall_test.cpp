@@ -124,6 +124,24 @@ TEST_F(HallTest, TickerQueuesPlayerLinesAndLetsSystemLinesJumpAhead) {
     EXPECT_EQ(NoticeItem::NoticeList.front().Itemlist[2], "甲");
 }
 
+TEST_F(HallTest, AFloodOfBroadcastsKeepsTheNewestAndTheSystemLines) {
+    auto* laba = m_->GetFrm<UIFrmLaba>();
+    laba->Show();
+    auto player = [](const std::string& text) {
+        net::MessageLogic::event_MoreChat.Raise(3, 2, 0, 2, 11, 2, "[5aaec9]甲[-]" + text);
+    };
+    player("在播");  // scrolls now; the rest wait
+    for (int i = 0; i < 8; ++i)
+        net::MessageLogic::event_MoreChat.Raise(1, 1, 0, 2, 0, 0, "公告" + std::to_string(i));
+    for (int i = 0; i < 30; ++i) player("第" + std::to_string(i));
+    ASSERT_EQ(laba->allMsg.size(), UIFrmLaba::kMaxSystemLines + UIFrmLaba::kMaxPlayerLines);
+    const std::vector<std::string> waiting = laba->allMsg.Entries();
+    EXPECT_EQ(std::vector<std::string>(waiting.begin(), waiting.begin() + 5),
+              (std::vector<std::string>{"公告7", "公告6", "公告5", "公告4", "公告3"}));
+    EXPECT_EQ(waiting[5], "11υσξ2υσξ甲υσξ第10");  // the oldest player line kept
+    EXPECT_EQ(waiting.back(), "11υσξ2υσξ甲υσξ第29");
+}
+
 TEST_F(HallTest, HiddenTickerDrainsItsQueueWithoutAnimating) {
     auto* laba = m_->GetFrm<UIFrmLaba>();
     for (int i = 0; i < 3; ++i) laba->AddMsg("1υσξ2υσξ某人υσξ行" + std::to_string(i), false);

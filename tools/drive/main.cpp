@@ -44,6 +44,7 @@ json NodeJson(const eng::NodeView& v) {
     if (v.text) j["text"] = *v.text;
     if (v.tile) j["tile"] = *v.tile;
     if (!v.touchable) j["touchable"] = false;
+    if (v.raised) j["raised"] = true;
     return j;
 }
 
@@ -140,6 +141,18 @@ json Run(Driver& d, const std::vector<std::string>& w) {
     if (cmd == "touch") {
         if (argc != 2 || !Number(w[1]) || !Number(w[2])) return Fail("usage: touch X Y");
         d.Press(static_cast<float>(*Number(w[1])), static_cast<float>(*Number(w[2])));
+        return {{"ok", true}};
+    }
+    if (cmd == "drag") {
+        if (argc != 4 || !Number(w[1]) || !Number(w[2]) || !Number(w[3]) || !Number(w[4]))
+            return Fail("usage: drag X1 Y1 X2 Y2");
+        d.Drag(static_cast<float>(*Number(w[1])), static_cast<float>(*Number(w[2])),
+               static_cast<float>(*Number(w[3])), static_cast<float>(*Number(w[4])));
+        return {{"ok", true}};
+    }
+    if (cmd == "release") {
+        if (argc != 0) return Fail("usage: release");
+        if (!d.Release()) return Fail("no finger is down");
         return {{"ok", true}};
     }
     if (cmd == "type") {

@@ -57,11 +57,45 @@ class PacedClient {
         eng::Input::Push({.type = eng::InputEvent::Type::PointerUp, .x = x, .y = y});
         Frames(kTapHoldFrames);
     }
+    // A finger presses at (x1, y1) and slides to (x2, y2) over a few frames; it stays down there
+    // until Release, so that what the slide left raised can be looked at.
+    void Drag(float x1, float y1, float x2, float y2) {
+        (void)Release();
+        eng::Input::Push(
+            {.type = eng::InputEvent::Type::PointerDown, .pointer = kFinger, .x = x1, .y = y1, .down = true});
+        Frames(kTapHoldFrames);
+        for (int i = 1; i <= kSlideFrames; ++i) {
+            const float t = static_cast<float>(i) / kSlideFrames;
+            eng::Input::Push({.type = eng::InputEvent::Type::PointerMove,
+                              .pointer = kFinger,
+                              .x = x1 + (x2 - x1) * t,
+                              .y = y1 + (y2 - y1) * t});
+            Frame();
+        }
+        heldX_ = x2;
+        heldY_ = y2;
+        holding_ = true;
+    }
+    // Lifts the finger Drag left down; false when none is.
+    bool Release() {
+        if (!holding_) return false;
+        holding_ = false;
+        eng::Input::Push(
+            {.type = eng::InputEvent::Type::PointerUp, .pointer = kFinger, .x = heldX_, .y = heldY_});
+        Frames(kTapHoldFrames);
+        return true;
+    }
     void Back() {
         eng::Input::Push(
             {.type = eng::InputEvent::Type::Key, .key = eng::InputEvent::KeyCode::Back, .down = true});
         Frames(kTapHoldFrames);
     }
+
+  private:
+    static constexpr int kFinger = 1;  // a touch, as on a phone, not the mouse
+    static constexpr int kSlideFrames = 8;
+    float heldX_ = 0, heldY_ = 0;
+    bool holding_ = false;
 
   protected:
     // Told after each frame how long the client's own frame took on the wall clock.

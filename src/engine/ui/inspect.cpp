@@ -25,6 +25,7 @@ void Describe(Node* n, NodeView& v) {
         if (auto* d = dynamic_cast<IDescribable*>(c.get())) {
             if (!v.text) v.text = d->DescribeText();
             if (!v.tile) v.tile = d->DescribeTile();
+            v.raised = v.raised || d->DescribeRaised();
         }
         if (!v.text) {
             if (auto* label = dynamic_cast<UILabel*>(c.get()); label && !label->text().empty())

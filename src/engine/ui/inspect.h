@@ -21,6 +21,7 @@ struct NodeView {
     std::optional<int> tile;
     int order = 0;          // draw order: higher is nearer the viewer
     bool touchable = true;  // false for a 3D object that takes no touches now
+    bool raised = false;    // it stands raised as the thing under the finger (a lifted tile)
 };
 
 // The visible nodes, UI widgets in draw order then 3D colliders, each node once.

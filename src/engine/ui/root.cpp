@@ -266,6 +266,15 @@ void UIRoot::SetHover(PointerState& st, Node* n, const PointerEventData& d) {
     if (n) ForEachPointerHandler(n, [&](IPointerHandler& h) { h.OnHover(true, d); });
 }
 
+void UIRoot::SetDragOver(PointerState& st, Node* n, const PointerEventData& d) {
+    auto old = st.dragOver.lock();
+    if (old.get() == n) return;
+    st.dragOver = n ? n->ref() : NodeRef();
+    Node* dragged = st.pressed.lock().get();
+    if (old) ForEachPointerHandler(old.get(), [&](IPointerHandler& h) { h.OnDragOver(false, dragged, d); });
+    if (n) ForEachPointerHandler(n, [&](IPointerHandler& h) { h.OnDragOver(true, dragged, d); });
+}
+
 void UIRoot::ProcessInput(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.type) {
@@ -314,6 +323,7 @@ void UIRoot::PointerDown(const InputEvent& e) {
     st.camera = hit ? hit->camera : nullptr;
     Node* n = hit ? hit->node : nullptr;
     st.pressed = n ? n->ref() : NodeRef();
+    st.dragOver = st.pressed;
     const PointerEventData d = MakeData(e.pointer, at, hit);
     if (e.pointer != 0) SetHover(st, n, d);  // a touch hovers what it presses
     // A press elsewhere ends text entry; a press on an input starts it.
@@ -350,6 +360,10 @@ void UIRoot::PointerMove(const InputEvent& e) {
             ForEachPointerHandler(n, [&](IPointerHandler& h) { h.OnDrag(d); });
         }
     }
+    if (st.dragging) {
+        const auto hit = HitTest(at);
+        SetDragOver(st, hit ? hit->node : nullptr, MakeData(e.pointer, at, hit));
+    }
     st.last = at;
 }
 
@@ -361,6 +375,7 @@ void UIRoot::PointerUp(const InputEvent& e) {
     it->second.down = false;
     it->second.dragging = false;
     it->second.pressed.reset();
+    it->second.dragOver.reset();
     const auto hit = HitTest(at);
     Node* over = hit ? hit->node : nullptr;
     const PointerEventData d = MakeData(e.pointer, at, hit);
@@ -374,6 +389,11 @@ void UIRoot::PointerUp(const InputEvent& e) {
         }
         if (over && pressed && over != pressed.get()) {
             ForEachPointerHandler(over, [&](IPointerHandler& h) { h.OnDrop(pressed.get(), d); });
+        }
+        // The pressed node heard its release; one the drag was brought onto hears it leave.
+        if (auto last = st.dragOver.lock(); last && last != pressed) {
+            ForEachPointerHandler(last.get(),
+                                  [&](IPointerHandler& h) { h.OnDragOver(false, pressed.get(), d); });
         }
     } else if (pressed && over == pressed.get() && !pressed->destroyed()) {
         ForEachPointerHandler(pressed.get(), [&](IPointerHandler& h) { h.OnClick(d); });

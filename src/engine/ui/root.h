@@ -114,6 +114,7 @@ class UIRoot : public Component {
     };
     struct PointerState {
         NodeRef pressed, hovered;
+        NodeRef dragOver;  // where a drag last came onto; the pressed node until it leaves
         glm::vec2 pressAt{0.0f}, last{0.0f};
         bool down = false, dragging = false;
         Camera* camera = nullptr;
@@ -125,6 +126,7 @@ class UIRoot : public Component {
     void PointerUp(const InputEvent& e);
     PointerEventData MakeData(int pointer, glm::vec2 screen, const std::optional<Hit>& hit) const;
     void SetHover(PointerState& st, Node* n, const PointerEventData& d);
+    void SetDragOver(PointerState& st, Node* n, const PointerEventData& d);
 
     glm::ivec2 screen_{1280, 720};
     float contentScale_ = 1.0f;

@@ -1,6 +1,7 @@
 #include "platform/host/standin_host.h"
 
 #include <array>
+#include <filesystem>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -247,7 +248,17 @@ HostReply StandinHost::Channel(std::string_view method, std::span<const HostArg>
     }
     if (method == "getShareString" && args.empty())
         return Text(Setting(kShareStringKey).value_or("一起来打麻将|三人麻将|http://127.0.0.1/"));
-    if ((method == "CaptureScreenshot" || method == "printScreen") && Matches(args, "s")) return Done();
+    if ((method == "CaptureScreenshot" || method == "printScreen") && Matches(args, "s")) {
+        // A phone reads the picture from the path it is given: it must be whole and there.
+        const std::filesystem::path picture(S(args, 0));
+        std::error_code ec;
+        if (picture.is_absolute() && std::filesystem::is_regular_file(picture, ec)) {
+            eng::Log::Info("StandinHost.{}: a picture at {}", method, picture.string());
+            return Done();
+        }
+        eng::Log::Warning("StandinHost.{}: no picture at {}", method, picture.string());
+        return Fault("no picture at the given path");
+    }
 
     // The device and the application.
     if (method == "ShowGameAct" && Matches(args, "s")) {

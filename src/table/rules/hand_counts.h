@@ -35,16 +35,6 @@ inline constexpr int kMaxTileValue = CNT_STRING_MAX_MAJIANG - 1;
 // leave the cell's range, so that a malformed list never indexes or overflows anything.
 [[nodiscard]] std::optional<HandCounts> CountTiles(std::span<const std::uint8_t> tiles);
 
-// The suit class of a tile value: 1 winds and dragons (below 8), 2 bamboo (below 19),
-// 3 characters (below 30), 4 circles (up to 40), 0 for anything larger, the wild tile included.
-[[nodiscard]] constexpr std::int8_t getPaiHuase(std::uint8_t v) {
-    if (v < 8) return 1;
-    if (v < 19) return 2;
-    if (v < 30) return 3;
-    if (v <= 40) return 4;
-    return 0;
-}
-
 // Tiles held per suit class: cell 1 sums the positive counts of values 1 to 9, cell 2 of 10 to 20,
 // cell 3 of 21 to 31, cell 4 of 32 to 40; cell 0 stays 0. A sum above 255 reads 255.
 [[nodiscard]] std::array<std::uint8_t, 5> GetHuaseNum(const HandCounts& hand);

@@ -33,7 +33,9 @@ class uiDaojishi : public eng::Component, public HudSelf<uiDaojishi> {
     static constexpr float kDigitSeconds = 0.5f;
     static constexpr float kDigitScale = 2.0f;
     static constexpr int kTimeOutsToAuto = 2;
-    // The bar runs across the far edge of the table, where no seat, hand or claim button sits.
+    // The bar runs across the far edge of the table, where no seat, hand or claim button sits. It
+    // is centred on its root; at (-125, 100) it would lie over the left seat's standing tiles and
+    // against its panel, and raised over the start screen it would touch the avatars.
     static constexpr float kRootX = 0.0f, kRootY = 140.0f, kRaisedY = 150.0f;
 
     // Template references.

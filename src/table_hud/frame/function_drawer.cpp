@@ -4,12 +4,15 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "data/desk.h"
+#include "data/game_config.h"
 #include "data/room.h"
 #include "data/text_tables.h"
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
+#include "engine/io/data_dir.h"
 #include "engine/render/display.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/templates.h"
@@ -171,18 +174,27 @@ eng::Task uiBtnFunction::Shot(bool isshare) {
     const bool wasShown = drawer && drawer->activeSelf();
     if (drawer) drawer->SetActive(false);
     isOnclick = true;
-    shotName = gameName + ".png";
-    const std::filesystem::path file = std::filesystem::path(shotFolder) / shotName;
+    shotName = GameConfig::GameName() + ".png";
+    // The name comes with the downloaded configuration: it must name a file in the data folder.
+    std::optional<std::filesystem::path> file = eng::JoinOutsideName(eng::DataDir::Get(), shotName);
     std::error_code ec;
-    std::filesystem::remove(file, ec);  // an old picture must not pass for this one
-    co_await eng::NextFrame();          // the frame without the drawer is drawn first
-    (void)eng::Display::Capture(file.string());
+    if (file) {
+        // The host is given the full path.
+        if (auto full = std::filesystem::absolute(*file, ec); !ec) file = std::move(full);
+    }
+    if (file) std::filesystem::remove(*file, ec);  // an old picture must not pass for this one
+    co_await eng::NextFrame();
+    if (file) {
+        std::filesystem::create_directories(file->parent_path(), ec);
+        eng::Display::Render();  // the frame without the drawer, whether or not frames are drawn
+        (void)eng::Display::Capture(file->string());
+    }
     const double started = eng::Clock::Now();
     for (;;) {
-        if (std::filesystem::exists(file, ec)) {
+        if (file && std::filesystem::exists(*file, ec)) {
             isOnclick = false;
             if (drawer) drawer->SetActive(wasShown);
-            if (auto* w = TableLinks::Wire()) w->HostScreenshot(isshare, file.string());
+            if (auto* w = TableLinks::Wire()) w->HostScreenshot(isshare, file->string());
             co_return;
         }
         if (eng::Clock::Now() - started > kShotWaitSeconds) {

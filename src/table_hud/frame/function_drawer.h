@@ -28,9 +28,6 @@ class uiBtnFunction : public eng::Component, public HudSelf<uiBtnFunction> {
     float timetick = kClockSeconds;
     std::string shotName;
     bool isOnclick = false;
-    // The folder captures are written to; the scene sets it to the persistent data folder.
-    static inline std::string shotFolder;
-    static inline std::string gameName = "mahjong";
 
     void Init();
     void Hide();
@@ -44,8 +41,9 @@ class uiBtnFunction : public eng::Component, public HudSelf<uiBtnFunction> {
     void sm_zhanji_click();
     void sm_pic_click() { Screenshot(false); }
     void sm_share_click() { Screenshot(true); }
-    // Captures the screen without the drawer and hands the file to the host; one at a time. A
-    // capture left from an earlier run is removed first, so only a fresh picture is handed over.
+    // Captures the screen without the drawer into the data folder, named after the game, and
+    // hands the file's full path to the host; one at a time. A capture left from an earlier run is
+    // removed first, so only a fresh picture is handed over.
     void Screenshot(bool isshare);
 
     void Awake() override;

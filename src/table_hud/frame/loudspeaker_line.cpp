@@ -36,11 +36,11 @@ void uiGameLaba::OnEnable() {
     if (state == kIdle && !allmsg.empty()) ShowMessage();
 }
 
-void uiGameLaba::AddMessage(const std::string& msg) {
+void uiGameLaba::AddMessage(const std::string& msg, bool system) {
     // While the table is hidden the hall's own ticker shows the text; kept, it would scroll long
     // after it was news.
     if (!node()->activeInHierarchy()) return;
-    allmsg.push_back(msg);
+    allmsg.Push(msg, system);
     ShowMessage();
 }
 

@@ -6,7 +6,8 @@ namespace mj {
 
 void RegisterForm_AllSuccesTips() {
     [[maybe_unused]] static const bool done = UIFrmBase::RegisterForm<AllSuccesTips>(
-        "AllSuccesTips", [](AllSuccesTips& f, eng::FieldReader& r) { r.Child("lbtip", f.lbtip, "lbtip"); });
+        "AllSuccesTips", [](AllSuccesTips& f, eng::FieldReader& r) { r.Child("lbtip", f.lbtip, "lbtip"); },
+        {{"btnClose", &AllSuccesTips::btnClose}});
 }
 
 void AllSuccesTips::Init() {

@@ -16,6 +16,8 @@ class AllSuccesTips : public UIFrmBase {
 
     using UIFrmBase::Show;
     void Show(const std::string& val, int stoptime);
+    // The close button: a toast shown without a text has no timer and waits for it.
+    void btnClose() { Hide(); }
     void Init() override;
 
   private:

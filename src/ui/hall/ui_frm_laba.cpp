@@ -92,19 +92,15 @@ void UIFrmLaba::MessageLogic_event_MoreChat(int type, int type2, int /*siteIndex
         std::string nick, text;
         GameSDK::GetNickAndChatByChatMsg(msg, nick, text);
         AddMsg(fmt::format("{1}{0}{2}{0}{3}{0}{4}", kSeparator, uid, headid, nick, text), false);
-        if (tableLine) tableLine(fmt::format("[00ff00]{0}[-]{1}", nick, text));
+        if (tableLine) tableLine(fmt::format("[00ff00]{0}[-]{1}", nick, text), false);
     } else if (broadcast) {
         AddMsg(msg, true);
-        if (tableLine) tableLine(ConstString::Texts().strChatTip1 + msg);
+        if (tableLine) tableLine(ConstString::Texts().strChatTip1 + msg, true);
     }
 }
 
 void UIFrmLaba::AddMsg(const std::string& msg, bool isHead) {
-    if (isHead) {
-        allMsg.push_front(msg);
-    } else {
-        allMsg.push_back(msg);
-    }
+    allMsg.Push(msg, isHead);
     if (!bAni) ShowMsg();
 }
 

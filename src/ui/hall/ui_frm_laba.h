@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/ranked_queue.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "ui/form/ui_frm_base.h"
@@ -45,7 +46,11 @@ class UIFrmLaba : public UIFrmBase {
     eng::Ref<eng::UIPanel> msgPanel;
     eng::NodeRef line;  // what moves: the sender and the text
 
-    std::deque<std::string> allMsg;
+    // Broadcasts come as fast as the server sends them; one shows every few seconds. What waits
+    // is held to the newest 20 player lines and the newest 5 system lines, a few minutes of
+    // ticker at the usual pace: older ones would no longer be news. System lines stay first.
+    static constexpr std::size_t kMaxSystemLines = 5, kMaxPlayerLines = 20;
+    eng::RankedQueue<std::string> allMsg{kMaxSystemLines, kMaxPlayerLines};
     std::vector<std::string> strArr;
     bool bAni = false;
 
@@ -68,8 +73,9 @@ class UIFrmLaba : public UIFrmBase {
 
     // Splits a queue entry at every separator character, dropping empty parts.
     [[nodiscard]] static std::vector<std::string> Split(const std::string& entry);
-    // Where the table's own broadcast line takes the same messages; unset while no table exists.
-    static inline std::function<void(const std::string&)> tableLine;
+    // Where the table's own broadcast line takes the same messages (true for a system message);
+    // unset while no table exists.
+    static inline std::function<void(const std::string&, bool)> tableLine;
 
   private:
     eng::Task playAni(float tm);

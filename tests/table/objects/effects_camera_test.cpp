@@ -34,28 +34,33 @@ TEST_F(EffectsTest, OperationEffectsArePooled) {
     }
 }
 
-TEST_F(EffectsTest, ALaterMomentHidesTheEffectsOfAnEarlierOne) {
+TEST_F(EffectsTest, EachEffectHidesOnItsOwnClock) {
     constexpr int kLiang = static_cast<int>(mj::EffectNameIndex::Liang);
     constexpr int kHu = static_cast<int>(mj::EffectNameIndex::Hu);
     constexpr int kFangpao = static_cast<int>(mj::EffectNameIndex::Fangpao);
     effects->ShowOperEffect(1, static_cast<int>(PaiOper::OPER_LIANGDAO));
-    Run(0.2f);
-    // A win on that discard: the win and the tile it was won on come together, the show-hand goes.
+    Run(0.5f);
+    // Two winners on that seat's discard, a few frames apart: the show-hand badge, the first
+    // winner's brush character and the won tile all stay.
     effects->ShowOperEffect(0, static_cast<int>(PaiOper::OPER_HU));
     effects->ShowEffect(kFangpao, glm::vec3(1, 0, 0), 0.5f);
-    EXPECT_EQ(effects->ShownCount(kLiang), 0u);
-    EXPECT_EQ(effects->ShownCount(kHu), 1u);
+    Run(0.2f);
+    effects->ShowOperEffect(2, static_cast<int>(PaiOper::OPER_HU));
+    EXPECT_EQ(effects->ShownCount(kLiang), 1u);
+    EXPECT_EQ(effects->ShownCount(kHu), 2u);
     EXPECT_EQ(effects->ShownCount(kFangpao), 1u);
 
-    // The show-hand object, hidden early and shown again, keeps its new time: the old timer, due
-    // first, leaves it alone.
-    Run(0.1f);
-    effects->ShowOperEffect(2, static_cast<int>(PaiOper::OPER_LIANGDAO));
-    EXPECT_EQ(effects->PoolSize(kLiang), 1u);
-    Run(1.35f);
+    Run(0.4f);  // 1.1 s after the badge, 0.6 s after the first win
     EXPECT_EQ(effects->ShownCount(kLiang), 1u);
-    Run(0.2f);
+    EXPECT_EQ(effects->ShownCount(kHu), 2u);
+    EXPECT_EQ(effects->ShownCount(kFangpao), 0u);
+    Run(0.5f);  // the badge's 1.5 s are up
     EXPECT_EQ(effects->ShownCount(kLiang), 0u);
+    EXPECT_EQ(effects->ShownCount(kHu), 2u);
+    Run(0.5f);  // the first win's too
+    EXPECT_EQ(effects->ShownCount(kHu), 1u);
+    Run(0.25f);
+    EXPECT_EQ(effects->ShownCount(kHu), 0u);
 }
 
 TEST_F(EffectsTest, TheDiscardMarkerFollowsTheDiscard) {

@@ -115,7 +115,9 @@ TEST_F(TileTest, TouchesBecomeTileEventsWays) {
     m->OnClick(e);
     m->OnHover(true, e);
     m->OnDrop(nullptr, e);
-    EXPECT_EQ(ways, (std::vector<int>{1, 2, 0, 1, 0}));
+    m->OnDragOver(true, nullptr, e);
+    m->OnDragOver(false, nullptr, e);
+    EXPECT_EQ(ways, (std::vector<int>{1, 2, 0, 1, 0, 1, 2}));
     hands->eventsHandsPai.Unsubscribe(id);
 }
 
