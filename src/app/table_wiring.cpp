@@ -191,6 +191,9 @@ class HudForFlow final : public FlowHud {
     void ShowHupai(const net::GameHuRet& ret) override {
         if (auto* s = uiSuanfen::Self()) s->ShowHupai(ret);
     }
+    void HideResults() override {
+        if (auto* s = uiSuanfen::Self()) s->HideAll();
+    }
     void ShowSuanfen(const net::SuanfenRet& sf) override {
         if (auto* s = uiSuanfen::Self()) {
             s->ShowSuanfen(sf, true);

@@ -48,6 +48,18 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #play-hand [S]       plays until the score sheet shows: at each own turn the table is compared as
                        above and the rightmost tile is thrown; every claim offer is passed
 
+  #offers [NAME...]    the operation bar comes to show exactly these buttons (none: no button)
+  #text PATH TEXT      the visible node whose path ends in PATH comes to show exactly TEXT
+  #come-back [playing] after a cut connection's message: signed in again, the player is in the hall;
+                       with "playing" he is back in the hand the dealer still runs for him, plays
+                       it out (as #play-hand) and goes back to the hall
+
+  #stage NAME [KIND]   a stage of a hand, where a row of a transition table (--stop-at) stops;
+                       KIND "playing" while the hand is in play (the table cannot be left, a cut
+                       player comes back into it), "ending" while it ends (cannot be left, but a
+                       cut player comes back to the hall); none between hands
+  #hand-starts         where a hand starts: a row plays the lines from here again as its next hand
+
   #set VAR WHAT        remembers the number WHAT shows as $VAR, for any client's later lines
   #mark NAME           tells the other clients that this one got here
   #await NAME          waits until some client has marked NAME
@@ -56,6 +68,12 @@ In any line "$password" stands for the client's password, "$user" for its accoun
 for its data folder and
 "$VAR" for a remembered number (waiting until another client has set it). The journey fails when
 any command or directive fails, and prints the end of that client's log.
+
+Row mode (--stop-at STAGE --then leave|cut): the script is played up to its #stage STAGE; there
+the player leaves the table (菜单, 返回大厅) or the stand-in cuts his game connection and he comes
+back (#come-back). Where the hand is in play the table refuses to be left, and the script goes on
+from the stage; the cut player is brought back into the hand and plays it out. Then the lines from
+#hand-starts are played again, so that the next hand meets every check of the first.
 
 Soak mode (--soak): signs in, enters a room and plays --hands hands with random legal taps, seeded.
 At every turn of the local player it checks that the tiles the client shows in its own hand equal
@@ -80,6 +98,9 @@ import house  # noqa: E402
 
 SETTLED = "本局结算"
 OFFERS = ("btnPeng", "btnGang", "btnHu", "btnGuo")
+# Every button the operation bar may offer, the show-hand's and its hidden-triplet confirmation too.
+OPERATION_BAR = OFFERS + ("btnLiangdao", "btnAnpu")
+IN_HALL = "快速开始"
 
 
 def admin(args, method, path, body=None):
@@ -126,10 +147,11 @@ class Failed(Exception):
 DIRECTIVES = {
     "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
-    "play-hand", "set", "mark", "await", "log", "slide"}
+    "play-hand", "set", "mark", "await", "log", "slide", "offers", "text", "come-back", "stage",
+    "hand-starts"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
-          "unsaid", "secrets", "user", "channel"}
+          "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
 # Directives that speak to the stand-in alone, run before any client starts when at the top.
 SETUP = ("knobs", "admin")
 EXPECT_SECONDS = "10"
@@ -138,6 +160,22 @@ TILE_SECONDS = 10
 HAND_TRIES = 150
 HAND_STEP = "0.2"
 LOG_TAIL = 25
+COME_BACK_SECONDS = 60
+
+# How a row of a transition table leaves the hand at its stage. The kinds of stage: between hands
+# the table may be left for the hall (which settles a moment before it takes taps); while a hand
+# is in play it refuses to be left, and a lost connection brings the player back into the hand;
+# while it ends (won, its sheet rolling) it still refuses, but the dealer is done with it, so a
+# lost connection leads to the hall.
+BETWEEN_HANDS, IN_PLAY, ENDING = "between", "playing", "ending"
+TO_HALL = ["tap btnMenu", "wait 0.5", "tap btnBack", f"until {IN_HALL} 30", "wait 2"]
+REFUSED = ["tap btnMenu", "wait 0.5", "tap btnBack", "#expect 暂时不能离开", "tap btnOK"]
+TRANSITIONS = {
+    "leave": {BETWEEN_HANDS: TO_HALL, IN_PLAY: REFUSED, ENDING: REFUSED},
+    "cut": {kind: ["#cut", "until 与服务器的连接已断开 30", "tap btnOK",
+                   "#come-back" + (" " + IN_PLAY if kind == IN_PLAY else "")]
+            for kind in (BETWEEN_HANDS, IN_PLAY, ENDING)},
+}
 LOG_TRIES = 10
 
 
@@ -449,6 +487,15 @@ class Client:
             self.same_table(float(rest or 30))
         elif word == "play-hand":
             self.play_hand(float(rest or 300))
+        elif word == "offers":
+            self.offers(rest.split())
+        elif word == "text":
+            path, _, text = rest.partition(" ")
+            self.text(path, json.loads(text) if text.startswith('"') else text)
+        elif word == "come-back":
+            self.come_back(rest or BETWEEN_HANDS)
+        elif word in ("stage", "hand-starts"):
+            pass
         elif word == "mark":
             self.j.remember(rest, "1")
         elif word == "await":
@@ -476,6 +523,62 @@ class Client:
             if n["path"].rsplit("/", 1)[-1] == what or what in n["path"] or n.get("text") == what:
                 raise Failed(f"{what} is shown: {n['path']}")
 
+    def offers(self, names):
+        shown = None
+        for _ in range(int(float(EXPECT_SECONDS) / 0.5) + 1):
+            shown = sorted({n["path"].rsplit("/", 1)[-1] for n in self.drive.nodes()} & set(OPERATION_BAR))
+            if shown == sorted(names):
+                return
+            self.cmd("wait", "0.5")
+        raise Failed(f"the operation bar offers {shown or 'nothing'}")
+
+    def text(self, path, text):
+        near = {}
+        for _ in range(int(float(EXPECT_SECONDS) / 0.5) + 1):
+            nodes = self.drive.nodes()
+            if any(n["path"].endswith(path) and n.get("text", "") == text for n in nodes):
+                return
+            # What it and its neighbours showed last, to tell a wrong text from a wrong path.
+            near = {n["path"]: n["text"] for n in nodes if path.split("/")[0] in n["path"] and "text" in n} or near
+            self.cmd("wait", "0.5")
+        raise Failed(f"{path} does not show {text!r}; shown: {json.dumps(near, ensure_ascii=False)}")
+
+    def running_hand(self):
+        """The dealer's running hand with a seat of this client's account, whether or not he is
+        at it now: the one signing in again brings him back to."""
+        for desk in self.j.state()["desks"]:
+            hand = desk.get("hand")
+            if hand and hand.get("phase") != "over" and self.uid in desk["seats"]:
+                return hand
+        return None
+
+    def come_back(self, kind):
+        if (self.running_hand() is not None) != (kind == IN_PLAY):
+            raise Failed(f"the stage is marked {kind}, but the dealer {'runs' if kind != IN_PLAY else 'runs no'} "
+                         "hand for the player")
+        if kind != IN_PLAY:
+            self.cmd("until", IN_HALL, str(COME_BACK_SECONDS))
+            self.cmd("wait", "2")
+            return
+        waited = 0.0
+        while not own_tiles(self.drive.nodes()):
+            if waited > COME_BACK_SECONDS:
+                raise Failed("signed in again, the player is not brought back to his hand")
+            self.cmd("wait", "0.5")
+            waited += 0.5
+        self.j.say(f"   [{self.name}] back in the running hand")
+        # A hand that came back before its deal still waits on the choices.
+        for _ in range(20):
+            nodes = self.drive.nodes()
+            choice = next((c for c in ("btns/1", "panel/no") if any(n["path"].endswith(c) for n in nodes)), None)
+            if choice is None:
+                break
+            self.cmd("tap", choice)
+        self.play_hand(300)
+        self.cmd("until", "btnClose", "30")
+        self.cmd("tap", "btnClose")
+        for line in TO_HALL:
+            self.command(line)
     def logged(self, text):
         for _ in range(LOG_TRIES):
             with open(self.log, encoding="utf-8", errors="replace") as f:
@@ -665,6 +768,24 @@ class Client:
             self.cmd("wait", "0.5")
             waited += 0.5
         raise Failed(f"the hand did not end within {seconds} s")
+
+
+def row_of(script, stage, then):
+    """Client a's lines for one row of the transition table: up to the stage, the transition there,
+    the rest of the hand when the player stays at it, and the hand played again from its start."""
+    lines = script.clients.get("a", [])
+    stops = [i for i, (_, line) in enumerate(lines) if line.split()[:2] == ["#stage", stage]]
+    starts = [i for i, (_, line) in enumerate(lines) if line == "#hand-starts"]
+    if len(stops) != 1 or len(starts) != 1:
+        raise Failed(f"the script needs one #stage {stage} and one #hand-starts")
+    stop, start = stops[0], starts[0]
+    kind = (lines[stop][1].split()[2:] or [BETWEEN_HANDS])[0]
+    if kind not in (IN_PLAY, ENDING, BETWEEN_HANDS):
+        raise Failed(f"#stage {stage}: {kind} is not a kind of stage")
+    number = lines[stop][0]
+    stays = TRANSITIONS[then][kind] is REFUSED
+    rest = lines[stop + 1:] if stays else []
+    return lines[:stop + 1] + [(number, line) for line in TRANSITIONS[then][kind]] + rest + lines[start:]
 
 
 def run_script(args, script):
@@ -877,6 +998,8 @@ def main():
     p.add_argument("--address", required=True)
     p.add_argument("--dir", required=True)
     p.add_argument("--script")
+    p.add_argument("--stop-at", help="a #stage of the script where the row leaves the hand (with --then)")
+    p.add_argument("--then", choices=sorted(TRANSITIONS), default="leave")
     p.add_argument("--soak", action="store_true")
     p.add_argument("--hands", type=int, default=3)
     p.add_argument("--seed", type=int, default=1)
@@ -895,6 +1018,8 @@ def main():
     if not args.soak:
         try:
             script = Script(args.script)
+            if args.stop_at:
+                script.clients["a"] = row_of(script, args.stop_at, args.then)
         except (OSError, Failed) as e:
             sys.exit(f"the journey script {args.script}: {e}")
     standin = house.start(args.standin, args.dir, args.address,

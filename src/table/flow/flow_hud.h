@@ -75,6 +75,9 @@ class FlowHud {
     // its animation ends.
     virtual void ShowHupai(const net::GameHuRet& /*ret*/) {}
     virtual void ShowSuanfen(const net::SuanfenRet& /*sf*/) {}
+    // Takes the hu panel and the sheet of an earlier hand off the table; the last sheet can still
+    // be opened again from the drawer.
+    virtual void HideResults() {}
     // Opens the one-offer top-up form for the room.
     virtual void ShowPayOne() {}
 };

@@ -145,6 +145,9 @@ void GameRun::G_Init(bool caifu) {
     // The ready marks outlive the bar's hiding; a hand that ended without a settlement (a desk
     // change, a reconnect) or a show-hand display finishing late would carry them into this one.
     Hud().HideAllTing();
+    // The same for the results: a hand cut off between its win and its sheet never gets to
+    // replace the hu panel, and a sheet still up when the player left would cover this hand.
+    Hud().HideResults();
     Hud().InitLaizi();
     canAnpu.clear();
     Anpu.clear();

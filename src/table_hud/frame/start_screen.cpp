@@ -13,7 +13,9 @@
 #include "table_hud/frame/function_drawer.h"
 #include "table_hud/seats/seat_panels.h"
 #include "table_hud/table_link.h"
+#include "ui/dialogs/ui_frm_tips.h"
 #include "ui/form/ui_frm_base.h"
+#include "ui/lobby/ui_manage.h"
 
 namespace mj {
 
@@ -51,6 +53,10 @@ void uiGameBegin::Awake() {
 
 void uiGameBegin::ShowReady() {
     if (node()->activeSelf()) return;
+    // The loading tip has done its work once the player sits waiting; left up, its back collider
+    // would keep him from the menu until the desk fills.
+    if (UIManage::Exists() && UIManage::Self().GetFrmState<UIFrmTips>() == 1)
+        UIManage::Self().GetFrm<UIFrmTips>()->Hide();
     node()->SetActive(true);
     for (std::uint8_t i = 1; i < 3; ++i) {
         if (auto* info = uiUserinfo::Self()) info->HideUser(i, false);

@@ -315,6 +315,11 @@ void uiSuanfen::ShowSuanfen(bool vis) {
     }
 }
 
+void uiSuanfen::HideAll() {
+    if (auto* p = huPaiFrm.get()) p->Hide();
+    if (auto* sheet = suanFenFrm.get(); sheet && sheet->node()->activeSelf()) sheet->Hide();
+}
+
 // --- floating scores ---
 
 void uiFenItem::Show(eng::Node* parent, const std::string& huxing, std::int64_t fen) {

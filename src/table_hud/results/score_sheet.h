@@ -88,6 +88,8 @@ class uiSuanfen : public eng::Component, public HudSelf<uiSuanfen> {
     void ShowSuanfen(const net::SuanfenRet& ret, bool vis);
     // Re-opens (or hides) the last sheet; nothing before the first.
     void ShowSuanfen(bool vis);
+    // Hides the hu panel and the sheet, keeping the last sheet for the drawer.
+    void HideAll();
     [[nodiscard]] const std::optional<net::SuanfenRet>& Last() const { return last_; }
 
     void Awake() override { TakeSelf(this); }
