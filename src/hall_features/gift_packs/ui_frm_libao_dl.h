@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/res_helper.h"
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "ui/form/one_shot.h"
@@ -28,11 +29,17 @@ struct LoginPrizeItem;
 class UILibaoItem : public eng::Component {
   public:
     static constexpr float kMaxWidth = 90.0f;
-    eng::Ref<eng::UISprite> img;
+    static constexpr float kPixelsPerUnit = 2.0f;
+    eng::Ref<eng::UITexture> img;
     eng::Ref<eng::UILabel> txtName;
 
     void Init();
     void Show(const web::LoginPrizeItem& item);
+
+  private:
+    void ShowPicture();
+    std::int32_t shownId_ = -1;
+    IconWatch icons_;
 };
 
 class UIFrmLibaoDl : public UIFrmBase {
