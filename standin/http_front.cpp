@@ -355,7 +355,8 @@ void HttpFront::AdminRoutes() {
         reply(res, 200, house_.OnIo([this] {
             return json{{"knobs", house_.Knobs().ToJson()},
                         {"game", house_.Game().Describe()},
-                        {"accounts", house_.Accounts().Count()}};
+                        {"accounts", house_.Accounts().Count()},
+                        {"icons", house_.IconsServed()}};
         }));
     });
     server_->Post("/admin/knobs", [this, reply](const httplib::Request& req, httplib::Response& res) {
@@ -438,6 +439,12 @@ void HttpFront::AdminRoutes() {
              if (!a || !house_.Game().Say(a->uid, j["seat"].get<int>(), j["text"].get<std::string>()))
                  return std::nullopt;
              return json{{"said", true}};
+         });
+    // {}: forgets the item icons served so far, so that a journey counts from here.
+    post("/admin/icons", {}, "a JSON object is required", {500, "not reset"},
+         [this](const json&) -> std::optional<json> {
+             house_.IconsServed().clear();
+             return json{{"icons", json::object()}};
          });
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
     post("/admin/coins", {{"user", &json::is_string}, {"coins", &json::is_object}},
