@@ -86,10 +86,6 @@ void UIFrmPlayerinfo::RefreshIfShown() {
     if (Player* p = Desk::At(0)) UIManage::Self().GetFrm<UIFrmPlayerinfo>()->Show(*p);
 }
 
-void UIFrmPlayerinfo::OnDestroy() {
-    icons_.Stop();
-}
-
 void UIFrmPlayerinfo::Init() {
     UIFrmBase::Init();
     // A gift's icon that was still on its way when the card was filled.

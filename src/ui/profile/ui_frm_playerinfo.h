@@ -53,7 +53,6 @@ class UIFrmPlayerinfo : public UIFrmBase {
     static void RefreshIfShown();
 
     void Init() override;
-    void OnDestroy() override;
     using UIFrmBase::Show;
     void Show(Player& player);
     void ShowBtnArr();
