@@ -193,6 +193,12 @@ const RoomDef* Catalogue::Room(std::int32_t index) const {
     return nullptr;
 }
 
+const ItemDef* Catalogue::FirstCar() const {
+    for (const auto& i : items)
+        if (i.type == 3) return &i;
+    return nullptr;
+}
+
 const ItemDef* Catalogue::Item(std::int32_t id) const {
     for (auto& i : items)
         if (i.id == id) return &i;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -71,6 +72,9 @@ class House {
     [[nodiscard]] std::chrono::steady_clock::duration Scaled(std::chrono::duration<double> gameTime) const;
     [[nodiscard]] std::string HttpBase() const;
     [[nodiscard]] std::int32_t WireAddress() const { return wireAddress_; }
+    // The item icons served so far, by file name: what a journey reads to tell a cached icon from
+    // one fetched again. I/O thread only.
+    [[nodiscard]] std::map<std::string, int>& IconsServed() { return iconsServed_; }
 
     // Runs f on the I/O thread and waits for its result; for the HTTP front's threads. Throws
     // std::runtime_error when the I/O thread has stopped, so that shutting down never waits on it.
@@ -97,6 +101,7 @@ class House {
     std::mt19937 random_;
     std::int32_t wireAddress_ = 0;
     std::int32_t started_ = 0;
+    std::map<std::string, int> iconsServed_;
     std::unique_ptr<LoginServer> login_;
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<HttpFront> http_;

@@ -355,7 +355,8 @@ void HttpFront::AdminRoutes() {
         reply(res, 200, house_.OnIo([this] {
             return json{{"knobs", house_.Knobs().ToJson()},
                         {"game", house_.Game().Describe()},
-                        {"accounts", house_.Accounts().Count()}};
+                        {"accounts", house_.Accounts().Count()},
+                        {"icons", house_.IconsServed()}};
         }));
     });
     server_->Post("/admin/knobs", [this, reply](const httplib::Request& req, httplib::Response& res) {
@@ -449,6 +450,12 @@ void HttpFront::AdminRoutes() {
              a->playerType = j["player_type"].get<std::int32_t>();
              house_.SaveAccounts();
              return Store::Public(*a);
+         });
+    // {}: forgets the item icons served so far, so that a journey counts from here.
+    post("/admin/icons", {}, "a JSON object is required", {500, "not reset"},
+         [this](const json&) -> std::optional<json> {
+             house_.IconsServed().clear();
+             return json{{"icons", json::object()}};
          });
     // {"user", "coins": {"0": 500, ...}}: sets balances, and tells a signed-in client.
     post("/admin/coins", {{"user", &json::is_string}, {"coins", &json::is_object}},

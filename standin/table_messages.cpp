@@ -129,6 +129,8 @@ void GameServer::MaybeStart(Desk& d) {
     if (allReady) StartHand(d);
 }
 
+constexpr int kOpponentCarDays = 30;
+
 void GameServer::FillWithOpponents(Desk& d) {
     const RoomDef* room = house_.Goods().Room(d.room);
     std::uniform_int_distribution<std::size_t> nick(0, std::size(kOpponentNicks) - 1);
@@ -148,6 +150,13 @@ void GameServer::FillWithOpponents(Desk& d) {
         a.coins[room ? room->coinKind : 0] = kOpponentCoins;
         a.gamesWon = 10 + static_cast<std::int32_t>(a.uid % 40);
         a.gamesLost = 12 + static_cast<std::int32_t>(a.uid % 35);
+        // Every other opponent drives the house's first car, so that the tables show one.
+        if (a.uid % 2 == 0) {
+            if (const ItemDef* car = house_.Goods().FirstCar()) {
+                a.car = static_cast<std::int16_t>(car->id);
+                a.carUntil = house_.Now() + kOpponentCarDays * 86400;
+            }
+        }
         opponents_[a.uid] = std::move(a);
         d.seats[seat] = nextOpponent_ - 1;
         d.ready[seat] = true;

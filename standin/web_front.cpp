@@ -1097,14 +1097,20 @@ class WebRoutes {
     }
 
     // The pictures that the game list, the prize catalogue and the item catalogues name, drawn here.
+    // The item icons served are counted by name.
     static constexpr int kIconSide = 96;
     void ListPictures() {
-        for (const char* route : {R"(/web/URL_GameIco/game_\d+\.png)", R"(/web/prize/p\d+\.png)",
-                                  R"(/web/URL_ItemIco/\w+\.png)"}) {
+        for (const char* route : {R"(/web/URL_GameIco/game_\d+\.png)", R"(/web/prize/p\d+\.png)"}) {
             server_.Get(route, [](const httplib::Request&, httplib::Response& res) {
                 res.set_content(CoinsPng(kIconSide, kIconSide), "image/png");
             });
         }
+        server_.Get(R"(/web/URL_ItemIco/(\w+\.png))",
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                        const std::string name = req.matches[1].str();
+                        house_.OnIo([&] { ++house_.IconsServed()[name]; });
+                        res.set_content(CoinsPng(kIconSide, kIconSide), "image/png");
+                    });
     }
 
     void GameList() {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kCoinBase = 10000;  // ids from here on are coin kinds
 constexpr int kTicketPhone = 1000, kTicketGoods = 1001;
+// The lucky bag: an item of the served catalogue whose icon only this server has.
+constexpr int kLuckyBag = 7;
 constexpr int kWelcomePhoneTickets = 30, kWelcomeGoodsTickets = 5;
 
 // One room's box: its stage table is shared by every box.
@@ -79,7 +81,7 @@ const Pack kLoginPack{9001,
                       "6元即得以下豪礼",
                       "每个账号限购一次",
                       "6元购买",
-                      {{kCoinBase, 30000}, {kCoinBase + 1, 20}, {kTicketPhone, 5}}};
+                      {{kCoinBase, 30000}, {kCoinBase + 1, 20}, {kTicketPhone, 5}, {kLuckyBag, 1}}};
 const Pack kExitPack{9002,
                      3,
                      "留步礼包",
@@ -440,6 +442,7 @@ json PackOffer(const Pack& p) {
         const std::string name = pr.item == kCoinBase       ? "金币"
                                  : pr.item == kCoinBase + 1 ? "钻石"
                                  : pr.item == kTicketPhone  ? "话费券"
+                                 : pr.item == kLuckyBag     ? "福袋"
                                                             : "道具";
         tools.push_back({{"type", coin ? "0" : "1"},
                          {"prizeid", std::to_string(coin ? pr.item - kCoinBase : pr.item)},

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "data/catalogue.h"
 #include "data/desk.h"
 #include "data/player.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
@@ -21,17 +23,22 @@ void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name) {
     if (auto* s = sprite.get()) s->SetSprite(name);
 }
 
-std::string ItemPicture(std::int32_t id) {
-    if (id >= kCoinIdBase) return CoinPicture(id - kCoinIdBase);
-    const std::string shopItem = fmt::format("items/item_{}", id);
-    if (eng::Sprites::Find(shopItem)) return shopItem;
-    // The tickets have only their prize picture; the gift box stands for an item with none.
-    const std::string prize = fmt::format("rewards/item_{}", id);
-    return eng::Sprites::Find(prize) ? prize : "rewards/gift_box";
-}
-
 std::string CoinPicture(int coinKind) {
     return fmt::format("items/coin_{}", coinKind);
+}
+
+void ShowShopIcon(const eng::Ref<eng::UITexture>& widget, const ShopItem& e, int size, int frameSize) {
+    eng::UITexture* icon = widget.get();
+    if (!icon) return;
+    ResHelper::ShowPicture(*icon, e.GetShopIco());
+    icon->SetSize(static_cast<float>(size), static_cast<float>(size));
+    eng::Node& node = *icon->node();
+    std::vector<eng::Node*> old;
+    for (std::size_t i = 0; i < node.childCount(); ++i) old.push_back(node.child(i));
+    for (eng::Node* c : old) c->Destroy();
+    if (frameSize <= 0) return;
+    if (eng::Node* frame = ResHelper::Self().AddItemGradeToUI(e.Srcid, &node, frameSize, frameSize))
+        frame->GetComponent<eng::UISprite>()->SetDepth(icon->depth() - 1);
 }
 
 Player* LocalPlayer() {

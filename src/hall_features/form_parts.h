@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the hall's shop and reward forms share: switching a referenced child, filling a
-// label, the built-in picture of an item or coin kind, the short coin text and the local player.
+// label, a shop entry's icon, the coin kind's price sprite and the local player.
 // Main thread only.
 
 #include <cstddef>
@@ -17,12 +17,14 @@
 namespace eng {
 class UILabel;
 class UISprite;
+class UITexture;
 class UIToggle;
 }  // namespace eng
 
 namespace mj {
 
 class Player;
+struct ShopItem;
 
 // Ids from here on name a coin kind (id - 10000) instead of an item.
 inline constexpr std::int32_t kCoinIdBase = 10000;
@@ -35,10 +37,12 @@ void SetShown(const eng::Ref<C>& c, bool on) {
 void SetText(const eng::Ref<eng::UILabel>& label, const std::string& text);
 void SetSprite(const eng::Ref<eng::UISprite>& sprite, const std::string& name);
 
-// The built-in picture of an item ("items/item_<id>", else its prize picture, else the gift box)
-// or, for ids from 10000 on, of the coin kind id - 10000 ("items/coin_<kind>").
-[[nodiscard]] std::string ItemPicture(std::int32_t id);
+// The sprite of a coin kind as a price is marked with ("items/coin_<kind>").
 [[nodiscard]] std::string CoinPicture(int coinKind);
+// Shows a shop entry's icon (ShopItem::GetShopIco) in widget at size x size, with nothing left
+// under it; with a frameSize above 0 the grade frame of what the entry sells goes just behind.
+// The widget stays empty while the icon downloads: call again when ShopConfig::DownIco brings it.
+void ShowShopIcon(const eng::Ref<eng::UITexture>& widget, const ShopItem& e, int size, int frameSize);
 
 // The tab whose toggle is on, counted from 1 in the order of toggles; none while all are off.
 [[nodiscard]] std::optional<int> CheckedTab(const std::vector<eng::Ref<eng::UIToggle>>& toggles);

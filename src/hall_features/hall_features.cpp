@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "data/game_config.h"
+#include "data/res_helper.h"
 #include "engine/io/deployment.h"
 #include "engine/ui/templates.h"
 #include "hall_features/bag/ui_frm_bag_item.h"
@@ -69,7 +70,7 @@ class Link final : public HallFeatures {
     }
     void AddPrizeItems(const std::vector<PrizeNotice>& prizes) override {
         std::vector<PrizePopupEntry> items;
-        for (const auto& p : prizes) items.push_back({p.title, p.picture, p.desc});
+        for (const auto& p : prizes) items.push_back({p.title, ResHelper::ItemIcon(p.prize), p.desc});
         UIPrizeItem::AddPrizeItem(items);
     }
 };
@@ -205,6 +206,7 @@ void RegisterBag() {
                                           r.Child("back", c.back, "bg");
                                           r.Child("itemico", c.itemico, "ico");
                                           r.Child("itemCount", c.itemCount, "count");
+                                          r.Child("Ani", c.Ani, "ani");
                                       },
                                       {{"SelectItem", &UIBagItem::SelectItem}});
     UIFrmBase::RegisterForm<UIFrmBagItem>("UIFrmBagItem",

@@ -1,7 +1,8 @@
 #include "table/effects.h"
 
+#include "data/res_helper.h"
+#include "engine/core/clock.h"
 #include "engine/core/node.h"
-#include "table/res_helper.h"
 
 namespace mj {
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "data/res_helper.h"
 #include "data/tile.h"
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
@@ -18,7 +19,6 @@
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/templates.h"
-#include "table/res_helper.h"
 #include "table/tile_object.h"
 
 namespace mj::art {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "data/res_helper.h"
 #include "engine/audio/audio.h"
-#include "table/res_helper.h"
 
 namespace mj {
 

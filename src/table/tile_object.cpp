@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "data/res_helper.h"
 #include "engine/core/node.h"
 #include "engine/render/animation.h"
 #include "engine/render/mesh.h"
 #include "engine/render/physics.h"
 #include "engine/tween/tween.h"
-#include "table/res_helper.h"
 
 namespace mj {
 

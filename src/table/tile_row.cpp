@@ -1,10 +1,10 @@
 #include "table/tile_row.h"
 
+#include "data/res_helper.h"
 #include "data/tile.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "table/res_helper.h"
 
 namespace mj {
 

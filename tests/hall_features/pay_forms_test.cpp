@@ -15,6 +15,7 @@
 #include "data/catalogue.h"
 #include "data/desk.h"
 #include "data/game_config.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
@@ -159,7 +160,7 @@ TEST_F(PayFormsTest, TheShopShowsItsBalancesAsPlainNumbers) {
     EXPECT_EQ(shop->diamond->text(), "20500");
 }
 
-TEST_F(PayFormsTest, TheBuyFormFramesAGradedItemAndNothingElse) {
+TEST_F(PayFormsTest, TheBuyFormFramesWhatItSellsByItsGrade) {
     const ShopConfig* catalogue = GameConfig::ShopList();
     const SrcItemConfig* items = GameConfig::SrcItemList();
     ASSERT_TRUE(catalogue && items);
@@ -184,7 +185,10 @@ TEST_F(PayFormsTest, TheBuyFormFramesAGradedItemAndNothingElse) {
     EXPECT_LT(frame->depth(), buy->TextItem->depth()) << "beneath the picture";
     buy->ShowBuyItem(*coins);
     Frames(1);
-    EXPECT_TRUE(icon->children().empty()) << "coins have no grade, and the last frame is gone";
+    ASSERT_EQ(icon->children().size(), 1u) << "the item's frame is gone, the coins' own came";
+    const auto* coinFrame = icon->children().front()->GetComponent<eng::UISprite>();
+    ASSERT_TRUE(coinFrame);
+    EXPECT_EQ(coinFrame->spriteName(), "shop/grade_" + std::to_string(ResHelper::ITEM_COIN_GRADE));
 }
 
 TEST_F(PayFormsTest, APurchaseOverAConnectionThatIsNotThereOrGoesAwayEndsItsWait) {

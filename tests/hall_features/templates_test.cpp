@@ -1,6 +1,6 @@
 // The hall's shop and reward screens against their templates and art: every form loads without a
 // child or handler that fails to resolve, every button in it reaches a handler, and every item the
-// catalogues can hand out has a picture of its own.
+// catalogues can hand out has a built-in picture.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "data/catalogue.h"
 #include "data/desk.h"
 #include "data/game_config.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/scene.h"
 #include "engine/io/resources.h"
@@ -27,6 +28,7 @@
 #include "table_hud/frame/screen_edge.h"
 #include "ui/form_stage.h"
 #include "ui/lobby/ui_manage.h"
+#include "web/pictures.h"
 
 namespace mj {
 namespace {
@@ -128,23 +130,31 @@ TEST_F(HallTemplatesTest, EveryScreenLoadsAndEveryButtonReachesAHandler) {
     }
 }
 
-TEST_F(HallTemplatesTest, EveryItemTheCataloguesHandOutHasAPictureOfItsOwn) {
+TEST_F(HallTemplatesTest, EveryItemTheCataloguesHandOutHasABuiltInIcon) {
+    // The icons come as the program fetches them; a built-in picture under the server's name
+    // answers at once, so a fresh install downloads none of these.
+    CatalogueIcons::fetch = [](const std::string& local, const std::string& url, CatalogueIcons::Arrived a) {
+        return web::Pictures::GetTexture(local, url, std::move(a));
+    };
     std::set<std::int32_t> ids;
     if (const SrcItemConfig* items = GameConfig::SrcItemList())
         for (const auto& i : items->ItemList) ids.insert(i.Srcid);
+    std::vector<const ShopItem*> entries;
     if (const ShopConfig* shop = GameConfig::ShopList())
         for (const auto& page : shop->List)
-            for (const auto& e : page.ItemList) ids.insert(e.Srcid);
+            for (const auto& e : page.ItemList) {
+                ids.insert(e.Srcid);
+                entries.push_back(&e);
+            }
     if (const mj::VipConfig* vip = GameConfig::VipConfig())
         for (const auto& level : vip->VipInfo)
             for (const auto& p : level.Prize) ids.insert(p.PrizeType);
     ASSERT_GT(ids.size(), 5u) << "the built-in catalogues are read";
     for (int kind = 0; kind < 8; ++kind) ids.insert(kCoinIdBase + kind);
-    for (const std::int32_t id : ids) {
-        const std::string picture = ItemPicture(id);
-        EXPECT_NE(eng::Sprites::Find(picture), nullptr) << id << ": " << picture;
-        EXPECT_NE(picture, "rewards/gift_box") << id << " has no picture and shows the stand-in box";
-    }
+    for (const std::int32_t id : ids) EXPECT_NE(ResHelper::ItemIcon(id), nullptr) << id;
+    for (const ShopItem* e : entries) EXPECT_NE(e->GetShopIco(), nullptr) << e->ItemImg;
+    EXPECT_EQ(ResHelper::ItemIcon(9999), nullptr) << "an id that no item has has no picture";
+    CatalogueIcons::fetch = nullptr;
 }
 
 }  // namespace

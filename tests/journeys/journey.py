@@ -148,7 +148,7 @@ DIRECTIVES = {
     "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
     "play-hand", "set", "mark", "await", "log", "slide", "offers", "text", "come-back", "stage",
-    "hand-starts"}
+    "hand-starts", "served"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
           "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
@@ -461,6 +461,10 @@ class Client:
             a = self.j.account(self.user)
             if not holds(rest, {"a": a}):
                 raise Failed("the stand-in's account holds " + json.dumps(a, ensure_ascii=False))
+        elif word == "served":
+            icons = admin(self.j.args, "GET", "/admin/state").get("icons", {})
+            if not holds(rest, {"s": icons}):
+                raise Failed("the stand-in served the item icons " + json.dumps(icons, ensure_ascii=False))
         elif word == "same":
             what, _, expr = rest.partition(" ")
             self.same(what, lambda: str(eval(expr, {"a": self.j.account(self.user)})))

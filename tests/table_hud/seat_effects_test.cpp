@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "data/desk.h"
 #include "engine/core/loop.h"
@@ -97,6 +99,40 @@ TEST_F(SeatEffectsTest, ASeatShowsItsPlayersOwnHeadAndAnUploadedOneOnlyWhileHeSt
     pending[1](eng::Texture::Create(1, 1, eng::Texture::Format::RGBA8, pixel));
     EXPECT_FALSE(web->node()->activeSelf());
     HeadPictures::fetch = nullptr;
+}
+
+TEST_F(SeatEffectsTest, ASeatShowsTheCarOfWhoeverSitsThereAndNoneOfTheOneBefore) {
+    eng::Node* item = eng::Node::Create("user1");
+    eng::Node* cars = eng::Node::Create("car", item);
+    auto* avatar = item->AddComponent<uiUserItem>();
+    avatar->haveCar = true;
+    avatar->rootTrans = cars->ref();
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (const auto& c : cars->children())
+            if (c->activeSelf()) names.push_back(c->name());
+        return names;
+    };
+
+    Player& p = *Desk::Players[1];
+    p.MotoringID = 20;
+    avatar->SetUser(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Car20"});
+    const auto* picture = cars->child(0)->GetComponentInChildren<eng::UISprite>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(picture->width(), static_cast<float>(uiUserItem::kCarSize));
+
+    p.MotoringID = 0;  // another player sits down, without a car
+    avatar->SetUser(1);
+    EXPECT_TRUE(shown().empty());
+    p.MotoringID = 99;  // a car this build has no template for
+    avatar->SetUser(1);
+    EXPECT_TRUE(shown().empty());
+    p.MotoringID = 20;
+    avatar->SetUser(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Car20"});
+    EXPECT_EQ(cars->childCount(), 1u) << "one object per car, made once";
 }
 
 TEST_F(SeatEffectsTest, AnAcceptedFriendRequestFromTheCardAddsThePlayerOnceAndClosesIt) {

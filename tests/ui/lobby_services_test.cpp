@@ -190,7 +190,7 @@ TEST_F(LobbyServicesTest, MatchCoinsQueueOnePrizeShownWhenTheSettlementEnds) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(shown[0][0].title, level->strName);
     EXPECT_EQ(shown[0][0].desc, std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType));
-    EXPECT_EQ(shown[0][0].picture, "items/coin_" + std::to_string(level->PrizeType));
+    EXPECT_EQ(shown[0][0].prize, 10000 + level->PrizeType);
     EXPECT_TRUE(m_->m_PrizeList.empty());
 }
 

@@ -101,7 +101,11 @@ GALLERY_ENTRY(UIfrmSendLaba) {
 
 GALLERY_ENTRY(UIFrmPlayerinfo) {
     Hall();
-    mj::UIFrmPlayerinfo::Open(mj::Desk::Me());
+    mj::Player& me = mj::Desk::Me();
+    me.MotoringID = 20;  // the sports car, bought until 2026-02-01
+    me.Bag.MyItem.clear();
+    me.Bag.AddItem(20, 1769904000);
+    mj::UIFrmPlayerinfo::Open(me);
 }
 
 GALLERY_ENTRY(UIFrmEditHead) {

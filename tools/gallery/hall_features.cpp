@@ -5,6 +5,7 @@
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "data/player.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/ui/controls.h"
 #include "hall_features/bag/ui_frm_bag_item.h"
@@ -177,5 +178,6 @@ static const GalleryRegistration kGetCoin(
 
 GALLERY_ENTRY(UIPrizeItem) {
     Fresh();
-    mj::UIPrizeItem::AddPrizeItem({{"成就达成：胡牌新手", "items/coin_0", "奖励 2,000 金币"}});
+    mj::UIPrizeItem::AddPrizeItem(
+        {{"成就达成：胡牌新手", mj::ResHelper::ItemIcon(10000), "奖励 2,000 金币"}});
 }

@@ -68,6 +68,7 @@ void SeatPlayers() {
         p.SetAutograph(i == 1 ? "打牌讲究一个稳字" : "");
         p.Enable = true;
         p.m_Uid = 1052300 + 17 * i;
+        p.MotoringID = i == 1 ? 20 : 0;  // one of them drives the sports car
     }
 }
 

@@ -1,5 +1,7 @@
 #include "hall_features/ads/ui_frm_ad_daily_gift_bag.h"
 
+#include "data/res_helper.h"
+
 #include <fmt/format.h>
 
 #include "data/game_config.h"
@@ -41,6 +43,15 @@ void RegisterAdForms() {
 void UIFrmAdDailyGiftBag::Init() {
     UIFrmBase::Init();
     if (!Self) Self = this;
+    icons_.Items([self = eng::Ref<UIFrmAdDailyGiftBag>(this)](const ItemSrc& arrived) {
+        UIFrmAdDailyGiftBag* f = self.get();
+        if (!f || !f->Visible()) return;
+        for (std::size_t i = 0; i < f->GiftTex.size(); ++i) {
+            auto* t = f->GiftTex[i].get();
+            if (t && f->shownIds_[i] == arrived.Srcid)
+                ResHelper::Self().AddItemToUI(arrived.Srcid, *t, kPictureWidth, false, kFrameTurn);
+        }
+    });
 }
 
 void UIFrmAdDailyGiftBag::OnDestroy() {
@@ -55,11 +66,14 @@ void UIFrmAdDailyGiftBag::Show(const AdGetConfInfo& confInfo) {
         if (i >= GiftLb.size()) break;
         const std::int32_t id = web::ToInt(key).value_or(-1);
         rewards::SetText(GiftLb[i].get(), FormatText("{0}x{1}", rewards::ItemName(id), amount));
-        rewards::ShowItem(GiftTex[i].get(), id, kPictureWidth);
+        shownIds_[i] = id;
+        if (auto* t = GiftTex[i].get())
+            ResHelper::Self().AddItemToUI(id, *t, kPictureWidth, false, kFrameTurn);
         ++i;
     }
     const std::size_t filled = i;
     for (; i < GiftLb.size(); ++i) {
+        shownIds_[i] = -1;
         rewards::SetText(GiftLb[i].get(), "");
         if (auto* t = GiftTex[i].get()) t->node()->SetActive(false);
     }

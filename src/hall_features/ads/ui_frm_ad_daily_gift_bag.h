@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/res_helper.h"
 #include "engine/ui/label.h"
 #include "hall_features/form_parts.h"
 #include "ui/form/ui_frm_base.h"
@@ -24,10 +25,11 @@ struct AdGetConfInfo;
 class UIFrmAdDailyGiftBag : public UIFrmBase {
   public:
     static constexpr int kSlots = 4;
-    static constexpr float kPictureWidth = 45.0f;
+    static constexpr int kPictureWidth = 45;
+    static constexpr int kFrameTurn = 45;  // the frames stand as diamonds
 
     std::array<eng::Ref<eng::UILabel>, kSlots> GiftLb;
-    std::array<eng::Ref<eng::UISprite>, kSlots> GiftTex;
+    std::array<eng::Ref<eng::UITexture>, kSlots> GiftTex;
     eng::Ref<eng::UILabel> rmb;
 
     static inline UIFrmAdDailyGiftBag* Self = nullptr;
@@ -42,6 +44,8 @@ class UIFrmAdDailyGiftBag : public UIFrmBase {
 
   private:
     CentredRow row_;
+    std::array<std::int32_t, kSlots> shownIds_{};
+    IconWatch icons_;
 };
 
 class UIFrmAds : public UIFrmBase {

@@ -25,13 +25,43 @@ void UIBagItem::ShowItem(const ItemSrc* item) {
         mItemSrc.reset();
         SetShown(itemico, false);
         SetShown(itemCount, false);
+        PlayAni(false);
         return;
     }
+    IsAddEvent.Items([self = eng::Ref<UIBagItem>(this)](const ItemSrc& arrived) {
+        UIBagItem* slot = self.get();
+        if (!slot || !slot->node()->activeInHierarchy() || !slot->mItemSrc ||
+            slot->mItemSrc->Srcid != arrived.Srcid)
+            return;
+        if (auto* ico = slot->itemico.get()) ResHelper::ShowPicture(*ico, slot->mItemSrc->GetItemIco());
+    });
     mItemSrc = *item;
     SetText(itemCount, item->SrcType == UIFrmBagItem::kTimed ? "1" : std::to_string(item->Count));
-    SetSprite(itemico, ItemPicture(item->Srcid));
+    if (auto* ico = itemico.get()) ResHelper::ShowPicture(*ico, mItemSrc->GetItemIco());
     SetShown(itemico, true);
     SetShown(itemCount, true);
+    PlayAni(true);
+}
+
+void UIBagItem::PlayAni(bool on) {
+    eng::UISprite* s = Ani.get();
+    if (!s) return;
+    s->node()->SetActive(on);
+    if (!on) {
+        aniTween_.Kill();
+        return;
+    }
+    if (aniTween_.IsAlive()) return;
+    const eng::Ref<eng::UISprite> sprite(s);
+    aniTween_ = eng::Tween::Value(s->node(), 0.0f, static_cast<float>(kAniFrameCount),
+                                  static_cast<float>(kAniFrameCount) / kAniFramesPerSecond,
+                                  [sprite](float f) {
+                                      const int frame = std::min(kAniFrameCount - 1, static_cast<int>(f));
+                                      if (auto* a = sprite.get())
+                                          a->SetSprite(kAniFrames + std::to_string(frame + 1));
+                                  })
+                    .SetEase(eng::Ease::Linear)
+                    .SetLoops(-1);
 }
 
 void UIBagItem::SelectItem() {

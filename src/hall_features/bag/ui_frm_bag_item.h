@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "data/catalogue.h"
+#include "data/res_helper.h"
 #include "engine/core/event.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
@@ -22,9 +24,16 @@ class UIBagItem : public eng::Component {
     static constexpr const char* BackNameSel = "shop/slot_selected";
     static constexpr const char* BackNameUnSel = "shop/slot";
 
-    eng::Ref<eng::UISprite> back, itemico;
+    static constexpr const char* kAniFrames = "rewards/sparkle_";
+    static constexpr int kAniFrameCount = 4;
+    static constexpr float kAniFramesPerSecond = 6.0f;
+
+    eng::Ref<eng::UISprite> back;
+    eng::Ref<eng::UITexture> itemico;
     eng::Ref<eng::UILabel> itemCount;
+    eng::Ref<eng::UISprite> Ani;  // the sparkle over a slot that holds an item
     std::optional<ItemSrc> mItemSrc;
+    IconWatch IsAddEvent;
 
     // A slot with an item was clicked.
     static inline eng::Event<UIBagItem&> eventSelectItem;
@@ -32,6 +41,10 @@ class UIBagItem : public eng::Component {
     void ShowItem(const ItemSrc* item);
     void SelectItem();
     void unSelectItem();
+
+  private:
+    void PlayAni(bool on);
+    eng::Tween aniTween_;
 };
 
 class UIFrmBagItem : public UIFrmBase {

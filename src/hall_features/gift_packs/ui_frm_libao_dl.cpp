@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "data/res_helper.h"
 #include "data/text_tables.h"
+#include "engine/io/image.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
 #include "hall_features/rewards/reward_parts.h"
@@ -72,16 +74,33 @@ void UILibaoItem::Init() {
 
 void UILibaoItem::Show(const web::LoginPrizeItem& item) {
     rewards::SetText(txtName.get(), item.s);
-    eng::UISprite* s = img.get();
-    if (!s) return;
+    eng::UITexture* t = img.get();
+    if (!t) return;
     const auto id = web::ToInt(item.prizeid);
-    if (!id) return;  // no picture for a prize that names nothing
-    // Coin kinds ("0") name their kind; anything else an item of the catalogue.
-    const std::int32_t key = item.type == "0" ? rewards::kCoinIdBase + *id : *id;
-    s->SetSprite(rewards::ItemSprite(key));
-    s->node()->SetActive(true);
-    s->MakePixelPerfect();
-    if (s->width() > kMaxWidth) s->SetSize(kMaxWidth, s->height() * kMaxWidth / s->width());
+    // Coin kinds ("0") name their kind; anything else an item of the catalogue. A prize that names
+    // nothing has an empty picture.
+    shownId_ = id ? (item.type == "0" ? rewards::kCoinIdBase + *id : *id) : -1;
+    ShowPicture();
+    icons_.Items([self = eng::Ref<UILibaoItem>(this)](const ItemSrc& arrived) {
+        UILibaoItem* cell = self.get();
+        if (cell && cell->node()->activeInHierarchy() && cell->shownId_ == arrived.Srcid) cell->ShowPicture();
+    });
+}
+
+void UILibaoItem::ShowPicture() {
+    eng::UITexture* t = img.get();
+    if (!t) return;
+    const IconPicture picture = shownId_ >= 0 ? ResHelper::ItemIcon(shownId_) : nullptr;
+    ResHelper::ShowPicture(*t, picture);
+    if (!picture) return;
+    // Pictures come at twice their layout size; a wide one is drawn kMaxWidth wide.
+    float w = static_cast<float>(picture->width) / kPixelsPerUnit;
+    float h = static_cast<float>(picture->height) / kPixelsPerUnit;
+    if (w > kMaxWidth) {
+        h = h * kMaxWidth / w;
+        w = kMaxWidth;
+    }
+    t->SetSize(w, h);
 }
 
 bool UIFrmLibaoDl::Available(const web::Json_GetPrize_LoginPrize& info, std::uint8_t isexit) {

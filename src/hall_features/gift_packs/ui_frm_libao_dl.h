@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/res_helper.h"
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "ui/form/one_shot.h"
@@ -29,11 +30,17 @@ struct LoginPrizeItem;
 class UILibaoItem : public eng::Component {
   public:
     static constexpr float kMaxWidth = 90.0f;
-    eng::Ref<eng::UISprite> img;
+    static constexpr float kPixelsPerUnit = 2.0f;
+    eng::Ref<eng::UITexture> img;
     eng::Ref<eng::UILabel> txtName;
 
     void Init();
     void Show(const web::LoginPrizeItem& item);
+
+  private:
+    void ShowPicture();
+    std::int32_t shownId_ = -1;
+    IconWatch icons_;
 };
 
 class UIFrmLibaoDl : public UIFrmBase {

@@ -6,6 +6,7 @@
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "data/player.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
@@ -19,7 +20,6 @@ namespace mj::rewards {
 
 namespace {
 
-constexpr const char* kGiftBox = "rewards/gift_box";
 constexpr int kRewardToastSeconds = 3;
 
 ApiSender& Sender() {
@@ -37,25 +37,31 @@ std::string ItemName(std::int32_t id) {
     return {};
 }
 
-std::string ItemSprite(std::int32_t id) {
-    if (id >= kCoinIdBase) {
-        const std::string coin = fmt::format("rewards/coin_{}", id - kCoinIdBase);
-        return eng::Sprites::Find(coin) ? coin : "rewards/coin_0";
-    }
-    const std::string item = fmt::format("rewards/item_{}", id);
-    if (eng::Sprites::Find(item)) return item;
-    // Most items have only the shop's picture; the gift box is for those with none at all.
-    const std::string shopItem = fmt::format("items/item_{}", id);
-    return eng::Sprites::Find(shopItem) ? shopItem : kGiftBox;
-}
-
-void ShowItem(eng::UISprite* sprite, std::int32_t id, float width) {
-    if (!sprite) return;
-    sprite->SetSprite(ItemSprite(id));
-    sprite->node()->SetActive(true);
-    const eng::SpriteInfo* info = sprite->sprite();
-    const float aspect = info && info->size.x > 0 ? info->size.y / info->size.x : 1.0f;
-    sprite->SetSize(width, width * aspect);
+void ShowItem(eng::UITexture* widget, std::int32_t id, float width) {
+    if (!widget) return;
+    const int w = static_cast<int>(width);
+    ResHelper::Self().AddItemToUI(id, *widget, w, true);
+    // A picture still on its way is put in when it comes, unless the widget moved on meanwhile.
+    static IconWatch watch;
+    static std::vector<std::pair<eng::Ref<eng::UITexture>, std::pair<std::int32_t, int>>> waiting;
+    // The widget shows this item from now on, whatever it waited for before.
+    std::erase_if(waiting, [widget](const auto& w) { return w.first.get() == widget || !w.first.get(); });
+    if (widget->texture()) return;
+    waiting.emplace_back(eng::Ref<eng::UITexture>(widget), std::make_pair(id, w));
+    watch.Items([](const ItemSrc& arrived) {
+        auto still = std::move(waiting);
+        waiting.clear();
+        for (auto& [ref, what] : still) {
+            eng::UITexture* t = ref.get();
+            if (!t) continue;
+            if (what.first != arrived.Srcid) {
+                waiting.emplace_back(ref, what);
+                continue;
+            }
+            if (t->node()->activeInHierarchy() && !t->texture())
+                ResHelper::Self().AddItemToUI(what.first, *t, what.second, true);
+        }
+    });
 }
 
 void ShowModal(const std::string& text, std::function<void()> yes) {

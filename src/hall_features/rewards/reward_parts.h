@@ -52,11 +52,10 @@ using mj::kCoinIdBase;
 
 // An item's name: the catalogue's for item ids, the coin kind's name for 10000 + kind.
 [[nodiscard]] std::string ItemName(std::int32_t id);
-// The built-in picture of an item or coin kind: "rewards/coin_<kind>" for coin kinds,
-// "rewards/item_<id>" for items that have one, else a plain gift box.
-[[nodiscard]] std::string ItemSprite(std::int32_t id);
-// Shows an item's picture in sprite, width wide with the height in proportion.
-void ShowItem(eng::UISprite* sprite, std::int32_t id, float width);
+// Shows an item's picture (ResHelper::AddItemToUI, without its frame) in widget, width wide with
+// the height in proportion; empty while the icon downloads, and then shown again by the watch
+// when it arrives while the widget is shown and still shows that item.
+void ShowItem(eng::UITexture* widget, std::int32_t id, float width);
 
 // The text box with an OK button; yes (may be empty) runs after OK.
 void ShowModal(const std::string& text, std::function<void()> yes = {});

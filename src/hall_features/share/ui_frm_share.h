@@ -21,7 +21,7 @@ class UIFrmRewardBase : public UIFrmBase {
     static constexpr int ITEM_COUNT = 3;
     static constexpr float kPictureWidth = 90.0f;
 
-    std::array<eng::Ref<eng::UISprite>, ITEM_COUNT> texs;
+    std::array<eng::Ref<eng::UITexture>, ITEM_COUNT> texs;
     std::array<eng::Ref<eng::UILabel>, ITEM_COUNT> labels;
     eng::NodeRef btnOk, btnComplete, btnGetPrize;
 

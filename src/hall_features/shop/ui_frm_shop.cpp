@@ -19,8 +19,13 @@ void UIShopItem::Init(const ShopItem& item) {
     SetText(lbName, item.ItemName);
     SetText(lbDesc, item.Shopdesc);
     SetText(lbCoin, std::to_string(item.CoinVal));
-    SetSprite(TexIco, ItemPicture(item.Srcid));
+    ShowShopIcon(TexIco, shopItem, kIconSize, kIconSize);
     SetSprite(TexCoin, CoinPicture(item.CoinType));
+    IsAddEvent.Shop([self = eng::Ref<UIShopItem>(this)](const ShopItem& e) {
+        UIShopItem* entry = self.get();
+        if (!entry || !entry->node()->activeInHierarchy() || e.Itemid != entry->shopItem.Itemid) return;
+        ShowShopIcon(entry->TexIco, entry->shopItem, kIconSize, kIconSize);
+    });
 }
 
 void UIShopItem::BtnBuy_OnClick() {

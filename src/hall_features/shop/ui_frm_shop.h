@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/catalogue.h"
+#include "data/res_helper.h"
 #include "engine/core/event.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
@@ -19,8 +20,11 @@ namespace mj {
 class UIShopItem : public eng::Component {
   public:
     eng::Ref<eng::UILabel> lbName, lbDesc, lbCoin;
-    eng::Ref<eng::UISprite> TexIco, TexCoin;
+    static constexpr int kIconSize = 60;
+    eng::Ref<eng::UITexture> TexIco;
+    eng::Ref<eng::UISprite> TexCoin;
     ShopItem shopItem;
+    IconWatch IsAddEvent;  // the entry's icon, when it arrives after the entry was filled
 
     void Init(const ShopItem& item);
     void BtnBuy_OnClick();

@@ -24,6 +24,11 @@ void UIFrmShopBuyItem::Init() {
             BuyResult(ret == kServerOk ? 0 : ret, text, itemid, num, coinKind);
         });
     closeSub_ = net::MessageLogic::event_Socket_Close.Subscribe([this](int) { IsBuying = false; });
+    icons_.Shop([self = eng::Ref<UIFrmShopBuyItem>(this)](const ShopItem& e) {
+        UIFrmShopBuyItem* f = self.get();
+        if (!f || !f->Visible() || !f->mShopItem || f->mShopItem->Itemid != e.Itemid) return;
+        ShowShopIcon(f->TextItem, *f->mShopItem, kItemIconSize, kGradeFrameSize);
+    });
 }
 
 void UIFrmShopBuyItem::OnDestroy() {
@@ -46,28 +51,10 @@ void UIFrmShopBuyItem::ShowBuyItem(const ShopItem& e) {
     SetText(lbUnitPrice, std::to_string(e.CoinVal) + coinName);
     for (const auto* l : {&lbVipTip, &lbVipPriceTitle, &lbVipPrice}) SetShown(*l, false);
     SetShown(lbVipTipStar, false);
-    ShowIcon(e, def);
+    ShowShopIcon(TextItem, e, kItemIconSize, kGradeFrameSize);
     BuyCount = e.MinBuyNum();
     ShowCount();
     SetShown(lbResult, false);
-}
-
-void UIFrmShopBuyItem::ShowIcon(const ShopItem& e, const ItemSrc* def) {
-    eng::UISprite* icon = TextItem.get();
-    if (!icon) return;
-    icon->SetSprite(ItemPicture(e.Srcid));
-    icon->SetSize(kItemIconSize, kItemIconSize);
-    // The frame of the item shown before goes with it.
-    std::vector<eng::Node*> old;
-    for (const auto& c : icon->node()->children()) old.push_back(c.get());
-    for (eng::Node* c : old) c->Destroy();
-    if (!def || def->Grade <= 0) return;
-    eng::Node* frame = eng::Node::Create("grade", icon->node());
-    frame->SetLayer(icon->node()->layer());
-    auto* s = frame->AddComponent<eng::UISprite>();
-    s->SetSprite("shop/grade_" + std::to_string(def->Grade));
-    s->SetSize(kGradeFrameSize, kGradeFrameSize);
-    s->SetDepth(icon->depth() - 1);
 }
 
 void UIFrmShopBuyItem::ShowCount() {
@@ -149,12 +136,21 @@ void UIFrmShopBuyItem::BuyResult(int result, const std::string& text, int itemid
 
 // ---- the result popup ----
 
+void UIFrmBuyResult::Init() {
+    UIFrmBase::Init();
+    icons_.Shop([self = eng::Ref<UIFrmBuyResult>(this)](const ShopItem& e) {
+        UIFrmBuyResult* f = self.get();
+        if (!f || !f->Visible() || !f->shown || f->shown->Itemid != e.Itemid) return;
+        ShowShopIcon(f->UITextureItem, *f->shown, kIconSize, 0);
+    });
+}
+
 void UIFrmBuyResult::Show(const ShopItem& item, int count, int, std::int64_t, const std::string& text) {
     UIFrmBase::Show();
+    shown = item;
     SetText(lbName, item.ItemName + "  x" + std::to_string(count));
     SetText(lbDesc, text);
-    SetSprite(UITextureItem, ItemPicture(item.Srcid));
-    if (auto* s = UITextureItem.get()) s->SetSize(kIconSize, kIconSize);
+    ShowShopIcon(UITextureItem, item, kIconSize, 0);
 }
 
 }  // namespace mj

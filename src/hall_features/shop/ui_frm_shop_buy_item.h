@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/catalogue.h"
+#include "data/res_helper.h"
 #include "engine/core/event.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
@@ -27,7 +28,7 @@ class UIFrmShopBuyItem : public UIFrmBase {
         lbVipTip, lbResult;
     eng::Ref<eng::UISprite> lbVipTipStar;
     eng::Ref<eng::UIInput> InputCount;
-    eng::Ref<eng::UISprite> TextItem;
+    eng::Ref<eng::UITexture> TextItem;
     eng::NodeRef NoVip;
     std::optional<ShopItem> mShopItem;
     std::string coinName;
@@ -47,25 +48,29 @@ class UIFrmShopBuyItem : public UIFrmBase {
     // The purchase's answer: result 0 success, else the server's code, with its text.
     void BuyResult(int result, const std::string& text, int itemid, int count, int coinKind);
 
-    static constexpr float kItemIconSize = 70.0f;
-    static constexpr float kGradeFrameSize = 80.0f;
+    static constexpr int kItemIconSize = 70;
+    static constexpr int kGradeFrameSize = 80;
 
   private:
     void ShowCount();
-    // The item's picture and, for an item of a grade, its grade frame just beneath it.
-    void ShowIcon(const ShopItem& e, const ItemSrc* def);
     eng::SubscriptionId buySub_ = 0, closeSub_ = 0;
+    IconWatch icons_;
 };
 
 class UIFrmBuyResult : public UIFrmBase {
   public:
-    static constexpr float kIconSize = 60.0f;
+    static constexpr int kIconSize = 60;
     eng::Ref<eng::UILabel> lbName, lbDesc;
-    eng::Ref<eng::UISprite> UITextureItem;
+    eng::Ref<eng::UITexture> UITextureItem;
+    std::optional<ShopItem> shown;
 
     using UIFrmBase::Show;
+    void Init() override;
     void Show(const ShopItem& item, int count, int coinKind, std::int64_t amount, const std::string& text);
     void HiddenBuyResult() { Hide(); }
+
+  private:
+    IconWatch icons_;
 };
 
 }  // namespace mj

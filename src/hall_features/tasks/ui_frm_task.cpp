@@ -2,12 +2,14 @@
 
 #include "data/game_config.h"
 #include "data/player.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
 #include "engine/ui/templates.h"
 #include "engine/ui/widget.h"
 #include "hall_features/form_parts.h"
 #include "ui/lobby/ui_manage.h"
+#include "web/pictures.h"
 
 namespace mj {
 
@@ -174,9 +176,14 @@ void UIActivityItem::Init(const Activity& a) {
     mTask = a;
     SetText(lbTaskName, a.Name);
     SetText(lbTaskDesc, a.Desc);
-    std::string icon = a.Icon;
-    if (auto dot = icon.rfind('.'); dot != std::string::npos) icon.resize(dot);
-    SetSprite(lbTaskImg, "shop/activity_" + icon);
+    // The activity's picture: the one the server left in the data folder, else the built-in one.
+    const eng::Ref<eng::UITexture> img = lbTaskImg;
+    const IconPicture now = web::Pictures::GetTexture(std::string(GameConfig::ActivityImgPath) + a.Icon, "",
+                                                      [img](int ret, const web::Picture& late) {
+                                                          if (auto* t = img.get(); t && ret == 0)
+                                                              ResHelper::ShowPicture(*t, late);
+                                                      });
+    if (auto* t = lbTaskImg.get()) ResHelper::ShowPicture(*t, now);
     SetShown(lbTaskFinish, false);
     SetShown(btnDoTask, true);
     SetShown(btnPrize, false);

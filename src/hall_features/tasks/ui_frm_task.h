@@ -72,7 +72,7 @@ struct Activity {
 class UIActivityItem : public eng::Component {
   public:
     eng::Ref<eng::UILabel> lbTaskName, lbTaskDesc, lbTaskFinish;
-    eng::Ref<eng::UISprite> lbTaskImg;
+    eng::Ref<eng::UITexture> lbTaskImg;
     eng::NodeRef btnDoTask, btnPrize;
     eng::Ref<eng::UISprite> sptBack;
     std::optional<Activity> mTask;

@@ -158,7 +158,7 @@ class UIFrmTicketExchange : public UIFrmBase {
     static constexpr const char* kNotSaved = "保存失败，请稍后再试";
     static constexpr float kTipSeconds = 1.0f;
 
-    eng::Ref<eng::UISprite> ItemIconTexture;
+    eng::Ref<eng::UITexture> ItemIconTexture;
     eng::Ref<eng::UILabel> ItemNumLabel;
     std::array<eng::Ref<eng::UIToggle>, 2> ToggleTypes;
     eng::NodeRef Scor;

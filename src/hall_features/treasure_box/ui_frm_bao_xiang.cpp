@@ -112,7 +112,8 @@ void UIBaoXiangItem::Play(const eng::Ref<eng::UISprite>& sprite, const char* ste
 void UIBaoXiangItem::Reset() {
     SetLabel(PrizeNameLabel, "");
     SetLabel(PrizeNumLabel, "");
-    for (const auto* s : {PrizeIconTexture.get(), PrizeIconSprite.get(), wpsx.get(), bxtx.get()})
+    if (auto* t = PrizeIconTexture.get()) t->node()->SetActive(false);
+    for (const auto* s : {PrizeIconSprite.get(), wpsx.get(), bxtx.get()})
         if (s) s->node()->SetActive(false);
     wpsxAni.Kill();
     bxtxAni.Kill();

@@ -20,6 +20,7 @@
 namespace eng {
 class UILabel;
 class UISprite;
+class UITexture;
 class UISlider;
 class UIButton;
 }  // namespace eng
@@ -34,8 +35,8 @@ class UIBaoXiangItem : public eng::Component {
 
     eng::Ref<eng::UILabel> PrizeNameLabel;
     eng::Ref<eng::UILabel> PrizeNumLabel;
-    eng::Ref<eng::UISprite> PrizeIconTexture;  // the prize's picture
-    eng::Ref<eng::UISprite> PrizeIconSprite;   // the closed box
+    eng::Ref<eng::UITexture> PrizeIconTexture;  // the prize's picture
+    eng::Ref<eng::UISprite> PrizeIconSprite;    // the closed box
     eng::Ref<eng::UIButton> btnPrizeItem;
     eng::Ref<eng::UISprite> btnBg;
     eng::Ref<eng::UILabel> btnLabel;
@@ -81,13 +82,13 @@ class UIFrmBaoXiang : public eng::Component {
     eng::Ref<eng::UISprite> RewardBackCollider;
     eng::Ref<eng::UISprite> rewardBox;
     eng::Ref<eng::UISprite> rewardGuang;
-    eng::Ref<eng::UISprite> rewardItem;
+    eng::Ref<eng::UITexture> rewardItem;
     eng::Ref<eng::UILabel> rewardItemDesc;
     eng::NodeRef rewardBtnOk;
     eng::NodeRef DetailContent;
     eng::Ref<eng::UISprite> DetailBackCollider;
     eng::Ref<eng::UILabel> DetailItemName;
-    eng::Ref<eng::UISprite> DetailItemIcon;
+    eng::Ref<eng::UITexture> DetailItemIcon;
     eng::Ref<eng::UILabel> DetailDesc;
 
     std::string titleTxt;  // "{0}": hands still missing

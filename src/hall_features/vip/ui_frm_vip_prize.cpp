@@ -1,7 +1,10 @@
 #include "hall_features/vip/ui_frm_vip_prize.h"
 
+#include <algorithm>
+
 #include "data/game_config.h"
 #include "data/player.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/clock.h"
 #include "engine/ui/templates.h"
@@ -38,6 +41,14 @@ void UIFrmVipPrize::Init() {
     UIFrmBase::Init();
     detailSub_ = net::MessageLogic::event_DecodeMsg_3_7.Subscribe([this](int, Player& p) {
         if (Visible() && &p == LocalPlayer()) Show();
+    });
+    icons_.Items([self = eng::Ref<UIFrmVipPrize>(this)](const ItemSrc& arrived) {
+        UIFrmVipPrize* f = self.get();
+        if (!f || !f->Visible() || !f->page_) return;
+        const auto& prizes = f->page_->Prize;
+        if (std::any_of(prizes.begin(), prizes.end(),
+                        [&](const PrizeItem& p) { return p.PrizeType == arrived.Srcid; }))
+            f->ShowPrizePage(f->page_);
     });
 }
 
@@ -129,6 +140,7 @@ void UIFrmVipPrize::ShowPrizePage(const Vip* level) {
         l->SetText(FormatText("贵族{0}", level->VipLevel));
     if (auto* l = ChildOf<eng::UILabel>(page.get(), "txt3"))
         l->SetText(FormatText("{0} {1}", level->PrizeCost, ConstString::CoinNameOf(1)));
+    page_ = level;
     eng::Node* list = page->Find("prizeList");
     if (!list) return;
     const SrcItemConfig* items = GameConfig::SrcItemList();
@@ -144,8 +156,8 @@ void UIFrmVipPrize::ShowPrizePage(const Vip* level) {
         ShowNode(bg, false);
         if (!has) continue;
         const PrizeItem& p = level->Prize[j];
-        if (auto* s = item ? item->GetComponent<eng::UISprite>() : nullptr)
-            s->SetSprite(ItemPicture(p.PrizeType));
+        if (auto* t = item ? item->GetComponent<eng::UITexture>() : nullptr)
+            ResHelper::ShowPicture(*t, ResHelper::ItemIcon(p.PrizeType));
         if (auto* l = num ? num->GetComponent<eng::UILabel>() : nullptr)
             l->SetText(std::to_string(p.PrizeVal));
         if (p.PrizeType < kCoinIdBase) {
@@ -174,17 +186,40 @@ void UIFrmVipPrize::ShowResult() {
 
 // ---- the VIP prize result ----
 
+namespace {
+
+bool Names(const std::vector<PrizeItem>& prizes, std::int32_t itemid) {
+    return std::any_of(prizes.begin(), prizes.end(),
+                       [itemid](const PrizeItem& p) { return p.PrizeType == itemid; });
+}
+
+}  // namespace
+
+void UIFrmVipPrizeResult::Init() {
+    UIFrmBase::Init();
+    icons_.Items([self = eng::Ref<UIFrmVipPrizeResult>(this)](const ItemSrc& arrived) {
+        if (auto* f = self.get(); f && f->Visible() && Names(f->prizes_, arrived.Srcid)) f->ShowIcons();
+    });
+}
+
+void UIFrmVipPrizeResult::ShowIcons() {
+    for (std::size_t j = 0; j < ItemIco.size() && j < prizes_.size(); ++j) {
+        if (auto* t = ItemIco[j].get()) ResHelper::ShowPicture(*t, ResHelper::ItemIcon(prizes_[j].PrizeType));
+    }
+}
+
 void UIFrmVipPrizeResult::ShowResult(const std::vector<PrizeItem>& prizes, int level) {
     UIFrmBase::Show();
+    prizes_ = prizes;
     SetSprite(UISpriteLevel, "shop/num" + std::to_string(level));
     for (std::size_t j = 0; j < ItemIco.size(); ++j) {
         const bool has = j < prizes.size();
         SetShown(ItemIco[j], has);
         if (j < lbNum.size()) SetShown(lbNum[j], has);
         if (!has) continue;
-        SetSprite(ItemIco[j], ItemPicture(prizes[j].PrizeType));
         if (j < lbNum.size()) SetText(lbNum[j], "+" + std::to_string(prizes[j].PrizeVal));
     }
+    ShowIcons();
     std::vector<eng::Node*> slots;
     for (auto& ico : ItemIco) slots.push_back(ico ? ico->node()->parent() : nullptr);
     row_.Lay(slots, std::min(prizes.size(), ItemIco.size()));
@@ -294,7 +329,7 @@ void UIPrizeItem::Show(const PrizePopupEntry& entry) {
     if (!Visible()) UIFrmBase::Show();
     SetText(lbTitle, entry.title);
     SetText(lbDesc, entry.desc);
-    SetSprite(Texture, entry.Txt);
+    if (auto* t = Texture.get()) ResHelper::ShowPicture(*t, entry.Txt);
     if (!PrizeList.empty()) PrizeList.pop_front();
     PrizeItemAni.Kill();
     PrizeItemAni = eng::Tween::Scale(node(), {kGrownScale, kGrownScale, 1.0f}, kGrowSeconds);

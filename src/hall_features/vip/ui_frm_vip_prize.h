@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/catalogue.h"
+#include "data/res_helper.h"
 #include "engine/core/event.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
@@ -54,20 +55,26 @@ class UIFrmVipPrize : public UIFrmBase {
   private:
     void SetClaimButtons();
     eng::SubscriptionId detailSub_ = 0;
+    const Vip* page_ = nullptr;  // the level the prize page shows
+    IconWatch icons_;
 };
 
 class UIFrmVipPrizeResult : public UIFrmBase {
   public:
-    std::vector<eng::Ref<eng::UISprite>> ItemIco;
+    std::vector<eng::Ref<eng::UITexture>> ItemIco;
     std::vector<eng::Ref<eng::UILabel>> lbNum;
     eng::Ref<eng::UISprite> UISpriteLevel;
 
     using UIFrmBase::Show;
+    void Init() override;
     void ShowResult(const std::vector<PrizeItem>& prizes, int level);
     void btnClose() { Hide(); }
 
   private:
+    void ShowIcons();
     CentredRow row_;
+    std::vector<PrizeItem> prizes_;
+    IconWatch icons_;
 };
 
 class UIFrmGetCoin : public UIFrmBase {
@@ -101,7 +108,7 @@ class UIFrmGetCoin : public UIFrmBase {
 
 struct PrizePopupEntry {
     std::string title;
-    std::string Txt;  // a sprite name
+    IconPicture Txt;
     std::string desc;
 };
 
@@ -111,7 +118,7 @@ class UIPrizeItem : public UIFrmBase {
     static constexpr float kGrownScale = 1.2f;
 
     eng::Ref<eng::UILabel> lbTitle, lbDesc;
-    eng::Ref<eng::UISprite> Texture;
+    eng::Ref<eng::UITexture> Texture;
     eng::Tween PrizeItemAni;
 
     static inline eng::Ref<UIPrizeItem> Self;

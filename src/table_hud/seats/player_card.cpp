@@ -7,6 +7,7 @@
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "data/game_sdk.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/node.h"
 #include "engine/io/record.h"
@@ -29,11 +30,6 @@ void SetSpriteIfAny(eng::UISprite* s, const std::string& name) {
     if (s && eng::Sprites::Find(name)) s->SetSprite(name);
 }
 
-std::string GiftPicture(int itemid) {
-    return itemid == uiUserfrm::kEgg    ? "table_hud/gift_egg"
-           : itemid == uiUserfrm::kMute ? "table_hud/gift_mute"
-                                        : "table_hud/gift_flower";
-}
 }  // namespace
 
 std::string WinRateText(std::int64_t wins, std::int64_t losses) {
@@ -67,6 +63,8 @@ void RegisterPlayerCard() {
                         "card/gifts/g" + std::to_string(i) + "/n");
             }
             f.Child("btns", c.btns, "card/btns");
+            f.Child("carTrans", c.carTrans, "card/car");
+            f.Child("noCar", c.noCar, "card/noCar");
         },
         {{"sm_flower_click", &uiUserfrm::sm_flower_click},
          {"sm_egg_click", &uiUserfrm::sm_egg_click},
@@ -112,8 +110,28 @@ void uiUserfrm::ShowPlayer(int playerindex) {
     for (int i = 0; i < kStars; ++i) {
         if (auto* s = starlv[static_cast<std::size_t>(i)].get()) s->SetEnabled(i <= k);
     }
+    ShowCar(*p);
     OnDetails(1, *p);
     if (auto* w = TableLinks::Wire()) w->SendMsg_3_7(kDetailRequest, p->Uid(), p->Siteid());
+}
+
+void uiUserfrm::ShowCar(const Player& p) {
+    for (auto& [id, obj] : carArr) {
+        if (auto n = obj.lock()) n->SetActive(false);
+    }
+    const bool has = p.MotoringID > 0;
+    if (auto n = noCar.lock()) n->SetActive(!has);
+    if (!has) return;
+    auto made = carArr.find(p.MotoringID);
+    if (made == carArr.end()) {
+        auto parent = carTrans.lock();
+        eng::Node* obj = ResHelper::Self().GetCarObj(p.MotoringID, nullptr);
+        if (obj)
+            ResHelper::Self().AddCarToUI(p.MotoringID, obj, parent.get(), kCarSize, kCarSize, kCarFrame,
+                                         kCarFrame);
+        made = carArr.emplace(p.MotoringID, obj ? obj->ref() : eng::NodeRef{}).first;
+    }
+    if (auto n = made->second.lock()) n->SetActive(true);
 }
 
 void uiUserfrm::OnDetails(int /*ret*/, const Player& player) {
@@ -140,8 +158,8 @@ void uiUserfrm::OnDetails(int /*ret*/, const Player& player) {
         auto* img = imgRecGift[i].get();
         if (!img) continue;
         if (!img->node()->activeSelf()) {  // a slot keeps the picture it got first
-            img->SetSprite(GiftPicture(lines[i].id));
-            img->node()->SetActive(true);
+            const ItemSrc* def = GameConfig::SrcItemList()->GetSrcItemById(lines[i].id);
+            ResHelper::ShowPicture(*img, def ? def->GetItemIco() : nullptr);
         }
         if (auto* l = txtRecGift[i].get()) l->SetText("x" + std::to_string(lines[i].count));
     }

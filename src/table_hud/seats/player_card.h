@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "data/player.h"
@@ -31,9 +32,12 @@ class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
     eng::Ref<eng::UISprite> headImg, vipLevel, spCharm, imglv;
     eng::Ref<eng::UITexture> headWeb;  // an uploaded head, over the built-in one
     std::array<eng::Ref<eng::UISprite>, kStars> starlv;
-    std::array<eng::Ref<eng::UISprite>, kGiftSlots> imgRecGift;
+    std::array<eng::Ref<eng::UITexture>, kGiftSlots> imgRecGift;
     std::array<eng::Ref<eng::UILabel>, kGiftSlots> txtRecGift;
     eng::NodeRef btns;
+    static constexpr int kCarSize = 40, kCarFrame = 43;
+    eng::NodeRef carTrans, noCar;
+    std::map<int, eng::NodeRef> carArr;  // the car objects made so far, by car id
 
     Player* currPlayer = nullptr;  // the seat's record while shown; the desk owns it
     std::uint8_t currUseritem = 0;
@@ -56,6 +60,9 @@ class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
                        const std::string& sms);
 
     void Awake() override;
+
+  private:
+    void ShowCar(const Player& p);
 };
 
 void RegisterPlayerCard();

@@ -1,5 +1,7 @@
 #include "table_hud/seats/seat_panels.h"
 
+#include "data/res_helper.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -41,6 +43,8 @@ void RegisterSeatPanels() {
                                                f.Child("icoVip", c.icoVip, "head/icoVip");
                                                f.Child("vipLv", c.vipLv, "head/icoVip/vipLv");
                                                f.Child("ico", c.ico, "head/ico");
+                                               f("haveCar", c.haveCar);
+                                               if (c.haveCar) f.Child("rootTrans", c.rootTrans, "car");
                                                f("from", c.trFrom);
                                                c.hasFrom = f.Has("from");
                                            },
@@ -142,6 +146,23 @@ void uiUserItem::SetUser(int playerIndex) {
         const Player* now = Desk::At(playerIndex);
         return item && item->currPlayerIndex == playerIndex && now && now->Uid() == uid;
     });
+    if (haveCar) ShowCar(p->MotoringID);
+}
+
+void uiUserItem::ShowCar(int car) {
+    // The seat may have held another player with a car: his goes whatever this one drives.
+    for (auto& [id, obj] : carArr) {
+        if (auto n = obj.lock()) n->SetActive(false);
+    }
+    if (car <= 0) return;
+    auto made = carArr.find(car);
+    if (made == carArr.end()) {
+        auto parent = rootTrans.lock();
+        eng::Node* obj = ResHelper::Self().GetCarObj(car, nullptr);
+        if (obj) ResHelper::Self().AddCarToUI(car, obj, parent.get(), kCarSize, kCarSize);
+        made = carArr.emplace(car, obj ? obj->ref() : eng::NodeRef{}).first;
+    }
+    if (auto n = made->second.lock()) n->SetActive(true);
 }
 
 void ShowSeatHead(const Player& p, eng::UISprite* sprite, eng::UITexture* web,

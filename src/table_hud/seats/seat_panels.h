@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "data/text_tables.h"
@@ -39,6 +40,10 @@ class uiUserItem : public eng::Component {
     bool hasFrom = false;
     int currPlayerIndex = -1;
     bool haveShow = false;
+    static constexpr int kCarSize = 55;
+    bool haveCar = false;                // the avatar shows cars (set by the template)
+    eng::NodeRef rootTrans;              // where its cars stand
+    std::map<int, eng::NodeRef> carArr;  // the car objects made so far, by car id
 
     void ShowUser(int playerIndex);
     void Hide(bool ani);
@@ -49,6 +54,7 @@ class uiUserItem : public eng::Component {
 
   private:
     void TakePoses();
+    void ShowCar(int car);
     glm::vec3 trTo_{0, 0, 0};
     bool hasTo_ = false;
 };

@@ -22,10 +22,11 @@ struct RoomType;
 struct ShopItem;
 struct Task;
 
-// One reward the prize popup queues: a title, its picture (none: the popup's own) and a line.
+// One reward the prize popup queues: a title, what it gives (an item id, or 10000 + a coin kind,
+// whose picture the popup shows) and a line.
 struct PrizeNotice {
     std::string title;
-    std::string picture;  // a built-in sprite name, e.g. "items/coin_0"
+    std::int32_t prize = 0;
     std::string desc;
 };
 

@@ -7,6 +7,7 @@
 #include "data/desk.h"
 #include "data/game_config.h"
 #include "data/player.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "net/message_logic.h"
 #include "platform/game_ver_interface.h"
@@ -449,7 +450,7 @@ void UIManage::OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins) {
     if (!record) return;
     const AchieveType* level = AchieveConfig::GetAchieveType(*record);
     if (!level) return;
-    m_PrizeList.push_back({level->strName, fmt::format("items/coin_{}", level->PrizeType),
+    m_PrizeList.push_back({level->strName, ResHelper::ITEM_COIN_ID + level->PrizeType,
                            std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType)});
 }
 

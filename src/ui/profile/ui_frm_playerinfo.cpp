@@ -27,6 +27,7 @@ namespace mj {
         r.Child("carTime", f.carTime, "car/time");
         r.Child("carRoot", f.carRoot, "car");
         r.Child("carName", f.carName, "car/name");
+        r.Child("carTrans", f.carTrans, "card/car");
         for (int i = 0; i < 3; ++i) {
             r.Child("lbCoinNum" + std::to_string(i), f.lbCoinNum[static_cast<std::size_t>(i)],
                     "coins/coin" + std::to_string(i) + "/num");
@@ -47,7 +48,7 @@ namespace mj {
             r.Child("gift" + std::to_string(i), f.giftSlots[k], slot);
             r.Child("giftNum" + std::to_string(i), f.lbGiftNum[k], slot + "/num");
             r.Child("giftName" + std::to_string(i), f.lbGiftName[k], slot + "/name");
-            r.Child("giftIcon" + std::to_string(i), f.giftIcons[k], slot + "/ico");
+            r.Child("giftIcon" + std::to_string(i), f.icoGiftArr[k], slot + "/ico");
         }
         r.Child("btnArrRoot", f.btnArrRoot, "menu");
     },
@@ -87,6 +88,15 @@ void UIFrmPlayerinfo::RefreshIfShown() {
 
 void UIFrmPlayerinfo::Init() {
     UIFrmBase::Init();
+    // A gift's icon that was still on its way when the card was filled.
+    icons_.Items([self = eng::Ref<UIFrmPlayerinfo>(this)](const ItemSrc& arrived) {
+        UIFrmPlayerinfo* f = self.get();
+        if (!f || !f->Visible()) return;
+        for (std::size_t i = 0; i < f->icoGiftArr.size(); ++i) {
+            if (f->giftIds[i] != arrived.Srcid) continue;
+            if (auto* ico = f->icoGiftArr[i].get()) ResHelper::ShowPicture(*ico, arrived.GetItemIco());
+        }
+    });
     auto menu = btnArrRoot.lock();
     if (!menu) return;
     if (GameConfig::EditSignDisable == 1) {
@@ -143,21 +153,40 @@ void UIFrmPlayerinfo::Show(Player& p) {
             if (auto n = giftSlots[slot].lock()) n->SetActive(true);
             if (lbGiftNum[slot]) lbGiftNum[slot]->SetText(fmt::format("x {}", got ? got->Count : 0));
             if (lbGiftName[slot]) lbGiftName[slot]->SetText(def.SrcName);
-            if (auto* ico = giftIcons[slot].get()) {
-                const std::string picture = fmt::format("items/item_{}", def.Srcid);
-                ico->SetSprite(eng::Sprites::Find(picture) ? picture : std::string(kGiftPicture));
-            }
+            giftIds[slot] = def.Srcid;
+            if (auto* ico = icoGiftArr[slot].get()) ResHelper::ShowPicture(*ico, def.GetItemIco());
             ++slot;
         }
     }
     for (; slot < giftSlots.size(); ++slot) {
+        giftIds[slot] = 0;
         if (auto n = giftSlots[slot].lock()) n->SetActive(false);
     }
+    ShowCar(p);
+    UIFrmBase::Show();
+}
 
+void UIFrmPlayerinfo::ShowCar(Player& p) {
+    const auto& t = ConstString::Texts();
+
+    for (auto& [id, obj] : carArr) {
+        if (auto n = obj.lock()) n->SetActive(false);
+    }
     if (p.MotoringID < 1) {
         if (auto car = carRoot.lock()) car->SetActive(false);
     } else {
         if (auto car = carRoot.lock()) car->SetActive(true);
+        auto made = carArr.find(p.MotoringID);
+        if (made == carArr.end()) {
+            // A car this build has no template for shows its name and time only.
+            auto parent = carTrans.lock();
+            eng::Node* obj = ResHelper::Self().GetCarObj(p.MotoringID, nullptr);
+            if (obj)
+                ResHelper::Self().AddCarToUI(p.MotoringID, obj, parent.get(), kCarSize, kCarSize, kCarFrame,
+                                             kCarFrame);
+            made = carArr.emplace(p.MotoringID, obj ? obj->ref() : eng::NodeRef{}).first;
+        }
+        if (auto n = made->second.lock()) n->SetActive(true);
         const ItemSrc* def =
             GameConfig::SrcItemList() ? GameConfig::SrcItemList()->GetSrcItemById(p.MotoringID) : nullptr;
         if (carName) carName->SetText(def ? def->SrcName : std::string());
@@ -172,7 +201,6 @@ void UIFrmPlayerinfo::Show(Player& p) {
         }
         if (carTime) carTime->SetText(line);
     }
-    UIFrmBase::Show();
 }
 
 void UIFrmPlayerinfo::hideDone() {

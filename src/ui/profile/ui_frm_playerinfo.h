@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
+#include "data/res_helper.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
@@ -23,8 +25,8 @@ class Player;
 class UIFrmPlayerinfo : public UIFrmBase {
   public:
     static constexpr int kGiftSlots = 4;
-    static constexpr const char* kGiftPicture = "hall/gift";  // a gift without a picture of its own
     static constexpr int kStars = 5;
+    static constexpr int kCarSize = 80, kCarFrame = 85;
     static constexpr float kMenuStep = 60.0f;
     static constexpr float kMenuPadding = 10.0f;
 
@@ -37,9 +39,12 @@ class UIFrmPlayerinfo : public UIFrmBase {
     eng::Ref<eng::UITexture> imgHead_web;
     std::array<eng::Ref<eng::UILabel>, kGiftSlots> lbGiftNum, lbGiftName;
     std::array<eng::NodeRef, kGiftSlots> giftSlots;
-    std::array<eng::Ref<eng::UISprite>, kGiftSlots> giftIcons;  // the gift's own picture, if it has one
+    std::array<eng::Ref<eng::UITexture>, kGiftSlots> icoGiftArr;
+    std::array<std::int32_t, kGiftSlots> giftIds{};  // the gift each slot shows
     eng::NodeRef btnArrRoot;
     eng::NodeRef carRoot;
+    eng::NodeRef carTrans;               // where the car objects stand
+    std::map<int, eng::NodeRef> carArr;  // the car objects made so far, by car id
     eng::Ref<eng::UILabel> carName;
 
     // Hides the ticker and the menu bar, then shows the card for p.
@@ -69,6 +74,10 @@ class UIFrmPlayerinfo : public UIFrmBase {
     [[nodiscard]] static std::string WinRateText(std::int64_t wins, std::int64_t losses);
     // How many stars show for growth points: 1 to 5.
     [[nodiscard]] static int StarCount(std::int64_t growth);
+
+  private:
+    void ShowCar(Player& p);
+    IconWatch icons_;
 };
 
 }  // namespace mj

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "data/res_helper.h"
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -16,7 +17,6 @@
 #include "engine/serve_thread.h"
 #include "engine/step_loop.h"
 #include "engine/ui/sprites.h"
-#include "table/res_helper.h"
 
 namespace {
 

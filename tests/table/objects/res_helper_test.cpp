@@ -3,20 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "data/config_store.h"
 #include "data/game_config.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/render/physics.h"
+#include "engine/render/texture.h"
 #include "engine/temp_folder.h"
 #include "engine/ui/root.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/widget.h"
-#include "table/res_helper.h"
 
 namespace {
 
@@ -65,22 +68,22 @@ TEST_F(ResHelperTest, NamesAndGradesOfItemsAndCoinKinds) {
 }
 
 TEST_F(ResHelperTest, CarsAreNewSwitchedOffInstancesOfOneTemplate) {
-    int made = 0;
-    mj::ResHelper::RegisterPrefab("Car/7_1", [&](eng::Node* parent) {
-        ++made;
-        return eng::Node::Create("car", parent);
-    });
+    std::filesystem::create_directories(folder_.path() / "Car");
+    const auto writeCar = [&](int id) {
+        std::ofstream(folder_.path() / "Car" / (std::to_string(id) + "_1.json"))
+            << R"({"name": "car", "components": [{"type": "UISprite", "size": [300, 300]}]})";
+    };
+    writeCar(7);
+    eng::Resources::AddRoot(folder_.path());
     eng::Node* a = mj::ResHelper::Self().GetCarObj(7, nullptr);
     eng::Node* b = mj::ResHelper::Self().GetCarObj(7, nullptr);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     EXPECT_FALSE(a->activeSelf());
-    EXPECT_EQ(made, 2);
     EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
 
     // Placed in a panel: its picture takes the panel's size and the coin frame comes with it.
-    a->AddComponent<eng::UISprite>()->SetSize(300, 300);
     eng::Node* panel = eng::Node::Create("panel");
     eng::Node* frame = mj::ResHelper::Self().AddCarToUI(10000, a, panel, 120, 60);
     EXPECT_EQ(a->parent(), panel);
@@ -90,34 +93,62 @@ TEST_F(ResHelperTest, CarsAreNewSwitchedOffInstancesOfOneTemplate) {
     EXPECT_EQ(mj::ResHelper::Self().AddCarToUI(10000, nullptr, panel, 120, 60), nullptr);
 
     // A template that appears after its id was found missing stays missing.
-    mj::ResHelper::RegisterPrefab("Car/8_1",
-                                  [](eng::Node* parent) { return eng::Node::Create("car", parent); });
+    writeCar(8);
     EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
 }
 
+TEST_F(ResHelperTest, EveryCarOfTheCatalogueHasATemplate) {
+    eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
+    const auto* items = mj::GameConfig::SrcItemList();
+    ASSERT_NE(items, nullptr);
+    int cars = 0;
+    for (const auto& item : items->ItemList) {
+        if (item.SrcType != 3) continue;  // the timed items are the cars
+        ++cars;
+        eng::Node* car = mj::ResHelper::Self().GetCarObj(item.Srcid, nullptr);
+        ASSERT_NE(car, nullptr) << item.SrcName;
+        auto* picture = car->GetComponentInChildren<eng::UISprite>(true);
+        ASSERT_NE(picture, nullptr) << item.SrcName;
+        EXPECT_NE(picture->sprite(), nullptr) << item.SrcName << " has no art: " << picture->spriteName();
+    }
+    EXPECT_GT(cars, 0);
+}
+
 TEST_F(ResHelperTest, ItemPictureFollowsItsShapeAndReplacesWhatWasUnderIt) {
-    eng::SpriteImage picture{"item_3", 200, 100, std::vector<std::uint8_t>(200 * 100 * 4, 255)};
-    eng::Sprites::AddGroup("items", {picture});
+    auto picture = std::make_shared<const eng::Image>(
+        eng::Image{200, 100, std::vector<std::uint8_t>(200 * 100 * 4, 255)});
+    std::vector<std::string> asked;
+    mj::CatalogueIcons::fetch = [&](const std::string& local, const std::string&,
+                                    mj::CatalogueIcons::Arrived) {
+        asked.push_back(local);
+        return local == "img/item_3.png" ? picture : nullptr;
+    };
     eng::Node* icon = eng::Node::Create("icon");
-    auto* sprite = icon->AddComponent<eng::UISprite>();
-    sprite->SetDepth(5);
+    auto* widget = icon->AddComponent<eng::UITexture>();
+    widget->SetDepth(5);
     eng::Node::Create("old frame", icon);
 
-    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *sprite, 80));
-    EXPECT_EQ(sprite->spriteName(), "items/item_3");
-    EXPECT_FLOAT_EQ(sprite->width(), 80.0f);
-    EXPECT_FLOAT_EQ(sprite->height(), 40.0f);
+    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *widget, 80));
+    EXPECT_EQ(asked, std::vector<std::string>{"img/item_3.png"}) << "the catalogue's icon, by its own name";
+    ASSERT_NE(widget->texture(), nullptr);
+    EXPECT_EQ(widget->texture()->width(), 200);
+    EXPECT_FLOAT_EQ(widget->width(), 80.0f);
+    EXPECT_FLOAT_EQ(widget->height(), 40.0f);
     eng::Loop::Step();  // destruction happens at the end of the frame
     ASSERT_EQ(icon->childCount(), 1u);
     auto* frame = icon->child(0)->GetComponent<eng::UISprite>();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->depth(), 4) << "the frame draws behind the picture";
 
-    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *sprite, 80, true));
+    ASSERT_TRUE(mj::ResHelper::Self().AddItemToUI(3, *widget, 80, true));
     eng::Loop::Step();
     EXPECT_EQ(icon->childCount(), 0u) << "hiding the grade still clears the old frame";
-    EXPECT_FALSE(mj::ResHelper::Self().AddItemToUI(4, *sprite, 80)) << "no picture";
-    eng::Sprites::Clear();
+
+    // An icon still downloading leaves the widget empty, not showing the picture before it.
+    EXPECT_FALSE(mj::ResHelper::Self().AddItemToUI(4, *widget, 80));
+    EXPECT_EQ(widget->texture(), nullptr);
+    EXPECT_FALSE(mj::ResHelper::Self().AddItemToUI(9999, *widget, 80)) << "no such item";
+    mj::CatalogueIcons::fetch = nullptr;
 }
 
 TEST_F(ResHelperTest, BuiltInTextsOrNone) {

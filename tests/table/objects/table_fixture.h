@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/res_helper.h"
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
@@ -18,7 +19,6 @@
 #include "table/effects.h"
 #include "table/hands.h"
 #include "table/meld_row.h"
-#include "table/res_helper.h"
 #include "table/table_art.h"
 #include "table/table_sound.h"
 #include "table/wall.h"

@@ -1,4 +1,4 @@
-#include "table/res_helper.h"
+#include "data/res_helper.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -30,6 +30,8 @@ namespace {
 constexpr int kSoundVariants = 3;
 // The grade frames are the shop skin's "grade_N" sprites.
 constexpr std::string_view kGradeSprite = "shop/grade_";
+// The built-in pictures of the coin kinds.
+constexpr std::string_view kCoinPicture = "Libao/coin_";
 
 struct Registry {
     std::map<std::string, ResHelper::PrefabMaker, std::less<>> prefabs;
@@ -166,9 +168,14 @@ std::shared_ptr<eng::Texture> ResHelper::GetHeadImg(const std::string& head) {
 eng::Node* ResHelper::GetCarObj(int car, eng::Node* parent) {
     const std::string path = "Car/" + std::to_string(car) + "_1";
     auto it = dicCarObj_.find(car);
-    if (it == dicCarObj_.end()) it = dicCarObj_.emplace(car, HasPrefab(path)).first;
+    if (it == dicCarObj_.end()) {
+        const bool found = eng::Resources::Find(path, {".json"}).has_value();
+        // A catalogue may list a car that this build has no picture for; say so once.
+        if (!found) eng::Log::Warning("ResHelper.GetCarObj: no car template {}", path);
+        it = dicCarObj_.emplace(car, found).first;
+    }
     if (!it->second) return nullptr;
-    eng::Node* obj = Instantiate(path, parent);
+    eng::Node* obj = eng::UITemplate::Instantiate(path, parent);
     if (obj) obj->SetActive(false);
     return obj;
 }
@@ -211,22 +218,67 @@ eng::Node* ResHelper::AddItemGradeToUI(int id, eng::Node* parent, int width, int
     return frame;
 }
 
-bool ResHelper::AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool hideGrade, int rotation) {
-    const std::string name = itemid < ITEM_COIN_ID ? "items/item_" + std::to_string(itemid)
-                                                   : "items/coin_" + std::to_string(itemid - ITEM_COIN_ID);
-    const eng::SpriteInfo* picture = eng::Sprites::Find(name);
-    if (!picture || picture->size.x <= 0.0f) return false;
-    sprite.SetSprite(name);
+IconPicture ResHelper::ItemIcon(int itemid) {
+    if (itemid < ITEM_COIN_ID) {
+        const auto* items = GameConfig::SrcItemList();
+        const ItemSrc* item = items ? items->GetSrcItemById(itemid) : nullptr;
+        return item ? item->GetItemIco() : nullptr;
+    }
+    const int kind = itemid - ITEM_COIN_ID;
+    if (kind >= static_cast<int>(ConstString::CoinName.size())) return nullptr;
+    auto& cache = Self().dicCoinImg_;
+    if (const auto it = cache.find(kind); it != cache.end()) return it->second;
+    IconPicture picture;
+    if (auto bytes = eng::Resources::Read(std::string(kCoinPicture) + std::to_string(kind), {".png"})) {
+        if (auto img = eng::Image::Decode(*bytes))
+            picture = std::make_shared<const eng::Image>(std::move(*img));
+    }
+    cache[kind] = picture;
+    return picture;
+}
+
+std::shared_ptr<eng::Texture> ResHelper::TextureOf(const IconPicture& picture) {
+    if (!picture || picture->pixels.empty()) return nullptr;
+    // A picture is drawn by many widgets (the shop, the bag, the popups): it goes to the display
+    // once. The entry goes with the picture.
+    static std::map<const eng::Image*,
+                    std::pair<std::weak_ptr<const eng::Image>, std::shared_ptr<eng::Texture>>>
+        made;
+    auto& [held, tex] = made[picture.get()];
+    if (held.expired() || held.lock() != picture || !tex) {
+        held = picture;
+        tex = eng::Texture::Create(picture->width, picture->height, eng::Texture::Format::RGBA8,
+                                   picture->pixels.data());
+        if (tex) tex->mipmaps = true;
+    }
+    return tex;
+}
+
+bool ResHelper::ShowPicture(eng::UITexture& widget, const IconPicture& picture) {
+    widget.SetTexture(TextureOf(picture));
+    widget.node()->SetActive(true);
+    return widget.texture() != nullptr;
+}
+
+bool ResHelper::AddItemToUI(int itemid, eng::UITexture& widget, int width, bool hideGrade, int rotation) {
+    const IconPicture picture = ItemIcon(itemid);
+    const bool shown = ShowPicture(widget, picture);
     const float w = static_cast<float>(width);
-    sprite.SetSize(w, static_cast<float>(static_cast<int>(w * picture->size.y / picture->size.x)));
-    eng::Node& node = *sprite.node();
-    for (std::size_t i = 0; i < node.childCount(); ++i) node.child(i)->Destroy();
+    float h = w;
+    if (shown && picture->width > 0)
+        h = static_cast<float>(
+            static_cast<int>(w * static_cast<float>(picture->height) / static_cast<float>(picture->width)));
+    widget.SetSize(w, h);
+    eng::Node& node = *widget.node();
+    std::vector<eng::Node*> old;
+    for (std::size_t i = 0; i < node.childCount(); ++i) old.push_back(node.child(i));
+    for (eng::Node* c : old) c->Destroy();
     if (!hideGrade) {
         if (eng::Node* frame = AddItemGradeToUI(itemid, &node, width, width, rotation)) {
-            frame->GetComponent<eng::UISprite>()->SetDepth(sprite.depth() - 1);
+            frame->GetComponent<eng::UISprite>()->SetDepth(widget.depth() - 1);
         }
     }
-    return true;
+    return shown;
 }
 
 eng::Node* ResHelper::AddCarToUI(int id, eng::Node* car, eng::Node* parent, int width, int height,
@@ -235,7 +287,8 @@ eng::Node* ResHelper::AddCarToUI(int id, eng::Node* car, eng::Node* parent, int 
     car->SetParent(parent);
     car->SetLocalPosition(glm::vec3(0.0f));
     car->SetLocalScale(glm::vec3(1.0f));
-    if (auto* picture = car->GetComponentInChildren<eng::UIWidget>(true)) {
+    auto* picture = car->GetComponentInChildren<eng::UIWidget>(true);
+    if (picture) {
         picture->node()->SetLocalPosition(glm::vec3(0.0f));
         picture->SetSize(static_cast<float>(width), static_cast<float>(height));
     }
@@ -243,7 +296,10 @@ eng::Node* ResHelper::AddCarToUI(int id, eng::Node* car, eng::Node* parent, int 
         gradeWidth = width;
         gradeHeight = height;
     }
-    return AddItemGradeToUI(id, car, gradeWidth, gradeHeight, 0);
+    eng::Node* frame = AddItemGradeToUI(id, car, gradeWidth, gradeHeight, 0);
+    // The frame goes round the car, behind it, in whatever panel the car is drawn in.
+    if (frame && picture) frame->GetComponent<eng::UISprite>()->SetDepth(picture->depth() - 1);
+    return frame;
 }
 
 std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
@@ -317,6 +373,23 @@ eng::Node* ResHelper::AddBackCollider(eng::Node* parent) {
 std::size_t ResHelper::CachedSoundVariants(const std::string& name) const {
     const auto it = AllSound_.find(name);
     return it == AllSound_.end() ? 0 : it->second.size();
+}
+
+void IconWatch::Items(std::function<void(const ItemSrc&)> arrived) {
+    if (item_ != 0) return;
+    item_ =
+        ItemSrc::eventDownSrcItemIco.Subscribe([arrived = std::move(arrived)](ItemSrc& r) { arrived(r); });
+}
+
+void IconWatch::Shop(std::function<void(const ShopItem&)> arrived) {
+    if (shop_ != 0) return;
+    shop_ = ShopConfig::DownIco.Subscribe([arrived = std::move(arrived)](ShopItem& e) { arrived(e); });
+}
+
+void IconWatch::Stop() {
+    if (item_ != 0) ItemSrc::eventDownSrcItemIco.Unsubscribe(item_);
+    if (shop_ != 0) ShopConfig::DownIco.Unsubscribe(shop_);
+    item_ = shop_ = 0;
 }
 
 void ResHelper::ResetForTest() {

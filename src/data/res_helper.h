@@ -18,9 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data/catalogue.h"
+#include "data/tile.h"
+#include "engine/core/event.h"
 #include "engine/core/task.h"
 #include "engine/io/http.h"
-#include "table/tile_kinds.h"
 
 namespace eng {
 class AnimationClip;
@@ -30,6 +32,7 @@ class Mesh;
 class Node;
 class Texture;
 class UISprite;
+class UITexture;
 struct SpriteInfo;
 }  // namespace eng
 
@@ -93,11 +96,21 @@ class ResHelper {
     // degrees about z) and gives it; null when the item has no frame.
     eng::Node* AddItemGradeToUI(int id, eng::Node* parent, int width, int height, int rotation = 0);
 
-    // Shows the picture of an item id (or coin kind) in sprite, width wide and as tall as the
-    // picture's shape gives (truncated). Everything under the sprite's node goes; unless hideGrade,
-    // the grade frame (width x width, turned rotation) is added behind it. False, and nothing
-    // changed, when there is no such picture.
-    bool AddItemToUI(int itemid, eng::UISprite& sprite, int width, bool hideGrade = false, int rotation = 0);
+    // The picture of an item id: the catalogue's icon for an item (ItemSrc::GetItemIco: at once when
+    // it is stored or built in, else none while it downloads), the built-in "Libao/coin_" + kind for
+    // a coin kind. None for an id that no item and no coin kind has.
+    [[nodiscard]] static IconPicture ItemIcon(int itemid);
+    // The one texture made of a picture, kept while the picture lives; null for none.
+    [[nodiscard]] static std::shared_ptr<eng::Texture> TextureOf(const IconPicture& picture);
+    // Puts picture into widget (none empties it) and switches the widget on; false for none.
+    static bool ShowPicture(eng::UITexture& widget, const IconPicture& picture);
+
+    // Shows the picture of an item id (ItemIcon) in widget, width wide and as tall as the picture's
+    // shape gives (truncated; square while there is none yet). Everything under the widget's node
+    // goes; unless hideGrade, the grade frame (width x width, turned rotation) is added behind it.
+    // False while there is no picture: the widget is then empty, and the caller shows the item
+    // again when its icon arrives (IconWatch).
+    bool AddItemToUI(int itemid, eng::UITexture& widget, int width, bool hideGrade = false, int rotation = 0);
 
     // Puts car under parent (centred, scale 1), its first picture centred at width x height, and
     // gives it the grade frame of id (gradeWidth x gradeHeight; width x height when those are 0).
@@ -127,6 +140,28 @@ class ResHelper {
     std::map<std::string, std::vector<std::shared_ptr<eng::AudioClip>>> AllSound_;
     std::map<std::string, std::shared_ptr<eng::Texture>> dicHeadImg_;
     std::map<int, bool> dicCarObj_;  // whether the car template exists
+    std::map<int, IconPicture> dicCoinImg_;
+};
+
+// Tells a screen that an icon it may be showing has arrived: handlers run for every item icon
+// (ItemSrc::eventDownSrcItemIco) or shop icon (ShopConfig::DownIco) that arrives while the watch
+// lives, and the watch unsubscribes when it goes, so a member of a component ends with it. The
+// handler checks that its widget still shows that record. Main thread only.
+class IconWatch {
+  public:
+    IconWatch() = default;
+    IconWatch(const IconWatch&) = delete;
+    IconWatch& operator=(const IconWatch&) = delete;
+    ~IconWatch() { Stop(); }
+
+    // Starts watching item icons; a watch already running is kept as it is.
+    void Items(std::function<void(const ItemSrc&)> arrived);
+    void Shop(std::function<void(const ShopItem&)> arrived);
+    void Stop();
+    [[nodiscard]] bool Watching() const { return item_ != 0 || shop_ != 0; }
+
+  private:
+    eng::SubscriptionId item_ = 0, shop_ = 0;
 };
 
 // Built-in text resources for the text tables.
