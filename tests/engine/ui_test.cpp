@@ -490,17 +490,20 @@ TEST(Sprites, GroupsLoadFromTheirFolder) {
 
 // A release lets go of a group read from files once no sprite holds one of its pages, hidden
 // sprites included, and the next use reads it again; a group added by hand has no files to come
-// back from and stays.
+// back from, and one preloaded is wanted warm: both stay.
 TEST_F(UITest, AReleaseLetsGoOfSpriteGroupsNothingHolds) {
     test::TempFolder dir;
-    const auto folder = dir.path() / "art" / "kept";
-    std::filesystem::create_directories(folder);
     const Image picture{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 200)};
-    std::ofstream(folder / "dot.png", std::ios::binary) << *picture.EncodePng();
+    for (const char* group : {"kept", "warm"}) {
+        const auto folder = dir.path() / "art" / group;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "dot.png", std::ios::binary) << *picture.EncodePng();
+    }
     Resources::ClearRoots();
     Resources::AddRoot(dir.path());
     Sprites::Clear();
     Sprites::AddGroup("made", {SpriteImage{"dot", 8, 8, picture.pixels}});
+    Sprites::Preload("warm");
 
     Node* n = Node::Create("dot", Panel("p", 0)->node());
     auto* sprite = n->AddComponent<UISprite>();
@@ -516,6 +519,7 @@ TEST_F(UITest, AReleaseLetsGoOfSpriteGroupsNothingHolds) {
     EXPECT_TRUE(page.expired());
     EXPECT_EQ(Sprites::PageCount("kept"), 0u);
     EXPECT_EQ(Sprites::PageCount("made"), 1u);
+    EXPECT_EQ(Sprites::PageCount("warm"), 1u);
     ASSERT_NE(Sprites::Find("kept/dot"), nullptr);  // read again
     EXPECT_EQ(Sprites::Find("kept/dot")->size, glm::vec2(4.0f, 4.0f));
     Sprites::Clear();

@@ -29,6 +29,7 @@ struct Group {
     std::vector<std::shared_ptr<Texture>> pages;
     std::map<std::string, SpriteInfo, std::less<>> sprites;
     bool fromFiles = false;  // read again when asked for after a release
+    bool preloaded = false;  // loaded ahead on purpose, to be warm when first shown: kept
 };
 
 std::map<std::string, Group, std::less<>>& Groups() {
@@ -273,6 +274,7 @@ const SpriteInfo* Sprites::Find(std::string_view fullName) {
 
 void Sprites::Preload(std::string_view group) {
     if (Groups().find(group) == Groups().end()) LoadGroup(std::string(group));
+    if (auto it = Groups().find(group); it != Groups().end()) it->second.preloaded = true;
 }
 
 void Sprites::AddGroup(const std::string& group, std::vector<SpriteImage> images) {
@@ -294,7 +296,7 @@ void Sprites::Clear() {
 
 std::size_t Sprites::ReleaseUnused() {
     return static_cast<std::size_t>(std::erase_if(Groups(), [](const auto& entry) {
-        return entry.second.fromFiles && !PagesHeldOutside(entry.second);
+        return entry.second.fromFiles && !entry.second.preloaded && !PagesHeldOutside(entry.second);
     }));
 }
 

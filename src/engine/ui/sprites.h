@@ -7,8 +7,9 @@
 // into as few pages as fit, so that a form's sprites batch into few draw calls; a page is only as
 // large as its pictures need, and goes to the display as soon as it is packed, when one exists.
 // A group read from files is let go at a release of unused resources (Resources::ReleaseUnused)
-// once no sprite holds one of its pages, and read again on its next use; a group added by hand
-// stays. A missing sprite logs one line and draws nothing.
+// once no sprite holds one of its pages, and read again on its next use; a group added by hand or
+// preloaded (loaded ahead so that its forms open quickly) stays. A missing sprite logs one line and draws
+// nothing.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -48,8 +49,8 @@ class Sprites {
   public:
     // The sprite "group/name"; loads the group on first use. Null when there is no such sprite.
     [[nodiscard]] static const SpriteInfo* Find(std::string_view fullName);
-    // Loads the group now, unless it is loaded already, so that its first use costs nothing; a
-    // group without pictures loads as empty.
+    // Loads the group now, unless it is loaded already, so that its first use costs nothing, and
+    // keeps it through releases; a group without pictures loads as empty.
     static void Preload(std::string_view group);
     // Packs pictures into a group, replacing what the group held; for generated art and tests.
     static void AddGroup(const std::string& group, std::vector<SpriteImage> images);
