@@ -178,11 +178,18 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     return true;
 }
 
-void Client::Frame(bool draw) {
+void Client::Frame(Drawing drawing) {
     eng::Loop::Step(eng::Loop::kFrameSeconds);
-    if (draw) {
-        eng::Display::Render();
-        eng::Display::Present();
+    switch (drawing) {
+        case Drawing::None:
+            break;
+        case Drawing::WhenChanged:
+            (void)eng::Display::Update();
+            break;
+        case Drawing::Always:
+            eng::Display::Render();
+            eng::Display::Present();
+            break;
     }
 }
 

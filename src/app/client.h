@@ -29,8 +29,13 @@ class Client {
     // Sets up the engine and starts the first scene. False with a one-line reason when the
     // client cannot start (bad settings, no display at all).
     [[nodiscard]] static bool Start(const ClientOptions& options, std::string* error);
-    // Runs one frame of 1/30 s game time; draws it when asked.
-    static void Frame(bool draw);
+    enum class Drawing {
+        None,         // game time only, as a script runs between pictures
+        WhenChanged,  // as the player sees it: drawn and shown only when something visible changed
+        Always,       // drawn whatever changed, for pictures and measurements
+    };
+    // Runs one frame of 1/30 s game time, then draws it as asked.
+    static void Frame(Drawing drawing);
     // Pumps window events; false once the user closed the window.
     [[nodiscard]] static bool PumpEvents();
     static void Stop();

@@ -3,6 +3,7 @@
 #include "data/catalogue.h"
 #include "data/desk.h"
 #include "data/game_config.h"
+#include "engine/io/resources.h"
 #include "engine/ui/root.h"
 #include "hall_features/pay/ios_pay.h"
 #include "hall_features/share/share_manager.h"
@@ -68,6 +69,7 @@ void LinkFloors() {
     mj::RegisterUIForms();
     LinkMenuBar();
     net::ControllerServices::accounts = &accounts;
+    net::ControllerServices::releaseUnusedResources = [] { (void)eng::Resources::ReleaseUnused(); };
     // A WeChat sign-in keeps its own pair with the host and stays off the saved-accounts list; the
     // host's channel class may hand over an account of its own at start-up.
     mj::web::Account::ChannelLoginRunning = [] { return mj::Plugins::LoginSp > 0; };

@@ -1,4 +1,5 @@
-// mahjong: the client. Draws at 30 frames a second until the window closes.
+// mahjong: the client. Runs 30 frames a second until the window closes, drawing those that show
+// something new.
 
 #include <CLI/CLI.hpp>
 
@@ -28,7 +29,7 @@ int Run(int argc, char** argv) {
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(eng::Loop::kFrameSeconds));
     auto next = clock::now();
     while (Client::PumpEvents() && !eng::Loop::QuitRequested()) {
-        Client::Frame(true);
+        Client::Frame(Client::Drawing::WhenChanged);
         next += frame;
         const auto now = clock::now();
         if (next > now) {

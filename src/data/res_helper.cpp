@@ -62,6 +62,19 @@ std::unique_ptr<ResHelper>& Instance() {
 
 }  // namespace
 
+ResHelper::ResHelper()
+    : releaser_(eng::Resources::AddReleaser("head pictures and table sounds",
+                                            [this] { return ReleaseUnused(); })) {}
+
+ResHelper::~ResHelper() {
+    eng::Resources::RemoveReleaser(releaser_);
+}
+
+std::size_t ResHelper::ReleaseUnused() {
+    // The tile materials and faces stay: the faces' holder keeps their meshes for the run anyway.
+    return eng::EraseHeldOnlyHere(dicHeadImg_) + eng::EraseHeldOnlyHere(AllSound_);
+}
+
 ResHelper& ResHelper::Self() {
     auto& self = Instance();
     if (!self) self.reset(new ResHelper());

@@ -129,9 +129,15 @@ class ResHelper {
 
     // Forgets every cache and registration, for tests.
     static void ResetForTest();
+    ~ResHelper();
+    ResHelper(const ResHelper&) = delete;
+    ResHelper& operator=(const ResHelper&) = delete;
 
   private:
-    ResHelper() = default;
+    ResHelper();
+    // What only the caches below hold goes at a release of unused resources.
+    std::size_t ReleaseUnused();
+    int releaser_ = 0;
     std::weak_ptr<eng::Node> mjMesh_;  // the face-mesh container, an inactive persistent root
     std::map<std::uint8_t, std::shared_ptr<eng::Mesh>> dicMeshes_;
     std::map<MjAni, std::shared_ptr<eng::AnimationClip>> dicAniClip_;

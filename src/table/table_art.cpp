@@ -229,6 +229,9 @@ Node* Badge(Node* parent, const char* name, const char* picture) {
 
 std::shared_ptr<eng::Texture> Picture(std::string_view path) {
     static std::map<std::string, std::shared_ptr<eng::Texture>, std::less<>> cache;
+    // Pictures of a table that is gone are read again for the next one.
+    [[maybe_unused]] static const int releaser =
+        eng::Resources::AddReleaser("table pictures", [] { return eng::EraseHeldOnlyHere(cache); });
     if (const auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<eng::Texture> tex;
     if (const auto file = eng::Resources::Find(path, {".png"})) {

@@ -554,6 +554,44 @@ TEST(Sprites, GroupsLoadFromTheirFolder) {
     Resources::ClearRoots();
 }
 
+// A release lets go of a group read from files once no sprite holds one of its pages, hidden
+// sprites included, and the next use reads it again; a group added by hand has no files to come
+// back from, and one preloaded is wanted warm: both stay.
+TEST_F(UITest, AReleaseLetsGoOfSpriteGroupsNothingHolds) {
+    test::TempFolder dir;
+    const Image picture{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 200)};
+    for (const char* group : {"kept", "warm"}) {
+        const auto folder = dir.path() / "art" / group;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "dot.png", std::ios::binary) << *picture.EncodePng();
+    }
+    Resources::ClearRoots();
+    Resources::AddRoot(dir.path());
+    Sprites::Clear();
+    Sprites::AddGroup("made", {SpriteImage{"dot", 8, 8, picture.pixels}});
+    Sprites::Preload("warm");
+
+    Node* n = Node::Create("dot", Panel("p", 0)->node());
+    auto* sprite = n->AddComponent<UISprite>();
+    sprite->SetSprite("kept/dot");
+    ASSERT_NE(sprite->mainTexture(), nullptr);
+    std::weak_ptr<Texture> page = Sprites::Find("kept/dot")->page;
+    n->SetActive(false);  // hidden, and still holding its picture
+    EXPECT_EQ(Sprites::ReleaseUnused(), 0u);
+    EXPECT_EQ(Sprites::PageCount("kept"), 1u);
+
+    sprite->SetSprite("made/dot");
+    EXPECT_GE(Resources::ReleaseUnused(), 1u);  // through the releaser the groups install
+    EXPECT_TRUE(page.expired());
+    EXPECT_EQ(Sprites::PageCount("kept"), 0u);
+    EXPECT_EQ(Sprites::PageCount("made"), 1u);
+    EXPECT_EQ(Sprites::PageCount("warm"), 1u);
+    ASSERT_NE(Sprites::Find("kept/dot"), nullptr);  // read again
+    EXPECT_EQ(Sprites::Find("kept/dot")->size, glm::vec2(4.0f, 4.0f));
+    Sprites::Clear();
+    Resources::ClearRoots();
+}
+
 TEST_F(UITest, ScrollViewDragsRestrictsAndResets) {
     UIPanel* p = Panel("list", 0);
     p->clipping = UIPanel::Clipping::SoftClip;

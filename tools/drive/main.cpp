@@ -2,8 +2,9 @@
 //
 // One command a line on standard input (words, or JSON strings in quotes); one JSON object a line
 // on standard output with "ok" and, on failure, "error"; logs go to standard error. Game time runs
-// only during a command, in frames of 1/30 s, --speed times faster than the wall clock. Pictures
-// are drawn only when a command needs them. Exits non-zero when any command failed.
+// only during a command, in frames of 1/30 s, --speed times faster than the wall clock. Off screen,
+// pictures are drawn only when a command needs them; in a window (--window), also every frame that
+// shows something new, as the client draws. Exits non-zero when any command failed.
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -127,7 +128,7 @@ json Run(Driver& d, const std::vector<std::string>& w) {
         for (int i = 0;; ++i) {
             if (auto v = eng::FindVisible(w[1])) return {{"ok", true}, {"node", NodeJson(*v)}};
             if (i >= limit) break;
-            d.Frame(false);
+            d.Frame();
         }
         return Fail("nothing visible is named or shows \"" + w[1] + "\"");
     }
@@ -174,7 +175,7 @@ json Run(Driver& d, const std::vector<std::string>& w) {
                               .down = true});
         }
         flush();
-        d.Frame(false);
+        d.Frame();
         return {{"ok", true}};
     }
     if (cmd == "back") {
@@ -185,7 +186,7 @@ json Run(Driver& d, const std::vector<std::string>& w) {
     if (cmd == "host") {
         if (argc != 3) return Fail("usage: host OBJECT METHOD TEXT");
         eng::HostCalls::Post(w[1], w[2], w[3]);
-        d.Frame(false);
+        d.Frame();
         return {{"ok", true}};
     }
     if (cmd == "tree") {
@@ -236,9 +237,12 @@ int main(int argc, char** argv) {
     Driver d;
     paced::AddOptions(app, options, d.speed);
     bool window = false;
-    app.add_flag("--window", window, "draw in a window instead of off screen");
+    app.add_flag("--window", window,
+                 "draw in a window instead of off screen, each frame that shows something new, as the "
+                 "client does");
     CLI11_PARSE(app, argc, argv);
     options.offscreen = !window;
+    if (window) d.drawing = Client::Drawing::WhenChanged;
 
     if (!paced::Start(options, "drive")) return 1;
     bool failed = false;

@@ -26,13 +26,16 @@ class PacedClient {
     virtual ~PacedClient() = default;
 
     double speed = 1.0;  // game time runs this many times faster than the wall clock
+    // How the frames between pictures are drawn: not at all for a script, as the program draws
+    // them when watched in a window.
+    Client::Drawing drawing = Client::Drawing::None;
     Clock::time_point nextFrame = Clock::now();
 
     // Runs one frame of game time, paced to the wall clock at the chosen speed.
-    void Frame(bool draw = false) {
+    void Frame() {
         (void)Client::PumpEvents();
         const auto t0 = Clock::now();
-        Client::Frame(draw);
+        Client::Frame(drawing);
         Framed(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         nextFrame += std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(eng::Loop::kFrameSeconds / speed));
@@ -43,8 +46,8 @@ class PacedClient {
             nextFrame = now;
         }
     }
-    void Frames(int n, bool draw = false) {
-        for (int i = 0; i < n; ++i) Frame(draw);
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
     }
     [[nodiscard]] static int FramesFor(double seconds) {
         return std::max(0, static_cast<int>(std::lround(seconds / eng::Loop::kFrameSeconds)));

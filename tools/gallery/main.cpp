@@ -80,11 +80,11 @@ int main(int argc, char** argv) {
     // The client's start-up (splash, the configuration check and the login choice it leads to) runs
     // on its own clock; let it come to rest first, or its forms would pop up over the first entries.
     const int startFrames = static_cast<int>(kStartSeconds / eng::Loop::kFrameSeconds);
-    for (int i = 0; i < startFrames; ++i) Client::Frame(false);
+    for (int i = 0; i < startFrames; ++i) Client::Frame(Client::Drawing::None);
     // A player sees the start-up drawn, frame by frame; draw its last frame too, so that the first
     // entry is not charged with the display's own first frame and the pictures loaded before it.
     for (const auto& prepare : GalleryPreparations()) prepare();
-    Client::Frame(true);
+    Client::Frame(Client::Drawing::Always);
     glFinish();
     int written = 0, failed = 0;
     for (const auto& entry : GalleryEntries()) {
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         entry.show();
         int frames = static_cast<int>(entry.settleSeconds / eng::Loop::kFrameSeconds) + 1;
         if (times) {
-            Client::Frame(true);
+            Client::Frame(Client::Drawing::Always);
             glFinish();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             // The processor time of every thread, the renderer's too: on a busy machine the wall
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
                         ProcessCpuMs() - cpuStart);
             --frames;
         }
-        for (int i = 0; i < frames; ++i) Client::Frame(false);
-        Client::Frame(true);
+        for (int i = 0; i < frames; ++i) Client::Frame(Client::Drawing::None);
+        Client::Frame(Client::Drawing::Always);
         const auto file = std::filesystem::path(dir) / (entry.name + ".png");
         if (eng::Display::Capture(file.string())) {
             std::printf("%s\n", file.c_str());

@@ -88,7 +88,7 @@ eng::Node* Stage(std::initializer_list<const char*> templates) {
     TableLinks::Set(&Table(), &Table());
     if (auto old = StageRef().lock()) {
         old->Destroy();
-        Client::Frame(false);  // the old screens go before the new ones take their places
+        Client::Frame(Client::Drawing::None);  // the old screens go before the new ones take their places
     }
     eng::Node* root = UIManage::Self().root.lock().get();
     eng::Node* stage = eng::Node::Create("table_hud_stage", root);
@@ -102,7 +102,7 @@ eng::Node* Stage(std::initializer_list<const char*> templates) {
     StageRef() = stage->ref();
     for (const char* t : templates)
         (void)eng::UITemplate::Instantiate(std::string("UIPrefabs/TableHud/") + t, stage);
-    Client::Frame(false);  // wakes them, so each takes its Self
+    Client::Frame(Client::Drawing::None);  // wakes them, so each takes its Self
     return stage;
 }
 

@@ -1,7 +1,10 @@
 #include "engine/io/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -9,6 +12,16 @@ namespace {
 std::vector<std::filesystem::path>& RootList() {
     static std::vector<std::filesystem::path> roots;
     return roots;
+}
+
+struct ReleaserEntry {
+    int id;
+    std::string what;
+    Resources::Releaser release;
+};
+std::vector<ReleaserEntry>& Releasers() {
+    static std::vector<ReleaserEntry> r;
+    return r;
 }
 
 // A resource name may not climb out of its root or name an absolute file.
@@ -61,6 +74,41 @@ std::optional<std::string> Resources::Read(std::string_view path,
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+int Resources::AddReleaser(std::string what, Releaser releaser) {
+    static int next = 0;
+    Releasers().push_back({++next, std::move(what), std::move(releaser)});
+    return next;
+}
+
+void Resources::RemoveReleaser(int id) {
+    std::erase_if(Releasers(), [id](const ReleaserEntry& r) { return r.id == id; });
+}
+
+std::size_t Resources::ReleaseUnused() {
+    const auto releasers = Releasers();  // a releaser may add or remove releasers
+    std::vector<std::size_t> counts(releasers.size(), 0);
+    // One cache may hold what another caches (a material its picture): go round again until a
+    // round lets nothing more go.
+    for (;;) {
+        std::size_t round = 0;
+        for (std::size_t i = 0; i < releasers.size(); ++i) {
+            const std::size_t n = releasers[i].release();
+            counts[i] += n;
+            round += n;
+        }
+        if (round == 0) break;
+    }
+    std::size_t released = 0;
+    std::string said;
+    for (std::size_t i = 0; i < releasers.size(); ++i) {
+        if (counts[i] == 0) continue;
+        released += counts[i];
+        said += (said.empty() ? "" : ", ") + std::to_string(counts[i]) + " " + releasers[i].what;
+    }
+    if (released > 0) Log::Info("Resources.ReleaseUnused: let go of {}", said);
+    return released;
 }
 
 }  // namespace eng

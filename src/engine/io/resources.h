@@ -4,8 +4,12 @@
 // root that has the file winning. The program adds the baked asset folder and the source asset
 // folder at start.
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +29,36 @@ class Resources {
     // The bytes of a resource file; none when missing or unreadable.
     [[nodiscard]] static std::optional<std::string> Read(std::string_view path,
                                                          std::initializer_list<std::string_view> extensions);
+
+    // Letting go. A cache of loaded things (pictures, atlas pages, sounds, meshes) adds a releaser
+    // that drops the entries only the cache itself still holds and says how many went; what went
+    // is loaded again when next asked for. Nothing shown or playing is held by a cache alone, so a
+    // release never changes the screen. Main thread only.
+    using Releaser = std::function<std::size_t()>;
+    // what names the entries in the log line of a release: "sprite groups", "table pictures".
+    static int AddReleaser(std::string what, Releaser releaser);
+    static void RemoveReleaser(int id);
+    // Runs every releaser; the entries dropped in all, logged by kind when there were any.
+    static std::size_t ReleaseUnused();
 };
+
+// Whether a cache entry is held by nothing but the cache: a shared pointer, or a list of them (the
+// variants of one sound). A null or empty entry (a thing known to be missing) holds nothing and
+// is kept, so that the miss is not looked up again.
+template <class T>
+[[nodiscard]] bool HeldOnlyHere(const std::shared_ptr<T>& p) {
+    return p.use_count() == 1;
+}
+template <class T>
+[[nodiscard]] bool HeldOnlyHere(const std::vector<std::shared_ptr<T>>& list) {
+    return !list.empty() &&
+           std::all_of(list.begin(), list.end(), [](const auto& p) { return p.use_count() == 1; });
+}
+// Erases the entries of a cache map that nothing but the map holds; how many went.
+template <class Map>
+std::size_t EraseHeldOnlyHere(Map& map) {
+    return static_cast<std::size_t>(
+        std::erase_if(map, [](const auto& entry) { return HeldOnlyHere(entry.second); }));
+}
 
 }  // namespace eng

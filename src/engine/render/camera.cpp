@@ -80,14 +80,14 @@ glm::vec3 Camera::ScreenToWorld(const glm::vec3& screen) const {
     return glm::vec3(p) / p.w;
 }
 
-int Camera::AddPassHook(PassHook hook) {
+int Camera::AddPassHook(PassHook hook, PassVersion version) {
     static int next = 0;
-    hooks_.emplace_back(++next, std::move(hook));
+    hooks_.push_back({++next, std::move(hook), std::move(version)});
     return next;
 }
 
 void Camera::RemovePassHook(int id) {
-    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+    std::erase_if(hooks_, [id](const auto& h) { return h.id == id; });
 }
 
 std::vector<Camera*> Camera::All() {

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -75,9 +76,17 @@ class Camera : public Component {
     [[nodiscard]] glm::vec3 ScreenToWorld(const glm::vec3& screen) const;  // z: distance from camera
 
     using PassHook = std::function<void(RenderContext&)>;
-    int AddPassHook(PassHook hook);
+    // A number that changes whenever what a pass hook would draw changes, so that a frame with
+    // nothing new is not drawn again. A hook without one is taken to change every frame.
+    using PassVersion = std::function<std::uint64_t()>;
+    struct PassHookEntry {
+        int id;
+        PassHook draw;
+        PassVersion version;
+    };
+    int AddPassHook(PassHook hook, PassVersion version = {});
     void RemovePassHook(int id);
-    [[nodiscard]] const std::vector<std::pair<int, PassHook>>& passHooks() const { return hooks_; }
+    [[nodiscard]] const std::vector<PassHookEntry>& passHooks() const { return hooks_; }
 
     // Every active camera, in ascending depth.
     [[nodiscard]] static std::vector<Camera*> All();
@@ -85,7 +94,7 @@ class Camera : public Component {
     void OnDestroy() override;
 
   private:
-    std::vector<std::pair<int, PassHook>> hooks_;
+    std::vector<PassHookEntry> hooks_;
 };
 
 class Light : public Component {

@@ -29,6 +29,11 @@ struct DisplayState {
     int width = DisplayOptions{}.width, height = DisplayOptions{}.height;  // drawable pixels
     FrameStats last;
     std::map<SDL_FingerID, int> fingers;  // touch id -> pointer number
+    // What the drawn frame and the shown frame were drawn from (renderer::Signature); a frame that
+    // would be drawn from the same is not drawn again.
+    std::optional<std::uint64_t> drawn, shown;
+    bool exposed = false;  // the window system lost what the window showed
+    std::uint64_t frames = 0;
 };
 
 DisplayState& D() {
@@ -204,6 +209,8 @@ void Display::Close() {
     d.context = nullptr;
     d.window = nullptr;
     d.fingers.clear();
+    d.drawn.reset();
+    d.shown.reset();
 }
 
 bool Display::IsOpen() {
@@ -248,6 +255,10 @@ bool Display::PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SDL_GL_GetDrawableSize(d.window, &d.width, &d.height);
+                } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    d.exposed = true;
                 } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
                     d.closed = true;
                 }
@@ -325,17 +336,43 @@ bool Display::PumpEvents() {
 }
 
 void Display::Render() {
+    auto& d = D();
     if (!IsOpen()) return;
-    renderer::DrawFrame(D().width, D().height);
-    D().last = {gpu::Frame().drawCalls, gpu::Frame().triangles};
+    // Taken before drawing: it is what the frame is drawn from.
+    d.drawn = renderer::Signature(d.width, d.height);
+    renderer::DrawFrame(d.width, d.height);
+    d.last = {gpu::Frame().drawCalls, gpu::Frame().triangles};
+    ++d.frames;
 }
 
 void Display::Present() {
     auto& d = D();
+    if (!d.window) return;
+    d.shown = d.drawn;
+    d.exposed = false;
     // Nobody sees an off-screen surface: pictures are read from the drawn frame itself.
-    if (!d.window || d.offscreen) return;
+    if (d.offscreen) return;
     renderer::BlitToWindow(d.width, d.height);
     SDL_GL_SwapWindow(d.window);
+}
+
+bool Display::Update() {
+    auto& d = D();
+    if (!d.window) return false;
+    const std::uint64_t now = renderer::Signature(d.width, d.height);
+    if (!d.exposed && d.shown == now) return false;
+    if (d.drawn != now) {
+        renderer::DrawFrame(d.width, d.height);
+        d.last = {gpu::Frame().drawCalls, gpu::Frame().triangles};
+        d.drawn = now;
+        ++d.frames;
+    }
+    Present();
+    return true;
+}
+
+std::uint64_t Display::DrawnFrames() {
+    return D().frames;
 }
 
 FrameStats Display::LastFrame() {

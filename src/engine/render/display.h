@@ -38,10 +38,17 @@ class Display {
     // Turns window events into Input events; false once the user closed the window. Keys are
     // queued when pressed (and repeated), not when released.
     static bool PumpEvents();
-    // Draws every camera into the frame; nothing when closed.
+    // Draws every camera into the frame, whether or not anything changed; nothing when closed.
+    // For pictures and measurements.
     static void Render();
     // Shows the drawn frame in the window; nothing off screen.
     static void Present();
+    // Draws and shows the frame only when it would differ from the one shown last (something
+    // visible changed, the window was resized or uncovered); true when it did. A still screen
+    // costs no drawing at all.
+    static bool Update();
+    // Frames drawn since the program started, for tests and statistics.
+    [[nodiscard]] static std::uint64_t DrawnFrames();
     [[nodiscard]] static FrameStats LastFrame();
     // The last drawn frame as RGBA rows from the top, Width() x Height(); empty when closed.
     static std::vector<std::uint8_t> ReadPixels();

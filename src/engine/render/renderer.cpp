@@ -9,11 +9,13 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 
+#include "engine/core/fold.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu.h"
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 
 namespace eng::renderer {
 
@@ -642,10 +644,32 @@ void DrawCamera(Camera& cam, int width, int height) {
         const auto hooks = cam.passHooks();  // a hook may add or remove hooks
         PassContext ctx(cam, L);
         for (const auto& h : hooks) {
-            if (h.second) h.second(ctx);
+            if (h.draw) h.draw(ctx);
         }
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void AddMaterial(Fold& f, const Material* m) {
+    f.Add(static_cast<const void*>(m));
+    if (!m) return;
+    f.Add(m->shading);
+    f.Add(m->color);
+    f.Add(m->specular);
+    f.Add(m->shininess);
+    f.Add(m->emission);
+    f.Add(m->queue);
+    f.Add(static_cast<const void*>(m->texture.get()));
+    if (m->texture) {
+        f.Add(m->texture->version());
+        f.Add(m->texture->linear);
+        f.Add(m->texture->mipmaps);
+    }
+}
+
+void AddMesh(Fold& f, const Mesh* m) {
+    f.Add(static_cast<const void*>(m));
+    if (m) f.Add(m->version());
 }
 
 void FreeTargets() {
@@ -837,6 +861,52 @@ void DrawFrame(int width, int height) {
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::uint64_t Signature(int width, int height) {
+    // A hook that cannot say what it draws counts as new every time.
+    static std::uint64_t unknown = 0;
+    Fold f;
+    f.Add(width);
+    f.Add(height);
+    for (const Camera* c : Camera::All()) {
+        f.Add(static_cast<const void*>(c));
+        f.Add(c->node()->localToWorld());
+        f.Add(c->projection);
+        f.Add(c->fieldOfView);
+        f.Add(c->orthographicSize);
+        f.Add(c->nearPlane);
+        f.Add(c->farPlane);
+        f.Add(c->cullingMask);
+        f.Add(c->clearColor);
+        f.Add(c->clearDepth);
+        f.Add(c->shadows);
+        f.Add(c->background);
+        f.Add(c->viewport);
+        AddMaterial(f, c->replacement.get());
+        for (const auto& h : c->passHooks()) f.Add(h.version ? h.version() : ++unknown);
+    }
+    if (const Light* l = Light::Main()) {
+        f.Add(l->node()->localToWorld());
+        f.Add(l->color);
+        f.Add(l->intensity);
+        f.Add(l->ambient);
+        f.Add(l->shadows);
+        f.Add(l->shadowStrength);
+    }
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (!Drawable(r)) continue;
+        f.Add(static_cast<const void*>(r));
+        f.Add(r->node()->localToWorld());
+        f.Add(r->node()->layer());
+        AddMesh(f, r->mesh.get());
+        AddMaterial(f, r->material.get());
+        f.Add(r->color);
+        f.Add(r->castShadow);
+        AddMesh(f, r->shadowMesh.get());
+        f.Add(r->drawnByPanel);
+    }
+    return f.value();
 }
 
 void BlitToWindow(int width, int height) {

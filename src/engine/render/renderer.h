@@ -12,6 +12,10 @@ namespace eng::renderer {
 void Shutdown();
 // Draws every active camera into the frame target of the given size, then resolves the samples.
 void DrawFrame(int width, int height);
+// A number that changes whenever anything DrawFrame would draw at that size changes: the active
+// cameras and what their pass hooks report, the main light, and every drawable mesh with its
+// place, tint, material and texture. The same number: the same picture. Cheap next to a frame.
+[[nodiscard]] std::uint64_t Signature(int width, int height);
 // Copies the resolved frame to the window's framebuffer.
 void BlitToWindow(int width, int height);
 // The resolved frame, RGBA rows from the top.

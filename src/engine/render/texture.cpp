@@ -138,6 +138,7 @@ Texture::~Texture() {
 void Texture::Update(int x, int y, int w, int h, const std::uint8_t* pixels) {
     if (!pixels || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
     const int bpp = BytesPerPixel(format_);
+    ++version_;
     if (!pixels_.empty()) {
         for (int row = 0; row < h; ++row) {
             const auto at = (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +

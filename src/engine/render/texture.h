@@ -32,6 +32,8 @@ class Texture {
     [[nodiscard]] Format format() const { return format_; }
     // Replaces a rectangle of pixels (rows from the top), e.g. new glyphs in an atlas.
     void Update(int x, int y, int w, int h, const std::uint8_t* pixels);
+    // Counts the changes to the pixels, so that the drawing can tell a frame that shows new ones.
+    [[nodiscard]] std::uint64_t version() const { return version_; }
     // Binds to the given unit, uploading first when needed (again after the display was reopened,
     // while the pixels are still kept). Render thread only.
     void Bind(int unit);
@@ -56,6 +58,7 @@ class Texture {
     unsigned id_ = 0;
     std::uint64_t context_ = 0;  // the drawing context that id_ belongs to
     bool dirty_ = true;
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/fold.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -79,9 +80,14 @@ void UIRoot::Awake() {
     camera_->clearDepth = true;
     camera_->cullingMask = Layers::Mask(Layer());
     Ref<UIRoot> self(this);
-    cameraHook_ = camera_->AddPassHook([self](RenderContext& rc) {
-        if (UIRoot* r = self.get()) r->Draw(rc);
-    });
+    cameraHook_ = camera_->AddPassHook(
+        [self](RenderContext& rc) {
+            if (UIRoot* r = self.get()) r->Draw(rc);
+        },
+        [self] {
+            UIRoot* r = self.get();
+            return r ? r->DrawVersion() : 0;
+        });
     hook_ = Loop::AddHook(Loop::Phase::Input, [self] {
         UIRoot* r = self.get();
         if (!r) return;
@@ -169,6 +175,7 @@ void UIRoot::Walk(Node* n, UIPanel* panel, std::map<UIPanel*, std::vector<UIWidg
 }
 
 void UIRoot::Refresh() {
+    prepared_ = false;
     panels_.clear();
     candidates_.clear();
     std::map<UIPanel*, std::vector<UIWidget*>> widgets;
@@ -179,15 +186,29 @@ void UIRoot::Refresh() {
                      [](UIPanel* a, UIPanel* b) { return a->depth() < b->depth(); });
 }
 
-void UIRoot::Draw(RenderContext& rc) {
+std::uint64_t UIRoot::DrawVersion() {
     if (screenSizeSource) {
         const glm::ivec2 s = screenSizeSource();
         SetScreenSize(s.x, s.y);
     }
     Refresh();
+    const float ppu = pixelsPerUnit();
+    Fold f;
+    f.Add(ppu);
+    for (UIPanel* p : panels_) {
+        p->Rebuild(ppu);
+        p->AddDrawn(f);
+    }
+    prepared_ = true;
+    return f.value();
+}
+
+void UIRoot::Draw(RenderContext& rc) {
+    // The display asks for the version right before it draws; without that ask, gather here.
+    if (!prepared_) (void)DrawVersion();
+    prepared_ = false;
     lastBatches_ = 0;
     for (UIPanel* p : panels_) {
-        p->Rebuild(pixelsPerUnit());
         p->Draw(rc);
         lastBatches_ += static_cast<int>(p->batchCount());
     }

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -98,6 +99,9 @@ class UIRoot : public Component {
 
     // Gathers panels and widgets; the draw and the hit test call it.
     void Refresh();
+    // Gathers and refills the panels for the draw that may follow and folds what they would draw
+    // into one number, which changes whenever the widgets' picture does.
+    [[nodiscard]] std::uint64_t DrawVersion();
     void Draw(RenderContext& rc);
     [[nodiscard]] const std::vector<UIPanel*>& panels() const { return panels_; }
     // Draw calls on the last draw.
@@ -141,6 +145,7 @@ class UIRoot : public Component {
     std::map<int, PointerState> pointers_;
     Ref<UIInput> selected_;
     int lastBatches_ = 0;
+    bool prepared_ = false;  // DrawVersion has gathered and refilled the panels for the next draw
 };
 
 // Calls f on every active, enabled component of the node that implements IPointerHandler.

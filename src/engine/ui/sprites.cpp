@@ -28,12 +28,32 @@ constexpr std::size_t kDecodeThreads = 4;
 struct Group {
     std::vector<std::shared_ptr<Texture>> pages;
     std::map<std::string, SpriteInfo, std::less<>> sprites;
+    bool fromFiles = false;  // read again when asked for after a release
+    bool preloaded = false;  // loaded ahead on purpose, to be warm when first shown: kept
 };
 
 std::map<std::string, Group, std::less<>>& Groups() {
     static std::map<std::string, Group, std::less<>> groups;
     return groups;
 }
+
+// Counts the replacements of groups' contents, so that a sprite looked up before one looks again.
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 1;
+    return generation;
+}
+
+// Whether anything but the group itself holds one of its pages.
+bool PagesHeldOutside(const Group& g) {
+    long held = 0;
+    for (const auto& p : g.pages) held += p.use_count();
+    long own = static_cast<long>(g.pages.size());
+    for (const auto& [name, info] : g.sprites) own += info.page ? 1 : 0;
+    return held > own;
+}
+
+[[maybe_unused]] const int kReleaser =
+    Resources::AddReleaser("sprite groups", [] { return Sprites::ReleaseUnused(); });
 
 // Borders of every sprite, read once from "art/sprites".
 const nlohmann::json& Borders() {
@@ -232,7 +252,9 @@ void LoadGroup(const std::string& group) {
         im.border = BorderOf(group + "/" + names[i]);
         images.push_back(std::move(im));
     }
-    Pack(group, std::move(images), Groups()[group]);
+    Group& g = Groups()[group];
+    Pack(group, std::move(images), g);
+    g.fromFiles = true;
 }
 
 }  // namespace
@@ -252,10 +274,14 @@ const SpriteInfo* Sprites::Find(std::string_view fullName) {
 
 void Sprites::Preload(std::string_view group) {
     if (Groups().find(group) == Groups().end()) LoadGroup(std::string(group));
+    if (auto it = Groups().find(group); it != Groups().end()) it->second.preloaded = true;
 }
 
 void Sprites::AddGroup(const std::string& group, std::vector<SpriteImage> images) {
-    Pack(group, std::move(images), Groups()[group]);
+    Group& g = Groups()[group];
+    Pack(group, std::move(images), g);
+    g.fromFiles = false;
+    ++Generation();
 }
 
 std::size_t Sprites::PageCount(std::string_view group) {
@@ -265,6 +291,13 @@ std::size_t Sprites::PageCount(std::string_view group) {
 
 void Sprites::Clear() {
     Groups().clear();
+    ++Generation();
+}
+
+std::size_t Sprites::ReleaseUnused() {
+    return static_cast<std::size_t>(std::erase_if(Groups(), [](const auto& entry) {
+        return entry.second.fromFiles && !entry.second.preloaded && !PagesHeldOutside(entry.second);
+    }));
 }
 
 // ---- UISprite
@@ -274,13 +307,16 @@ void UISprite::SetSprite(std::string name) {
     spriteName_ = std::move(name);
     looked_ = false;
     cached_ = nullptr;
+    page_.reset();
     MarkChanged();
 }
 
 const SpriteInfo* UISprite::sprite() const {
-    if (!looked_) {
+    if (!looked_ || generation_ != Generation()) {
         looked_ = true;
+        generation_ = Generation();
         cached_ = spriteName_.empty() ? nullptr : Sprites::Find(spriteName_);
+        page_ = cached_ ? cached_->page : nullptr;
         if (!cached_ && !spriteName_.empty()) Log::Warning("UISprite.sprite: no sprite {}", spriteName_);
     }
     return cached_;

@@ -6,7 +6,10 @@
 // resource "art/sprites". The first lookup of a group loads and packs every picture of that group
 // into as few pages as fit, so that a form's sprites batch into few draw calls; a page is only as
 // large as its pictures need, and goes to the display as soon as it is packed, when one exists.
-// Groups stay loaded for the rest of the run. A missing sprite logs one line and draws nothing.
+// A group read from files is let go at a release of unused resources (Resources::ReleaseUnused)
+// once no sprite holds one of its pages, and read again on its next use; a group added by hand or
+// preloaded (loaded ahead so that its forms open quickly) stays. A missing sprite logs one line and draws
+// nothing.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -46,8 +49,8 @@ class Sprites {
   public:
     // The sprite "group/name"; loads the group on first use. Null when there is no such sprite.
     [[nodiscard]] static const SpriteInfo* Find(std::string_view fullName);
-    // Loads the group now, unless it is loaded already, so that its first use costs nothing; a
-    // group without pictures loads as empty.
+    // Loads the group now, unless it is loaded already, so that its first use costs nothing, and
+    // keeps it through releases; a group without pictures loads as empty.
     static void Preload(std::string_view group);
     // Packs pictures into a group, replacing what the group held; for generated art and tests.
     static void AddGroup(const std::string& group, std::vector<SpriteImage> images);
@@ -55,6 +58,8 @@ class Sprites {
     [[nodiscard]] static std::size_t PageCount(std::string_view group);
     // Forgets every group, for tests.
     static void Clear();
+    // Lets go of the groups read from files whose pages no sprite holds; how many went.
+    static std::size_t ReleaseUnused();
     static constexpr int kPageSize = 2048;  // the largest page side
 };
 
@@ -86,8 +91,12 @@ class UISprite : public UIWidget {
 
   private:
     std::string spriteName_;
+    // The sprite as looked up, in the groups' generation it was looked up in; the sprite holds its
+    // page, so that a release keeps the group of what is in use.
     mutable const SpriteInfo* cached_ = nullptr;
+    mutable std::shared_ptr<Texture> page_;
     mutable bool looked_ = false;
+    mutable std::uint64_t generation_ = 0;
     Type type_ = Type::Simple;
     FillDirection fillDirection_ = FillDirection::Horizontal;
     float fillAmount_ = 1.0f;

@@ -44,6 +44,9 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Textures() {
     return t;
 }
 
+[[maybe_unused]] const int kTexturesReleaser =
+    Resources::AddReleaser("template pictures", [] { return EraseHeldOnlyHere(Textures()); });
+
 std::shared_ptr<Texture> TextureFile(const std::string& file) {
     // A texture whose display was closed lost its pixels with the upload; it is read again.
     if (auto it = Textures().find(file); it != Textures().end() && it->second->Drawable()) return it->second;

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/fold.h"
 #include "engine/core/node.h"
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 
@@ -200,6 +202,21 @@ void UIPanel::Draw(RenderContext& rc) const {
         rc.DrawMesh(*m, first);
         first = false;
     }
+}
+
+void UIPanel::AddDrawn(Fold& f) const {
+    f.Add(static_cast<const void*>(this));
+    f.Add(rebuilds_);
+    if (const auto clip = WorldClip()) {
+        f.Add(*clip);
+        f.Add(clipSoftness);
+        f.Add(node()->lossyScale());
+    }
+    for (const Batch& b : batches_) {
+        f.Add(static_cast<const void*>(b.texture));
+        if (b.texture) f.Add(b.texture->version());
+    }
+    for (const auto& ref : meshes_) f.Add(static_cast<const void*>(ref.get()));
 }
 
 void UIPanel::OnDestroy() {

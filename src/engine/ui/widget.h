@@ -21,6 +21,7 @@
 
 namespace eng {
 
+class Fold;
 class Texture;
 class UIPanel;
 class MeshRenderer;
@@ -137,6 +138,9 @@ class UIPanel : public Component {
     void Rebuild(float pixelsPerUnit);
     // Issues the panel's draw calls.
     void Draw(RenderContext& rc) const;
+    // Folds into f what Draw would issue now (after Rebuild): its geometry's rebuild, clip, the
+    // pixels of its textures and the meshes it draws.
+    void AddDrawn(Fold& f) const;
     void OnDestroy() override;
 
   private:

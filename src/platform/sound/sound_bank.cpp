@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
+#include "engine/io/resources.h"
 
 namespace mj {
 
@@ -11,6 +12,11 @@ std::map<std::string, Clips, std::less<>>& Cache() {
     static std::map<std::string, Clips, std::less<>> cache;
     return cache;
 }
+
+// A name whose clips nothing else holds (none is playing) is loaded again when next asked for; one
+// known to be missing stays known.
+[[maybe_unused]] const int kReleaser =
+    eng::Resources::AddReleaser("sounds", [] { return eng::EraseHeldOnlyHere(Cache()); });
 }  // namespace
 
 std::shared_ptr<eng::AudioClip> SoundBank::LoadSound(std::string_view name) {

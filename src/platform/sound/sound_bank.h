@@ -1,5 +1,6 @@
 #pragma once
-// Sound clips by name, loaded once and kept for the run: "Sound/" + name, or when there is no such
+// Sound clips by name, loaded once and kept while anything plays them or until a release of unused
+// resources: "Sound/" + name, or when there is no such
 // sound its numbered variants name_1, name_2, name_3 (in order, up to the first missing one), of
 // which each request picks one at random. A name that found nothing is remembered as missing.
 
