@@ -19,31 +19,19 @@
 
 namespace {
 
-// Slots whose installer another branch is writing now. Each may stay unset until that work lands;
-// once it is set this test fails until its line here is removed.
-const std::vector<std::string> kInstallerStillComing = {"ControllerServices::releaseUnusedResources"};
-
 std::string Listed(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
 }
 
-bool StillComing(const std::string& name) {
-    return std::find(kInstallerStillComing.begin(), kInstallerStillComing.end(), name) !=
-           kInstallerStillComing.end();
-}
-
-// The unset slots of that need, less the ones still coming.
 std::vector<std::string> Missing(eng::Need need) {
-    auto unset = eng::Wiring::Unset(need);
-    std::erase_if(unset, StillComing);
-    return unset;
+    return eng::Wiring::Unset(need);
 }
 
 template <class Done>
 bool RunFrames(Done done, int frames) {
-    for (int i = 0; i < frames && !done(); ++i) Client::Frame(false);
+    for (int i = 0; i < frames && !done(); ++i) Client::Frame(Client::Drawing::None);
     return done();
 }
 
@@ -64,7 +52,7 @@ TEST(Wiring, TheProgramInstallsEveryHookAndServiceItsFloorsDeclare) {
 
     // The splash hands over to the lobby, which brings the form manager and the controller.
     ASSERT_TRUE(RunFrames([] { return mj::UIManage::Exists() && net::MessageLogic::getInstance(); }, 900));
-    Client::Frame(false);  // the controller's first frame
+    Client::Frame(Client::Drawing::None);  // the controller's first frame
     EXPECT_EQ(Listed(Missing(eng::Need::Always)), "") << "left unset in the lobby";
 
     // The check sees what it claims to: a slot taken away is named.
@@ -78,12 +66,6 @@ TEST(Wiring, TheProgramInstallsEveryHookAndServiceItsFloorsDeclare) {
     EXPECT_EQ(Listed(Missing(eng::Need::Table)), "") << "left unset with the table";
     EXPECT_EQ(Listed(Missing(eng::Need::Always)), "") << "left unset at the table";
 
-    for (const auto& name : kInstallerStillComing) {
-        for (const auto& slot : eng::Wiring::Slots())
-            if (slot.name == name) {
-                EXPECT_FALSE(slot.isSet()) << name << " is installed now: take it off kInstallerStillComing";
-            }
-    }
     Client::Stop();
 }
 
