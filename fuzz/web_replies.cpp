@@ -1,7 +1,8 @@
 // Web replies come from servers the client does not control. The first byte picks a request, the
 // rest is the reply's body: requests that go over HTTP get it from a small local server, the
 // reward managers get it through their signed-API sender, and the documents that are read after a
-// download (the pay list, the prize catalogue, message texts) are read from it directly.
+// download (the pay list, the prize catalogue, message texts, a friend request's answer) are read
+// from it directly. Pictures (an icon, a head) are downloaded, checked and decoded as the lobby's.
 
 #include <httplib.h>
 
@@ -32,6 +33,7 @@
 #include "web/award.h"
 #include "web/game_www.h"
 #include "web/oper_www.h"
+#include "web/pictures.h"
 #include "web/regest.h"
 
 namespace {
@@ -92,9 +94,13 @@ std::string& CannedApiReply() {
 
 const auto kAnyResult = [](auto&&...) {};
 
+std::string LocalUrl() {
+    return "http://127.0.0.1:" + std::to_string(Local().port) + "/r";
+}
+
 using Request = void (*)();
 
-const std::array<Request, 34> kRequests{
+const std::array<Request, 37> kRequests{
     // The numbered arr operations.
     [] { GameWWW::SetTaskInfo(1, kPwd, 0, 12, 2, kAnyResult); },
     [] { GameWWW::GetPrize(1, kPwd, 0, 1, 1, kAnyResult); },
@@ -121,6 +127,17 @@ const std::array<Request, 34> kRequests{
     [] { (void)Award::ReadCatalogue(CannedApiReply()); },
     [] { (void)ReadMessageText(CannedApiReply()); },
     [] { Caishen::ResponseCaishen(CannedApiReply()); },
+    [] { (void)OperWWW::AddFriendReply(CannedApiReply(), "2", "nick"); },
+    // Pictures, fetched afresh each time: the cached copy of the last run is removed first.
+    [] {
+        std::filesystem::remove(fuzz::DataFolder() / "img" / "fuzz.png");
+        (void)Pictures::GetTexture("img/fuzz.png", LocalUrl(), kAnyResult);
+    },
+    [] {
+        Pictures::MapHeadUrl.clear();
+        std::filesystem::remove_all(fuzz::DataFolder() / GameConfig::HeadDataPath);
+        (void)Pictures::GetHeadImg("1_1", 1, kAnyResult);
+    },
     // The reward managers.
     [] { AdManager::Self().GetConf(); },
     [] { AdManager::Self().GetBonus(AdManager::KeyFreeCoin); },
@@ -162,6 +179,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
           &urls.REG_UPDATE_URL, &urls.URL_AUTOREGEST_INFO, &urls.URL_EDIT_REGEST_INFO, &urls.URL_BuyItem,
           &urls.URL_TaskInfo, &urls.URL_PrizeInfo, &urls.URL_UplpadHead, &urls.URL_API})
         *url = base;
+    urls.URL_USERHEAD = {base};
     GameConfig::hallURL = std::make_shared<const HallURL>(urls);
     rewards::SetApiSender([](const std::string&, const std::string&, eng::HttpFields,
                              rewards::ApiAnswer answer) { answer(0, "", CannedApiReply()); });

@@ -46,6 +46,10 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 webSlowMs = std::max(0, v.get<int>());
             } else if (key == "web_rubbish") {
                 webRubbish = v.get<std::vector<std::string>>();
+            } else if (key == "web_deep") {
+                webDeep = v.get<std::vector<std::string>>();
+            } else if (key == "web_huge") {
+                webHuge = v.get<std::vector<std::string>>();
             } else if (key == "login_prize") {
                 loginPrize = v.get<bool>();
             } else if (key == "login_ads") {
@@ -125,6 +129,8 @@ nlohmann::json Control::ToJson() const {
         {"web_slow", webSlow},
         {"web_slow_ms", webSlowMs},
         {"web_rubbish", webRubbish},
+        {"web_deep", webDeep},
+        {"web_huge", webHuge},
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
         {"refuse_removal_cancel", refuseRemovalCancel},

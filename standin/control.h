@@ -59,6 +59,9 @@ struct Control {
     int webSlowMs = 15000;
     // Web addresses whose requests are answered 200 with bytes that mean nothing.
     std::vector<std::string> webRubbish;
+    // Web addresses that answer with a body of hostile shape: 40 MB of "[" (deep), or a JSON text of
+    // 60 MB (huge), sent as the client reads it.
+    std::vector<std::string> webDeep, webHuge;
     // Web server: the login prize reply carries the week's login coins and the gift-pack offers
     // (off: an empty prize, so that a sign-in leads straight to the hall).
     bool loginPrize = false;

@@ -36,6 +36,9 @@ constexpr const char* kVersionFilePath = "game/gameconfigver_w";
 constexpr const char* kShopPath = "game/shop";
 // A rubbish web answer: this many bytes, and the step in which a slow one is held.
 constexpr std::size_t kRubbishBytes = 300;
+constexpr std::size_t kDeepBytes = std::size_t{40} << 20;
+constexpr std::size_t kHugeBytes = std::size_t{60} << 20;
+constexpr std::size_t kHostilePiece = std::size_t{64} << 10;
 constexpr int kSlowStepMs = 50;
 
 // Whether an admin request's body is an object holding each of these fields, of its kind.
@@ -198,7 +201,7 @@ HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<htt
     // The web addresses the knobs name misbehave: down answers 503, rubbish answers bytes that
     // mean nothing, slow holds the request before it is served as usual.
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        enum class Fault { kNone, kDown, kRubbish, kSlow };
+        enum class Fault { kNone, kDown, kRubbish, kSlow, kDeep, kHuge };
         int slowMs = 0;
         const Fault fault = house_.OnIo([&] {
             auto named = [&](const std::vector<std::string>& names) {
@@ -210,6 +213,8 @@ HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<htt
             slowMs = k.webSlowMs;
             if (named(k.webDown)) return Fault::kDown;
             if (named(k.webRubbish)) return Fault::kRubbish;
+            if (named(k.webDeep)) return Fault::kDeep;
+            if (named(k.webHuge)) return Fault::kHuge;
             if (named(k.webSlow)) return Fault::kSlow;
             return Fault::kNone;
         });
@@ -229,6 +234,21 @@ HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<htt
                     c = static_cast<char>(x & 0xffu);
                 }
                 res.set_content(body, "application/octet-stream");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            case Fault::kDeep:
+            case Fault::kHuge: {
+                // Streamed in pieces, so that the stand-in never holds the whole body.
+                const bool deep = fault == Fault::kDeep;
+                const std::size_t total = deep ? kDeepBytes : kHugeBytes;
+                res.set_content_provider(
+                    total, "application/json",
+                    [deep, total](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                        std::string piece(std::min(kHostilePiece, total - offset), deep ? '[' : ' ');
+                        if (!deep && offset == 0) piece.front() = '"';
+                        if (!deep && offset + piece.size() == total) piece.back() = '"';
+                        return sink.write(piece.data(), piece.size());
+                    });
                 return httplib::Server::HandlerResponse::Handled;
             }
             case Fault::kSlow: {

@@ -18,10 +18,13 @@ std::string UrlForLog(std::string_view url) {
     return std::string(url.substr(0, url.find('?')));
 }
 
-eng::HttpHandle GameWWW::Request(const std::string& url, const std::optional<WWWForm>& form) {
-    if (!form) return eng::Http::Get(url);
-    if (form->file) return eng::Http::PostMultipart(url, form->fields, *form->file);
-    return eng::Http::PostForm(url, form->fields);
+eng::HttpHandle GameWWW::Request(const std::string& url, const std::optional<WWWForm>& form,
+                                 std::size_t maxBytes) {
+    eng::HttpOptions options;
+    options.maxBodyBytes = maxBytes;
+    if (!form) return eng::Http::Get(url, options);
+    if (form->file) return eng::Http::PostMultipart(url, form->fields, *form->file, options);
+    return eng::Http::PostForm(url, form->fields, options);
 }
 
 void GameWWW::DownLoad(std::string url, std::optional<WWWForm> form, std::any callbackArg,
@@ -117,7 +120,7 @@ eng::Task GameWWW::Hedged(std::function<eng::HttpHandle()> request, int TryCount
 }
 
 eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCount, float TimeOut,
-                       float delayTime, WWWCallBack Callback, std::any arg) {
+                       float delayTime, WWWCallBack Callback, std::any arg, std::size_t maxBytes) {
     HedgeLog log;
     log.error = [](int slot, const eng::HttpRequest& failed) {
         eng::Log::Error("WWW err: time={}url={} www[{}].error={}", Now(), UrlForLog(failed.url()), slot,
@@ -125,21 +128,22 @@ eng::Task GameWWW::WWW(std::string Url, std::optional<WWWForm> Form, int TryCoun
     };
     HedgeResult result;
     // Made apart from the await: the arguments' temporaries must not live inside the await itself.
-    eng::Task tries = Hedged([Url, Form] { return Request(Url, Form); }, TryCount, TimeOut, delayTime,
-                             std::move(log), &result);
+    eng::Task tries = Hedged([Url, Form, maxBytes] { return Request(Url, Form, maxBytes); }, TryCount,
+                             TimeOut, delayTime, std::move(log), &result);
     co_await tries;
     if (Callback) Callback(result.winner ? 0 : 1, result.btime, Now(), delayTime, result.winner.get(), arg);
 }
 
 eng::Task GameWWW::WWW(std::vector<std::string> Url, std::optional<WWWForm> Form, int /*TryCount*/,
-                       float TimeOut, float delayTime, WWWCallBack Callback, std::any arg) {
+                       float TimeOut, float delayTime, WWWCallBack Callback, std::any arg,
+                       std::size_t maxBytes) {
     constexpr int kPending = -100, kAllFailed = -1, kTimedOut = -2;
     int count = 0;
     int succ = kPending;
     const float btime = Now();
     std::vector<eng::HttpHandle> www;
     www.reserve(Url.size());
-    for (const std::string& u : Url) www.push_back(Request(u, Form));
+    for (const std::string& u : Url) www.push_back(Request(u, Form, maxBytes));
     for (;;) {
         for (std::size_t i = 0; i < www.size(); ++i) {
             auto& r = www[i];

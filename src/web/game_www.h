@@ -84,14 +84,18 @@ class GameWWW {
                             float delayTime, HedgeLog log, HedgeResult* result);
 
     // The hedged retry; start the task on a component of the caller's choice.
+    // maxBytes is the longest reply body taken, by the kind of reply asked for.
     static eng::Task WWW(std::string Url, std::optional<WWWForm> Form, int TryCount, float TimeOut,
-                         float delayTime, WWWCallBack Callback, std::any arg);
+                         float delayTime, WWWCallBack Callback, std::any arg,
+                         std::size_t maxBytes = eng::HttpLimit::kApiReply);
     // The mirror list; TryCount is not used.
     static eng::Task WWW(std::vector<std::string> Url, std::optional<WWWForm> Form, int TryCount,
-                         float TimeOut, float delayTime, WWWCallBack Callback, std::any arg);
+                         float TimeOut, float delayTime, WWWCallBack Callback, std::any arg,
+                         std::size_t maxBytes = eng::HttpLimit::kApiReply);
 
     // One platform request: a GET, or a POST of the form.
-    [[nodiscard]] static eng::HttpHandle Request(const std::string& url, const std::optional<WWWForm>& form);
+    [[nodiscard]] static eng::HttpHandle Request(const std::string& url, const std::optional<WWWForm>& form,
+                                                 std::size_t maxBytes = eng::HttpLimit::kApiReply);
 
     // ---- the "arr" operations on the player's state ----
     // Reports a task state; on success sets it locally (and gives the task's prize at state 2).

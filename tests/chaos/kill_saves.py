@@ -89,6 +89,13 @@ def check_files(data):
     return faults
 
 
+def dead_pid():
+    """The number of a process that has ended."""
+    p = subprocess.Popen(["true"])
+    p.wait()
+    return p.pid
+
+
 def main():
     ap = chaos_house.chaos_arguments("drive")
     ap.add_argument("--runs", type=int, default=5)
@@ -129,12 +136,22 @@ def main():
             for f in faults:
                 print("run %d: %s" % (run, f))
             failed += bool(faults)
+        # What a kill in the middle of a save leaves: a temporary file named after its dead writer.
+        planted = os.path.join(data, "account", ".Account.xml.tmp-%d-0123456789ab" % dead_pid())
+        os.makedirs(os.path.dirname(planted), exist_ok=True)
+        with open(planted, "w") as f:
+            f.write("half a save")
         # The last kill's files must also read in the client itself.
         check = subprocess.run(chaos_house.drive_command(args.drive, house, DRIVE_SPEED),
                                input="until 账号登录 20\ntap 账号登录\ntap btnOK\nuntil 快速开始 20\n",
                                capture_output=True, text=True, timeout=120)
         if check.returncode != 0:
             print("the client did not sign in after the kills:", check.stdout[-400:])
+            failed += 1
+        left = [os.path.relpath(os.path.join(root, name), data) for root, _, files in os.walk(data)
+                for name in files if ".tmp-" in name]
+        if left:
+            print("temporary files left after a restart:", left)
             failed += 1
     finally:
         chaos_house.stop(standin)

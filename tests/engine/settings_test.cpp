@@ -49,13 +49,15 @@ TEST_F(StoredSettings, KeepsTextsAndIntegersAcrossRuns) {
 TEST_F(StoredSettings, DamagedFileIsSetAsideAndNamedOnce) {
     const auto file = dir.path() / "preferences.json";
     for (std::string_view damaged :
-         {std::string_view("{\"a\": 1,"), std::string_view("[1, 2]"), std::string_view("{\"a\": 1.5}")}) {
+         {std::string_view("{\"a\": 1,"), std::string_view("[1, 2]"), std::string_view("{\"a\": 1.5}"),
+          std::string_view("{\"pw\": \"sealed-0f1e2d3c")}) {
         ASSERT_TRUE(ReplaceFile(file, damaged));
         Settings::Reload();
         test::LogCapture log;
         EXPECT_FALSE(Settings::HasKey("a"));
         ASSERT_EQ(log.lines().size(), 1u) << damaged;
         EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos);
+        EXPECT_EQ(log.lines()[0].find("sealed-"), std::string::npos) << "the fault never quotes the file";
         EXPECT_EQ(ReadFile(dir.path() / "preferences.json.damaged"), std::string(damaged));
         EXPECT_FALSE(std::filesystem::exists(file));
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/record_tree.h"
 
 namespace eng {
 
@@ -33,11 +34,15 @@ std::filesystem::path FilePath() {
 
 // The store of a file's text, or the fault that makes it unreadable.
 std::variant<Store, std::string> Parse(const std::string& text) {
+    // Read first by the records' reader, whose fault names the kind and place of a damage but
+    // never quotes the file, which holds sealed values.
+    std::string fault;
+    if (!record::ParseJson(text, fault)) return fault;
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        return std::string(e.what());
+        return "JSON error " + std::to_string(e.id);
     }
     if (!doc.is_object()) return std::string("not a JSON object");
     Store store;

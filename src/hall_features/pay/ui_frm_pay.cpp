@@ -206,8 +206,8 @@ void UiFrmPay::LoadPayList() {
     // The download outlives the form's own tasks (a hide must not leave the busy tip up), so it
     // runs on the form manager's kept node.
     eng::Component* host = UIManage::Exists() ? static_cast<eng::Component*>(&UIManage::Self()) : this;
-    host->StartTask(
-        web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, 1, kLoadSeconds, 0.0f, done, {}));
+    host->StartTask(web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, 1, kLoadSeconds, 0.0f,
+                                      done, {}, eng::HttpLimit::kPayList));
 }
 
 void UiFrmPay::ListNotFetched() {

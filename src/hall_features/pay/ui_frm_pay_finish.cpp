@@ -54,7 +54,8 @@ void UIFrmpay_finish::Show(int coinKind, std::int64_t amount) {
         form->UIFrmBase::Show();
     };
     UIManage::Self().StartTask(web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, 1,
-                                                 kLabelLoadSeconds, 0.0f, done, {}));
+                                                 kLabelLoadSeconds, 0.0f, done, {},
+                                                 eng::HttpLimit::kPayList));
 }
 
 void UIFrmpay_finish::FillPage() {

@@ -315,12 +315,12 @@ void UIManage::RegisterHostCalls() {
 // ---- gift packs and the pay list ----
 
 void UIManage::LoadPayInfo() {
-    StartTask(
-        web::GameWWW::WWW(web::OperWWW::GetChongzhi_Url(), std::nullopt, kPayListTries, kPayListSeconds, 0.0f,
-                          [](int result, float, float, float, const eng::HttpRequest* www, const std::any&) {
-                              if (Exists()) Self().PayListReply(result, www, std::nullopt);
-                          },
-                          {}));
+    StartTask(web::GameWWW::WWW(
+        web::OperWWW::GetChongzhi_Url(), std::nullopt, kPayListTries, kPayListSeconds, 0.0f,
+        [](int result, float, float, float, const eng::HttpRequest* www, const std::any&) {
+            if (Exists()) Self().PayListReply(result, www, std::nullopt);
+        },
+        {}, eng::HttpLimit::kPayList));
 }
 
 void UIManage::PayListReply(int result, const eng::HttpRequest* www, std::optional<PayInfo> purchase) {
@@ -355,7 +355,7 @@ void UIManage::Pay_BuyItem(const web::Login_InputInfo& libao) {
         [pay](int result, float, float, float, const eng::HttpRequest* www, const std::any&) {
             if (Exists()) Self().PayListReply(result, www, pay);
         },
-        {}));
+        {}, eng::HttpLimit::kPayList));
 }
 
 // ---- the advertisement ----
