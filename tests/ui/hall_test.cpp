@@ -448,6 +448,12 @@ TEST_F(HallTest, VolumesApplyAtOnceAndReachTheFileOnClose) {
     EXPECT_EQ(saved->MusicVoice, 25);
     EXPECT_EQ(saved->SoundVoice, 80);
     EXPECT_EQ(saved->SountMute, 1);
+
+    // The next start: the sign-in forms' buttons are silent too, long before any game login.
+    UIManage::ResetForTests();
+    UIFrmSeting::uiClickVolume = 1.0f;
+    m_ = UIManage::Create();
+    EXPECT_FLOAT_EQ(UIFrmSeting::uiClickVolume, 0.0f);
 }
 
 TEST_F(HallTest, FeedbackNeverSendsABlankText) {
