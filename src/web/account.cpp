@@ -14,11 +14,10 @@
 namespace mj::web {
 
 namespace {
-constexpr std::size_t kHashLength = 32;
 constexpr std::string_view kDamagedSuffix = ".damaged";
 
 void HashTypedPassword(AccountInfo& a) {
-    if (a.pwd.size() != kHashLength) a.pwd = Salted(a.pwd);
+    a.pwd = PasswordForm(a.pwd);
 }
 }  // namespace
 

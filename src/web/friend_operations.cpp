@@ -291,11 +291,15 @@ std::optional<std::string> OperWWW::MergerJson(const Msginfo& item, const Smsdet
         fresh.msgs.push_back(std::move(entry));
         return eng::ToJson(fresh);
     }
-    // A record first written for a sent message may name another uid; it is kept as it is.
-    if (stored->fuid != item.fuid) return std::nullopt;
+    // Earlier versions began the peer's file, for a message the local player sent, under the
+    // local player's own uid: that file is still the peer's conversation, and his replies join it
+    // under his name. A record of any other uid is kept as it is.
+    const bool begunBySelf = stored->fuid == LocalUid();
+    if (stored->fuid != item.fuid && !begunBySelf) return std::nullopt;
     for (const auto& m : stored->msgs)
         if (m.stime == item.stime) return eng::ToJson(*stored);
     Smsdetail merged = *stored;
+    merged.fuid = item.fuid;
     merged.msgs.push_back(std::move(entry));
     return eng::ToJson(merged);
 }

@@ -8,10 +8,6 @@
 
 namespace mj::web {
 
-namespace {
-constexpr std::size_t kHashLength = 32;
-}
-
 std::int32_t WebLink::Now() {
     return net::MessageLogic::Time_Server;
 }
@@ -72,7 +68,9 @@ std::string Salted(std::string_view text) {
 }
 
 std::string PasswordForm(std::string_view pwd) {
-    return pwd.size() == kHashLength ? std::string(pwd) : Salted(pwd);
+    // The login's own rule, so that what the web sends, stores and refuses as a hash is what the
+    // login takes for one: exactly 32 characters, not bytes.
+    return net::MessageLogic::PasswordForm(pwd);
 }
 
 }  // namespace mj::web

@@ -149,6 +149,22 @@ TEST_F(HallTest, AFloodOfBroadcastsKeepsTheNewestAndTheSystemLines) {
     EXPECT_EQ(waiting.back(), "11υσξ2υσξ甲υσξ第29");
 }
 
+// A sign-out switches the hall's forms off without hiding them one by one; the line that was
+// resting then never scrolls out, and the ticker must not wait for it once the hall is back.
+TEST_F(HallTest, TickerSwitchedOffMidLineStartsAgainWhenTheHallReturns) {
+    auto* laba = m_->GetFrm<UIFrmLaba>();
+    m_->ShowRoom();
+    laba->AddMsg("1υσξ2υσξ甲υσξ旧的一条", false);
+    ASSERT_TRUE(laba->bAni);
+    Seconds(1.0f);  // resting in view
+    m_->HideAll();
+    m_->ShowRoom();
+    EXPECT_EQ(laba->lbMsg->text(), GameString::Texts().strLabaIdle);
+    laba->AddMsg("1υσξ2υσξ乙υσξ新的一条", false);
+    EXPECT_EQ(laba->lbMsg->text(), "新的一条");
+    EXPECT_TRUE(laba->bAni);
+}
+
 TEST_F(HallTest, HiddenTickerDrainsItsQueueWithoutAnimating) {
     auto* laba = m_->GetFrm<UIFrmLaba>();
     for (int i = 0; i < 3; ++i) laba->AddMsg("1υσξ2υσξ某人υσξ行" + std::to_string(i), false);
@@ -450,6 +466,12 @@ TEST_F(HallTest, VolumesApplyAtOnceAndReachTheFileOnClose) {
     EXPECT_EQ(saved->MusicVoice, 25);
     EXPECT_EQ(saved->SoundVoice, 80);
     EXPECT_EQ(saved->SountMute, 1);
+
+    // The next start: the sign-in forms' buttons are silent too, long before any game login.
+    UIManage::ResetForTests();
+    UIFrmSeting::uiClickVolume = 1.0f;
+    m_ = UIManage::Create();
+    EXPECT_FLOAT_EQ(UIFrmSeting::uiClickVolume, 0.0f);
 }
 
 TEST_F(HallTest, FeedbackNeverSendsABlankText) {

@@ -267,6 +267,14 @@ TEST_F(OperRules, HistoryOfAnotherUidIsKeptAndSentMessagesPruneAWeek) {
     const auto merged = OperWWW::MergerJson(reply, &*begun);
     ASSERT_TRUE(merged) << "the reply was skipped";
     EXPECT_EQ(eng::FromJson<Smsdetail>(*merged)->msgs.size(), 2u);
+    // A file that an earlier version began under the local player's own uid takes the reply too,
+    // and names the peer from then on.
+    Smsdetail older = *begun;
+    older.fuid = std::to_string(kMe);
+    const auto joined = OperWWW::MergerJson(reply, &older);
+    ASSERT_TRUE(joined) << "the reply was skipped";
+    EXPECT_EQ(eng::FromJson<Smsdetail>(*joined)->fuid, "73");
+    EXPECT_EQ(eng::FromJson<Smsdetail>(*joined)->msgs.size(), 2u);
 
     // An unreadable file stays as it was.
     ASSERT_TRUE(eng::ReplaceFile(folder / "72", "{broken"));

@@ -413,6 +413,15 @@ TEST_F(WebRules, RegistrationRefusesAPasswordThatLooksLikeAHashAndSendsNothing) 
     EXPECT_EQ(*got, kLocalFailure);
     EXPECT_EQ(posts_, 1);
 
+    // A hash's length is counted in characters, as the login counts it: 32 characters of more
+    // bytes would be sent by the login as they stand, and 32 bytes of fewer characters hashed.
+    const std::string chinese32 = std::string(30, 'p') + "密码", bytes32 = std::string(26, 'p') + "密码";
+    ASSERT_EQ(bytes32.size(), 32u);
+    EXPECT_TRUE(Regest::TakenForAHash(chinese32));
+    EXPECT_FALSE(Regest::TakenForAHash(bytes32));
+    EXPECT_EQ(PasswordForm(bytes32), net::MessageLogic::PasswordForm(bytes32));
+    EXPECT_EQ(PasswordForm(chinese32), chinese32);
+
     // Longer than a hash is no hash: the server judges it.
     got.reset();
     Regest::Reg("someone", std::string(40, 'p'), [&](Reg_Type, int r, auto&&...) { got = r; });

@@ -74,10 +74,15 @@ void UIFrmLaba::OnDestroy() {
 }
 
 void UIFrmLaba::Show() {
+    // The hall is shown again on many ways back; a line moving in the shown ticker carries on
+    // rather than being cut off and replaced by the next. A ticker that was off, hidden or
+    // switched off with the whole hall at a sign-out, starts again with the next line: a line
+    // cut off by the switch-off never finishes, and waiting for it would stop the ticker for good.
+    const bool moving = Visible() && bAni;
     UIFrmBase::Show();
-    // The hall is shown again on many ways back; a line already moving carries on rather than
-    // being cut off and replaced by the next.
-    if (!bAni) ShowMsg();
+    if (moving) return;
+    bAni = false;
+    ShowMsg();
 }
 
 void UIFrmLaba::hideDone() {

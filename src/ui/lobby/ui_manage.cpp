@@ -23,6 +23,7 @@
 #include "ui/profile/ui_frm_playerinfo.h"
 #include "ui/rooms/private_rooms.h"
 #include "ui/rooms/ui_frm_room.h"
+#include "ui/settings/ui_frm_seting.h"
 #include "ui/ui_forms.h"
 
 namespace mj {
@@ -68,6 +69,9 @@ void UIManage::Awake() {
     RegisterHostCalls();
     InstallHallHooks();
     Subscribe();
+    // The stored sound settings hold for the toolkit's clicks from the first form on: a player
+    // who muted his sounds hears no clicks on the sign-in forms either.
+    UIFrmSeting::ApplyClickVolume();
     currScene = kSceneHall;
 }
 
