@@ -98,6 +98,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 if (range.size() != 2 || !(range[0] >= 0) || !(range[1] >= range[0]))
                     return "bot_seconds must be [least, most] with 0 <= least <= most";
                 botSeconds = {range[0], range[1]};
+            } else if (key == "game_over") {
+                gameOver = v.get<bool>();
             } else if (key == "piao_max") {
                 piaoMax = std::clamp(v.get<int>(), 0, 3);
             } else {
@@ -150,7 +152,8 @@ nlohmann::json Control::ToJson() const {
         {"next_seconds", nextSeconds},
         {"bot_seconds", botSeconds},
         {"away_seconds", awaySeconds},
-        {"piao_max", piaoMax}};
+        {"piao_max", piaoMax},
+        {"game_over", gameOver}};
 }
 
 }  // namespace standin

@@ -90,6 +90,9 @@ struct Control {
     std::array<double, 2> botSeconds{0.7, 1.6};
     double awaySeconds = 0.5;  // the turn of a player whose connection is gone, before it is played
     int piaoMax = 3;
+    // A player's request for the next hand is answered with 4/100 "the desk's games are over"
+    // instead, as a server that ends a desk's series; the client then offers ready and change table.
+    bool gameOver = false;
 
     // Applies the members present in j; unknown members are an error, reported by name.
     [[nodiscard]] std::optional<std::string> Apply(const nlohmann::json& j);

@@ -91,6 +91,11 @@ void GameServer::Ready(Session& s, BodyReader& r) {
 void GameServer::NextHand(Session& s, BodyReader&) {
     Desk* d = FindDesk(s.desk);
     if (!d || d->hand) return;
+    if (house_.Knobs().gameOver) {
+        constexpr std::uint8_t kGameOver = 2;
+        Send(s, msg::kTable, 100, BodyWriter().U8(kGameOver));
+        return;
+    }
     d->ready[s.seat] = true;
     // A pause between hands, as a real table has, in which a player may still get up and leave.
     auto timer = std::make_shared<asio::steady_timer>(house_.Io());
