@@ -63,6 +63,8 @@ void HandsPai::Build() {
 }
 
 void HandsPai::Init() {
+    // A sort or show-hand display of the old rows would move or lay tiles of the emptied ones.
+    StopAllTasks();
     for (auto& list : AllPai) {
         for (std::size_t slot = 0; slot < list.size(); ++slot) {
             list[slot]->ForceLocalPos(allPaiPos[slot]);

@@ -32,6 +32,7 @@ void DeskPai::Build() {
 }
 
 void DeskPai::Init() {
+    StopAllTasks();  // the old wall's reveal would write faces into the new one
     visible_ = true;
     if (Laizipi) Laizipi->SetVisible(false);
     for (Majiang* m : AllPai) m->SetVisible(false);

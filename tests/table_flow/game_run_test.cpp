@@ -23,6 +23,7 @@
 #include "net/message_logic.h"
 #include "table/discard_row.h"
 #include "table/hands.h"
+#include "table/meld_row.h"
 #include "table/table_art.h"
 #include "table/tile_object.h"
 #include "table_hud/hud_fakes.h"
@@ -310,7 +311,9 @@ class GameRunRowsTest : public ::testing::Test {
         eng::Node* table = eng::Node::Create("GameRun");
         hands = table->AddComponent<HandsPai>();
         discards = table->AddComponent<DachuPai>();
+        melds = table->AddComponent<CpgPai>();
         for (int s = 0; s < 3; ++s) {
+            melds->keyPoint.push_back(eng::Node::Create("meld", table));
             hands->keyPoint.push_back(eng::Node::Create("hand", table));
             discards->keyPoint.push_back(eng::Node::Create("discard", table));
             discards->DachuPoint[static_cast<std::size_t>(s)] = eng::Node::Create("point", table);
@@ -358,6 +361,7 @@ class GameRunRowsTest : public ::testing::Test {
     RecordingHud hud;
     HandsPai* hands = nullptr;
     DachuPai* discards = nullptr;
+    CpgPai* melds = nullptr;
     GameRun* run = nullptr;
 };
 
@@ -381,6 +385,83 @@ TEST_F(GameRunRowsTest, ADiscardTheDealerMakesForThePlayerLeavesHisHandOnce) {
     Run(0.5f);
     EXPECT_EQ(InHand(10), 0);
     EXPECT_EQ(Discarded(), (std::vector<int>{24, 10}));
+}
+
+// Signing in again after a lost connection: the table comes back and is reset as it is shown,
+// and the dealer's snapshot of the running hand follows a moment later.
+class ReconnectRowsTest : public GameRunRowsTest {
+  protected:
+    void SetUp() override {
+        GameRunRowsTest::SetUp();
+        for (std::uint8_t i = 0; i < 3; ++i) {
+            Desk::Players[i]->Enable = true;
+            Desk::Players[i]->SetSiteid(i);
+        }
+    }
+    [[nodiscard]] std::vector<int> OwnHand() const {
+        std::vector<int> out;
+        for (Majiang* m : hands->AllPai[0]) {
+            if (m->Visible()) out.push_back(m->PaiVal());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    [[nodiscard]] std::vector<int> OwnMelds() const {
+        std::vector<int> out;
+        for (Majiang* m : melds->AllPai[0]) {
+            if (m->Visible()) out.push_back(m->PaiVal());
+        }
+        return out;
+    }
+    static net::ReconnectSnapshot Snapshot(std::vector<std::uint8_t> mine) {
+        net::ReconnectSnapshot r;
+        r.handCounts = {static_cast<std::uint8_t>(mine.size()), 13, 13};
+        r.myTiles = std::move(mine);
+        r.leftNum = 40;
+        r.dealerIndex = 0;
+        r.piao = {2, 2, 2};
+        return r;
+    }
+};
+
+TEST_F(ReconnectRowsTest, ADealCutOffHalfWayLaysNoTileIntoTheRebuiltHand) {
+    const std::vector<std::uint8_t> dealt{5, 5, 10, 10, 10, 12, 13, 14, 16, 33, 34, 35, 37, 40};
+    run->G_Init(true);
+    run->G_Begin(0, {1, 2, 0, 0}, dealt);
+    Run(7.3f);  // the dice have rolled and the first tiles are in the hands
+    ASSERT_FALSE(OwnHand().empty());
+    ASSERT_LT(OwnHand().size(), dealt.size());
+
+    run->G_Init(true);  // the table is shown again on the new sign-in
+    Run(1.0f);          // while it loads, the interrupted deal would go on to its last tiles
+    // Meanwhile the dealer, playing for the player, threw his circle nine.
+    auto r = Snapshot({5, 5, 10, 10, 10, 12, 13, 14, 16, 33, 34, 35, 37});
+    r.groups = {{3, 0, 40, 0}};
+    run->G_ReConnect(r);
+    Run(3.0f);
+    EXPECT_EQ(OwnHand(), (std::vector<int>{5, 5, 10, 10, 10, 12, 13, 14, 16, 33, 34, 35, 37}));
+}
+
+TEST_F(ReconnectRowsTest, AMeldThatArrivedBeforeTheSnapshotIsLaidOnce) {
+    // Back at the desk, the hand goes on before the snapshot comes: the dealer, still playing for
+    // the player, claims the right-hand seat's red dragon for him.
+    run->G_Init(true);
+    const std::vector<std::uint8_t> before{5, 5, 10, 10, 10, 12, 13, 14, 16, 33, 34, 37, 37};
+    run->mjHelper.AddPai(before);
+    hands->SetPlayerHandsPai(0, before);
+    for (Majiang* m : hands->AllPai[0]) {
+        if (m->PaiVal() != 0) m->SetVisible(true);
+    }
+    run->G_Oper(0, PaiOper::OPER_PENG, 37, 0);
+    Run(0.5f);
+    ASSERT_EQ(OwnMelds(), (std::vector<int>{37, 37, 37}));
+
+    auto r = Snapshot({5, 5, 10, 10, 10, 12, 13, 14, 16, 33, 34});
+    r.groups = {{7, 1, 37, 0}, {7, 0, 37, 0}, {7, 0, 37, 0}};
+    run->G_ReConnect(r);
+    Run(1.0f);
+    EXPECT_EQ(OwnMelds(), (std::vector<int>{37, 37, 37}));
+    EXPECT_EQ(OwnHand(), (std::vector<int>{5, 5, 10, 10, 10, 12, 13, 14, 16, 33, 34}));
 }
 
 // The show-hand choice across the seam: the controller and its hand row under the operation bar

@@ -129,6 +129,9 @@ void GameRun::G_CameraAni() {
 }
 
 void GameRun::G_Init(bool caifu) {
+    // The rows are emptied here: a deal, draw or meld of the old hand still running would go on
+    // laying its tiles into them (faceless ones, since an emptied tile has no value).
+    StopAllTasks();
     if (playerDeskPai) playerDeskPai->Init();
     if (playerHandsPai) playerHandsPai->Init();
     if (playerDachupai) playerDachupai->Init();

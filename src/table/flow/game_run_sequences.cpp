@@ -283,10 +283,10 @@ eng::Task GameRun::ReconnectContinue(std::uint8_t waitfor, std::uint8_t lastpai,
 // ---- reconnect ----
 
 void GameRun::G_ReConnect(const net::ReconnectSnapshot& r) {
-    // The snapshot is the whole table: a deal, draw or discard still playing from before the
-    // connection was lost would lay its tiles over the rebuilt rows.
-    StopAllTasks();
-    Liangdao = {};
+    // The snapshot is the whole table, laid on empty rows: whatever reached them since the
+    // sign-in (the hand goes on while the table loads, so a meld may already lie there) and any
+    // sequence still playing from before the connection was lost would be laid a second time.
+    G_Init(false);
     isReconcet = true;
     piaoSettled_ = true;
     net::MessageLogic::OnGameStart();
