@@ -193,10 +193,11 @@ const RoomDef* Catalogue::Room(std::int32_t index) const {
     return nullptr;
 }
 
-const ItemDef* Catalogue::FirstCar() const {
+std::vector<const ItemDef*> Catalogue::Cars() const {
+    std::vector<const ItemDef*> cars;
     for (const auto& i : items)
-        if (i.type == 3) return &i;
-    return nullptr;
+        if (i.type == 3) cars.push_back(&i);
+    return cars;
 }
 
 const ItemDef* Catalogue::Item(std::int32_t id) const {

@@ -102,8 +102,8 @@ struct Catalogue {
 
     [[nodiscard]] const RoomDef* Room(std::int32_t index) const;
     [[nodiscard]] const ItemDef* Item(std::int32_t id) const;
-    // The first timed item, a car; null when the house has none.
-    [[nodiscard]] const ItemDef* FirstCar() const;
+    // The timed items, the cars, in catalogue order.
+    [[nodiscard]] std::vector<const ItemDef*> Cars() const;
     // The entry on the first page of that coin kind, as the client prices it.
     [[nodiscard]] const ShopEntry* ShopItem(std::int32_t coinKind, std::int32_t entry) const;
     [[nodiscard]] const MatchDef* Match(int type, std::int32_t index) const;

@@ -155,12 +155,12 @@ void GameServer::FillWithOpponents(Desk& d) {
         a.coins[room ? room->coinKind : 0] = kOpponentCoins;
         a.gamesWon = 10 + static_cast<std::int32_t>(a.uid % 40);
         a.gamesLost = 12 + static_cast<std::int32_t>(a.uid % 35);
-        // Every other opponent drives the house's first car, so that the tables show one.
-        if (a.uid % 2 == 0) {
-            if (const ItemDef* car = house_.Goods().FirstCar()) {
-                a.car = static_cast<std::int16_t>(car->id);
-                a.carUntil = house_.Now() + kOpponentCarDays * 86400;
-            }
+        // Every other opponent drives a car, the house's cars in turn, so that a table shows
+        // seats with a car, seats without, and different cars.
+        if (const auto cars = house_.Goods().Cars(); a.uid % 2 == 0 && !cars.empty()) {
+            const ItemDef* car = cars[(a.uid / 2) % cars.size()];
+            a.car = static_cast<std::int16_t>(car->id);
+            a.carUntil = house_.Now() + kOpponentCarDays * 86400;
         }
         opponents_[a.uid] = std::move(a);
         d.seats[seat] = nextOpponent_ - 1;

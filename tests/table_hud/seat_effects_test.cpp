@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogue.h"
 #include "data/desk.h"
+#include "data/game_config.h"
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprites.h"
@@ -161,6 +164,31 @@ TEST_F(SeatEffectsTest, AnAcceptedFriendRequestFromTheCardAddsThePlayerOnceAndCl
     card->OnFriendReply(reply("2", "0"), 2, "777", "");
     EXPECT_EQ(web::MyFriendStore::myfriendlist.size(), 1u);
     web::MyFriendStore::myfriendlist.clear();
+}
+
+TEST_F(SeatEffectsTest, AReceivedGiftWhoseIconWasStillDownloadingTakesItOnTheNextReply) {
+    GameConfig::ResetForTest();  // the catalogue's records keep the icons they got
+    IconPicture icon;            // none while the download runs
+    CatalogueIcons::fetch = [&](const std::string&, const std::string&, CatalogueIcons::Arrived) {
+        return icon;
+    };
+    auto* card = eng::Node::Create("card")->AddComponent<uiUserfrm>();
+    for (std::size_t i = 0; i < uiUserfrm::kGiftSlots; ++i) {
+        eng::Node* slot = eng::Node::Create("g" + std::to_string(i), card->node());
+        card->imgRecGift[i] = slot->AddComponent<eng::UITexture>();
+        slot->SetActive(false);
+    }
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    Desk::Players[1]->m_Uid = 555;
+
+    card->ShowPlayer(1);
+    ASSERT_TRUE(card->imgRecGift[0]->node()->activeSelf());
+    EXPECT_EQ(card->imgRecGift[0]->texture(), nullptr);
+    icon = std::make_shared<const eng::Image>(eng::Image{4, 4, std::vector<std::uint8_t>(64, 255)});
+    card->OnDetails(0, *Desk::Players[1]);
+    EXPECT_NE(card->imgRecGift[0]->texture(), nullptr) << "the icon that came meanwhile";
+    CatalogueIcons::fetch = nullptr;
+    GameConfig::ResetForTest();
 }
 
 TEST_F(SeatEffectsTest, AnExposedKongShowsItsPayerAndNothingWhenThePayerIsNotSeated) {

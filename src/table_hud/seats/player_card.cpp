@@ -157,7 +157,9 @@ void uiUserfrm::OnDetails(int /*ret*/, const Player& player) {
     for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kShownGifts); ++i) {
         auto* img = imgRecGift[i].get();
         if (!img) continue;
-        if (!img->node()->activeSelf()) {  // a slot keeps the picture it got first
+        // A slot keeps the picture it got first; one shown while its icon was still downloading
+        // takes the icon on a later reply, once it has come.
+        if (!img->node()->activeSelf() || !img->texture()) {
             const ItemSrc* def = GameConfig::SrcItemList()->GetSrcItemById(lines[i].id);
             ResHelper::ShowPicture(*img, def ? def->GetItemIco() : nullptr);
         }

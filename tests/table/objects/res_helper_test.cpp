@@ -12,6 +12,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/io/data_dir.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/render/physics.h"
@@ -97,21 +98,33 @@ TEST_F(ResHelperTest, CarsAreNewSwitchedOffInstancesOfOneTemplate) {
     EXPECT_EQ(mj::ResHelper::Self().GetCarObj(8, nullptr), nullptr);
 }
 
-TEST_F(ResHelperTest, EveryCarOfTheCatalogueHasATemplate) {
+TEST_F(ResHelperTest, EveryCarOfTheCataloguesHasATemplate) {
     eng::Resources::AddRoot(std::filesystem::path(MJ_BUILD_DIR) / "assets");
-    const auto* items = mj::GameConfig::SrcItemList();
-    ASSERT_NE(items, nullptr);
-    int cars = 0;
-    for (const auto& item : items->ItemList) {
-        if (item.SrcType != 3) continue;  // the timed items are the cars
-        ++cars;
-        eng::Node* car = mj::ResHelper::Self().GetCarObj(item.Srcid, nullptr);
-        ASSERT_NE(car, nullptr) << item.SrcName;
-        auto* picture = car->GetComponentInChildren<eng::UISprite>(true);
-        ASSERT_NE(picture, nullptr) << item.SrcName;
-        EXPECT_NE(picture->sprite(), nullptr) << item.SrcName << " has no art: " << picture->spriteName();
+    // The built-in catalogue, and the stand-in's served one, which lists a car more; a synced
+    // catalogue lies in the data folder and goes before the built-in one.
+    const std::filesystem::path served = std::filesystem::path(MJ_SOURCE_DIR) / "standin/config";
+    const std::filesystem::path before = eng::DataDir::Get();
+    for (const auto& data : {folder_.path(), served}) {
+        SCOPED_TRACE(data.string());
+        eng::DataDir::Set(data);
+        mj::ConfigManage::ResetForTest();
+        mj::GameConfig::ResetForTest();
+        mj::ResHelper::ResetForTest();
+        const auto* items = mj::GameConfig::SrcItemList();
+        ASSERT_NE(items, nullptr);
+        int cars = 0;
+        for (const auto& item : items->ItemList) {
+            if (item.SrcType != 3) continue;  // the timed items are the cars
+            ++cars;
+            eng::Node* car = mj::ResHelper::Self().GetCarObj(item.Srcid, nullptr);
+            ASSERT_NE(car, nullptr) << item.SrcName;
+            auto* picture = car->GetComponentInChildren<eng::UISprite>(true);
+            ASSERT_NE(picture, nullptr) << item.SrcName;
+            EXPECT_NE(picture->sprite(), nullptr) << item.SrcName << " has no art: " << picture->spriteName();
+        }
+        EXPECT_GT(cars, 0);
     }
-    EXPECT_GT(cars, 0);
+    eng::DataDir::Set(before);
 }
 
 TEST_F(ResHelperTest, ItemPictureFollowsItsShapeAndReplacesWhatWasUnderIt) {
