@@ -315,6 +315,23 @@ eng::Node* ResHelper::AddCarToUI(int id, eng::Node* car, eng::Node* parent, int 
     return frame;
 }
 
+bool ResHelper::ShowCarIn(CarObjects& made, int car, eng::Node* parent, int width, int height, int gradeWidth,
+                          int gradeHeight) {
+    for (auto& [id, obj] : made) {
+        if (auto n = obj.lock()) n->SetActive(false);
+    }
+    if (car <= 0) return false;
+    auto it = made.find(car);
+    if (it == made.end()) {
+        eng::Node* obj = GetCarObj(car, nullptr);
+        if (obj) AddCarToUI(car, obj, parent, width, height, gradeWidth, gradeHeight);
+        it = made.emplace(car, obj ? obj->ref() : eng::NodeRef{}).first;
+    }
+    auto n = it->second.lock();
+    if (n) n->SetActive(true);
+    return static_cast<bool>(n);
+}
+
 std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
     auto text = eng::Resources::Read(path, {".xml", ".json", ".txt"});
     if (!text) eng::Log::Error(" load {}  false", path);

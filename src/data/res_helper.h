@@ -118,6 +118,14 @@ class ResHelper {
     eng::Node* AddCarToUI(int id, eng::Node* car, eng::Node* parent, int width, int height,
                           int gradeWidth = 0, int gradeHeight = 0);
 
+    // The car objects that one place has made, by car id, so that each is made there once.
+    using CarObjects = std::map<int, std::weak_ptr<eng::Node>>;
+    // Shows car under parent as AddCarToUI places it, making it into made the first time; every
+    // other car made there is switched off (the place may have shown another player's car). A car
+    // of 0 or less, or one with no template, shows nothing. True when a car shows.
+    bool ShowCarIn(CarObjects& made, int car, eng::Node* parent, int width, int height, int gradeWidth = 0,
+                   int gradeHeight = 0);
+
     // Adds the full-screen click blocker "UIPrefabs/backCollider" under parent, drawing in the
     // parent's panel: its sprite and collider cover the reference screen (plus 5 units) at the
     // parent's scale. Null when the template is missing.

@@ -116,22 +116,9 @@ void uiUserfrm::ShowPlayer(int playerindex) {
 }
 
 void uiUserfrm::ShowCar(const Player& p) {
-    for (auto& [id, obj] : carArr) {
-        if (auto n = obj.lock()) n->SetActive(false);
-    }
-    const bool has = p.MotoringID > 0;
-    if (auto n = noCar.lock()) n->SetActive(!has);
-    if (!has) return;
-    auto made = carArr.find(p.MotoringID);
-    if (made == carArr.end()) {
-        auto parent = carTrans.lock();
-        eng::Node* obj = ResHelper::Self().GetCarObj(p.MotoringID, nullptr);
-        if (obj)
-            ResHelper::Self().AddCarToUI(p.MotoringID, obj, parent.get(), kCarSize, kCarSize, kCarFrame,
-                                         kCarFrame);
-        made = carArr.emplace(p.MotoringID, obj ? obj->ref() : eng::NodeRef{}).first;
-    }
-    if (auto n = made->second.lock()) n->SetActive(true);
+    if (auto n = noCar.lock()) n->SetActive(p.MotoringID <= 0);
+    auto parent = carTrans.lock();
+    ResHelper::Self().ShowCarIn(carArr, p.MotoringID, parent.get(), kCarSize, kCarSize, kCarFrame, kCarFrame);
 }
 
 void uiUserfrm::OnDetails(int /*ret*/, const Player& player) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/player.h"
+#include "data/res_helper.h"
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprites.h"
@@ -37,7 +38,7 @@ class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
     eng::NodeRef btns;
     static constexpr int kCarSize = 40, kCarFrame = 43;
     eng::NodeRef carTrans, noCar;
-    std::map<int, eng::NodeRef> carArr;  // the car objects made so far, by car id
+    ResHelper::CarObjects carArr;  // the car objects made so far, by car id
 
     Player* currPlayer = nullptr;  // the seat's record while shown; the desk owns it
     std::uint8_t currUseritem = 0;

@@ -150,19 +150,8 @@ void uiUserItem::SetUser(int playerIndex) {
 }
 
 void uiUserItem::ShowCar(int car) {
-    // The seat may have held another player with a car: his goes whatever this one drives.
-    for (auto& [id, obj] : carArr) {
-        if (auto n = obj.lock()) n->SetActive(false);
-    }
-    if (car <= 0) return;
-    auto made = carArr.find(car);
-    if (made == carArr.end()) {
-        auto parent = rootTrans.lock();
-        eng::Node* obj = ResHelper::Self().GetCarObj(car, nullptr);
-        if (obj) ResHelper::Self().AddCarToUI(car, obj, parent.get(), kCarSize, kCarSize);
-        made = carArr.emplace(car, obj ? obj->ref() : eng::NodeRef{}).first;
-    }
-    if (auto n = made->second.lock()) n->SetActive(true);
+    auto parent = rootTrans.lock();
+    ResHelper::Self().ShowCarIn(carArr, car, parent.get(), kCarSize, kCarSize);
 }
 
 void ShowSeatHead(const Player& p, eng::UISprite* sprite, eng::UITexture* web,

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/component.h"
 #include "engine/ui/label.h"
@@ -41,9 +42,9 @@ class uiUserItem : public eng::Component {
     int currPlayerIndex = -1;
     bool haveShow = false;
     static constexpr int kCarSize = 55;
-    bool haveCar = false;                // the avatar shows cars (set by the template)
-    eng::NodeRef rootTrans;              // where its cars stand
-    std::map<int, eng::NodeRef> carArr;  // the car objects made so far, by car id
+    bool haveCar = false;          // the avatar shows cars (set by the template)
+    eng::NodeRef rootTrans;        // where its cars stand
+    ResHelper::CarObjects carArr;  // the car objects made so far, by car id
 
     void ShowUser(int playerIndex);
     void Hide(bool ani);

@@ -169,24 +169,13 @@ void UIFrmPlayerinfo::Show(Player& p) {
 void UIFrmPlayerinfo::ShowCar(Player& p) {
     const auto& t = ConstString::Texts();
 
-    for (auto& [id, obj] : carArr) {
-        if (auto n = obj.lock()) n->SetActive(false);
-    }
+    // A car this build has no template for shows its name and time only.
+    auto parent = carTrans.lock();
+    ResHelper::Self().ShowCarIn(carArr, p.MotoringID, parent.get(), kCarSize, kCarSize, kCarFrame, kCarFrame);
     if (p.MotoringID < 1) {
         if (auto car = carRoot.lock()) car->SetActive(false);
     } else {
         if (auto car = carRoot.lock()) car->SetActive(true);
-        auto made = carArr.find(p.MotoringID);
-        if (made == carArr.end()) {
-            // A car this build has no template for shows its name and time only.
-            auto parent = carTrans.lock();
-            eng::Node* obj = ResHelper::Self().GetCarObj(p.MotoringID, nullptr);
-            if (obj)
-                ResHelper::Self().AddCarToUI(p.MotoringID, obj, parent.get(), kCarSize, kCarSize, kCarFrame,
-                                             kCarFrame);
-            made = carArr.emplace(p.MotoringID, obj ? obj->ref() : eng::NodeRef{}).first;
-        }
-        if (auto n = made->second.lock()) n->SetActive(true);
         const ItemSrc* def =
             GameConfig::SrcItemList() ? GameConfig::SrcItemList()->GetSrcItemById(p.MotoringID) : nullptr;
         if (carName) carName->SetText(def ? def->SrcName : std::string());

@@ -43,8 +43,8 @@ class UIFrmPlayerinfo : public UIFrmBase {
     std::array<std::int32_t, kGiftSlots> giftIds{};  // the gift each slot shows
     eng::NodeRef btnArrRoot;
     eng::NodeRef carRoot;
-    eng::NodeRef carTrans;               // where the car objects stand
-    std::map<int, eng::NodeRef> carArr;  // the car objects made so far, by car id
+    eng::NodeRef carTrans;         // where the car objects stand
+    ResHelper::CarObjects carArr;  // the car objects made so far, by car id
     eng::Ref<eng::UILabel> carName;
 
     // Hides the ticker and the menu bar, then shows the card for p.
