@@ -202,6 +202,7 @@ int MessageLogic::SendMsg_2_11(std::uint8_t opt, int roomIndex, int roomId, std:
         if (mj::Desk::IsInDesk()) (void)SendMsg_3_1(kSeatLeave, mj::Desk::Deskid, 0);
         if (mj::Room::currRoomInfo.roomIndex != -1)
             (void)SendMsg_2_11(kRoomLeave, mj::Room::currRoomInfo.roomIndex, 0, 0, 0, 0);
+        ++roomEntriesAsked_;
     }
     return SendFields(2, 11, opt, static_cast<std::int32_t>(roomIndex), static_cast<std::int32_t>(roomId),
                       isMatch, matchtype, static_cast<std::int32_t>(bsIndex), createflag,
@@ -288,6 +289,7 @@ int MessageLogic::DecodeMsg_2_11(MessageData& msg) {
     std::uint8_t matchFlag = 0;
     if (ret == 1) {
         opt = msg.ReadByte();
+        if (opt == kRoomEnter && roomEntriesAsked_ > 0) --roomEntriesAsked_;
         if (opt == kRoomLeave) {
             info.roomIndex = -1;
         } else if (opt == kRoomEnter) {
@@ -305,6 +307,8 @@ int MessageLogic::DecodeMsg_2_11(MessageData& msg) {
             }
         }
     } else {
+        // A refusal names no request; a leave is never refused, so it answers the oldest entry.
+        if (roomEntriesAsked_ > 0) --roomEntriesAsked_;
         text = msg.ReadString();
     }
     event_DecodeMsg_2_11.Raise(ret, opt, info, text);

@@ -583,6 +583,7 @@ void MessageLogic::OnLoginGame(int ret, mj::Player& p) {
         ownCurrentUid_ = MyGameInfo.uid;
     }
     m_LoginState = LoginState::kInGame;
+    roomEntriesAsked_ = 0;  // a new connection: nothing asked on the old one will be answered
     p.LoginState = 2;
     (void)SendMsg_KeepLive();
     if (instance_) instance_->StartClock();

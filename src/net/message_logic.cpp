@@ -337,6 +337,7 @@ void MessageLogic::ResetForTest() {
     PlayGameNum = 0;
     signInDeadline_ = 0;
     unansweredKeepAlives_ = 0;
+    roomEntriesAsked_ = 0;
     IsHidden_InputPanel = IsHidden_AwardPanel = IsStart = false;
     backKeyDown_ = false;
     instance_ = nullptr;

@@ -144,6 +144,10 @@ class MessageLogic : public eng::Component {
     static inline std::int32_t MinPutoutMoney = 500000;
     static inline bool IsShowAd = false;
     [[nodiscard]] static int G_SuanFenOverState() { return SuanFenOverSend3_1; }
+    // A room entry asked for on this connection and not answered yet. The server answers room
+    // requests in the order they were sent, so a room-left answer that comes meanwhile answers a
+    // leave sent before that entry: the player has already moved on from it.
+    [[nodiscard]] static bool RoomEntryOnItsWay() { return roomEntriesAsked_ > 0; }
 
     // ---- the events, raised on the main thread ----
     static inline eng::Event<> event_OnStart;
@@ -463,6 +467,7 @@ class MessageLogic : public eng::Component {
     // Ends a connection that stopped answering: closed as a loss, so the next poll reports it.
     static void DropSilentConnection(const char* what);
     static inline int unansweredKeepAlives_ = 0;
+    static inline int roomEntriesAsked_ = 0;
     eng::SubscriptionId arrivedSub_ = 0, closeSub_ = 0, deskSub_ = 0, deskPlayerSub_ = 0;
     // The match model's way to send (match_messages.cpp).
     static std::unique_ptr<mj::MatchLink> MakeMatchLink();

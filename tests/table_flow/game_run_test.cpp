@@ -281,6 +281,42 @@ TEST_F(GameRunTest, RefusalsShowTheServersTextAndLeave) {
     EXPECT_EQ(hud.leaves, 4);
 }
 
+TEST_F(GameRunTest, TheAnswerToALeaveSentBeforeTheNextRoomEntryKeepsThePlayerAtTheTable) {
+    // Room answers go through the real decoder, as they come from the server.
+    auto answer = [](std::vector<std::uint8_t> body) {
+        net::MessageData m;
+        m.MessageCmd = 2;
+        m.MessageSCmd = 11;
+        m.MessageSize = static_cast<std::uint16_t>(body.size());
+        m.MessageValue = std::move(body);
+        (void)net::MessageLogic::DecodeGameMsg(m);
+    };
+    const std::vector<std::uint8_t> left{1, 2};
+    std::vector<std::uint8_t> entered{1, 1, 7, 0, 0, 0};  // ok, entered room 7
+    entered.resize(6 + 1 + 4 + 4 + 1 + 4 + 1 + 1 + 4, 0);
+    net::MessageLogic::ResetForTest();
+    Room::currRoomInfo.roomIndex = 7;
+
+    // He leaves the table for the hall and asks for a room again before the leave is answered:
+    // the answer to that leave comes to the table he is joining, and must not send him back.
+    (void)net::MessageLogic::SendMsg_2_11(2, 7, 0, 0, 0, 0);
+    (void)net::MessageLogic::SendMsg_2_11(1, 7, 0, 0, 0, 0);
+    answer(left);
+    EXPECT_EQ(hud.leaves, 0);
+    answer(entered);
+    EXPECT_EQ(Room::currRoomInfo.roomIndex, 7);
+
+    // With the entry answered, a room-left answer takes him off the table again; so does one
+    // after a refused entry.
+    answer(left);
+    EXPECT_EQ(hud.leaves, 1);
+    (void)net::MessageLogic::SendMsg_2_11(1, 7, 0, 0, 0, 0);
+    answer({3, 0x78});
+    answer(left);
+    EXPECT_EQ(hud.leaves, 3);
+    net::MessageLogic::ResetForTest();
+}
+
 TEST_F(GameRunTest, TheEndOfTheScoreSheetContinuesOrOffersTheButtons) {
     run->currDeskData.rec4_100Cmd = GameRun::kContinueCmd;
     run->G_SuanFenOver();

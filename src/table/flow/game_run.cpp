@@ -331,6 +331,9 @@ void GameRun::OnRoomAnswer(int ret, int opt, const CurrRoomInfo& roomInfo, const
         return;
     }
     if (opt != kLeft) return;
+    // The answer to a leave sent before the player asked for a room again (he left the table and
+    // came straight back): leaving now would take him off the table he is just joining.
+    if (net::MessageLogic::RoomEntryOnItsWay()) return;
     Hud().HideAfterHand();
     Hud().HideCountdown();
     Lobby().HideTips();
