@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
@@ -47,9 +49,15 @@ class RedrawTest : public ::testing::Test {
         mesh = box->AddComponent<MeshRenderer>();
         mesh->mesh = Mesh::Box({1, 1, 1});
         mesh->material = std::make_shared<Material>();
+        // A floor for the box's shadow to fall on.
+        Node* floorNode = Node::Create("floor");
+        floorNode->SetLocalPosition({0, -0.55f, 0});
+        auto* floor = floorNode->AddComponent<MeshRenderer>();
+        floor->mesh = Mesh::Box({6, 0.1f, 6});
+        floor->material = std::make_shared<Material>();
 
         Node* panel = Node::Create("panel", root->content());
-        panel->AddComponent<UIPanel>();
+        this->panel = panel->AddComponent<UIPanel>();
         badge = Node::Create("badge", panel);
         badge->AddComponent<UIColorRect>()->SetSize(40, 40);
         badge->SetActive(false);
@@ -73,9 +81,24 @@ class RedrawTest : public ::testing::Test {
         }
         return Display::DrawnFrames() - before;
     }
+    static std::int64_t WholeFrame() { return std::int64_t{Display::Width()} * Display::Height(); }
+    // Pixels in which two pictures differ.
+    static int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4) n += !std::equal(&a[i], &a[i] + 4, &b[i]);
+        return n;
+    }
+    // Pixels in which the frame drawn last differs from a whole frame drawn now.
+    static int DifferingFromWhole() {
+        const auto drawn = Display::ReadPixels();
+        Display::Render();
+        return Differing(drawn, Display::ReadPixels());
+    }
 
   public:  // the cases below change these from outside
     UIRoot* root = nullptr;
+    UIPanel* panel = nullptr;
     Camera* camera = nullptr;
     Node* box = nullptr;
     MeshRenderer* mesh = nullptr;
@@ -151,6 +174,126 @@ TEST_F(RedrawTest, APictureIsAlwaysDrawn) {
     EXPECT_EQ(Frames(kSecond), 0u);
     Display::Render();
     EXPECT_EQ(Display::DrawnFrames(), before + 2);
+}
+
+// Changes made one after another, each shown by one frame: where only widgets changed, that frame
+// is drawn only around them, and it shows what a whole frame would.
+TEST_F(RedrawTest, AFrameDrawsOnlyAroundChangedWidgetsWithTheWholeFramesPixels) {
+    Node* more = nullptr;
+    const struct {
+        const char* what;
+        std::function<void(RedrawTest&, Node*&)> change;
+        bool whole;
+    } cases[] = {
+        {"a widget shown over the box", [](RedrawTest& t, Node*&) { t.badge->SetActive(true); }, false},
+        {"a label's text", [](RedrawTest& t, Node*&) { t.label->SetText("48"); }, false},
+        {"a widget moved off its place",
+         [](RedrawTest& t, Node*&) {
+             t.badge->SetLocalPosition({60, -30, 0});
+         },
+         false},
+        {"a widget made see-through",
+         [](RedrawTest& t, Node*&) {
+             t.badge->GetComponent<UIColorRect>()->SetColor({0.2f, 0.4f, 1, 0.5f});
+         },
+         false},
+        {"a widget drawn under another instead of over it",
+         [](RedrawTest& t, Node*&) {
+             t.badge->SetLocalPosition({0, 50, 0});
+             t.badge->GetComponent<UIColorRect>()->SetDepth(-1);
+         },
+         false},
+        {"a panel of its own come",
+         [](RedrawTest& t, Node*& more) {
+             more = Node::Create("more", t.root->content());
+             more->AddComponent<UIPanel>()->SetDepth(5);
+             more->SetLocalPosition({-80, 20, 0});
+             more->AddComponent<UIColorRect>()->SetSize(30, 20);
+         },
+         false},
+        {"that panel faded", [](RedrawTest&, Node*& more) { more->GetComponent<UIPanel>()->SetAlpha(0.3f); },
+         false},
+        {"a clip on the first panel",
+         [](RedrawTest& t, Node*&) {
+             t.panel->clipping = UIPanel::Clipping::SoftClip;
+             t.panel->clipRegion = {0, 0, 150, 100};
+         },
+         false},
+        {"that panel gone",
+         [](RedrawTest&, Node*& more) {
+             more->Destroy();
+             more = nullptr;
+         },
+         false},
+        {"a widget hidden", [](RedrawTest& t, Node*&) { t.badge->SetActive(false); }, false},
+        {"the box moved",
+         [](RedrawTest& t, Node*&) {
+             t.box->SetLocalPosition({0.3f, 0, 0});
+         },
+         true},
+        {"a widget and the light together",
+         [](RedrawTest& t, Node*&) {
+             t.label->SetText("7");
+             Light::Main()->node()->SetLocalEuler({60, 10, 0});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this, more);
+        EXPECT_EQ(Frames(1), 1u);
+        const std::int64_t drawn = Display::LastFrame().pixels;
+        if (c.whole) {
+            EXPECT_EQ(drawn, WholeFrame());
+        } else {
+            EXPECT_GT(drawn, 0);
+            EXPECT_LT(drawn, WholeFrame() / 3);
+        }
+        EXPECT_EQ(DifferingFromWhole(), 0);
+    }
+}
+
+// The shadow map is kept while the world is still; whatever moves, it is drawn again: the picture
+// is the one a new display, with no map yet, gives.
+TEST_F(RedrawTest, TheShadowMapFollowsTheWorld) {
+    const struct {
+        const char* what;
+        std::function<void(RedrawTest&)> change;
+    } cases[] = {
+        {"the light turned",
+         [](RedrawTest&) {
+             Light::Main()->node()->SetLocalEuler({35, -40, 0});
+         }},
+        {"the box moved",
+         [](RedrawTest& t) {
+             t.box->SetLocalPosition({-0.4f, 0, 0.3f});
+         }},
+        {"the camera moved",
+         [](RedrawTest& t) {
+             t.camera->node()->SetLocalPosition({0.5f, 2.5f, -5});
+         }},
+        {"the box casts no shadow", [](RedrawTest& t) { t.mesh->castShadow = false; }},
+    };
+    // Every picture compared comes from a reopened display, since the first one a test opens may
+    // differ from later ones in ways that have nothing to do with shadows.
+    const auto Reopen = [] {
+        DisplayOptions o;
+        o.width = Display::Width();
+        o.height = Display::Height();
+        o.offscreen = true;
+        Display::Close();
+        ASSERT_TRUE(Display::Open(o));
+    };
+    Reopen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        Display::Render();
+        const auto kept = Display::ReadPixels();
+        Reopen();  // with no map to keep
+        Display::Render();
+        EXPECT_EQ(Differing(kept, Display::ReadPixels()), 0);
+    }
 }
 
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {

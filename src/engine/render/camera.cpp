@@ -80,9 +80,9 @@ glm::vec3 Camera::ScreenToWorld(const glm::vec3& screen) const {
     return glm::vec3(p) / p.w;
 }
 
-int Camera::AddPassHook(PassHook hook, PassVersion version) {
+int Camera::AddPassHook(PassHook hook, PassVersion version, PassDamage damage) {
     static int next = 0;
-    hooks_.push_back({++next, std::move(hook), std::move(version)});
+    hooks_.push_back({++next, std::move(hook), std::move(version), std::move(damage)});
     return next;
 }
 

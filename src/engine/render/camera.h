@@ -3,6 +3,7 @@
 // layers in its mask. A camera may carry pass hooks: the widget system draws its panels through
 // them, after the camera's meshes.
 
+#include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -46,6 +47,21 @@ struct UIBatch {
     glm::vec2 clipSoftness{0.0f};
 };
 
+// An axis-aligned box in world space; empty while min lies above max.
+struct DrawnBox {
+    glm::vec3 min{1e30f}, max{-1e30f};
+    [[nodiscard]] bool Empty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
+    void Add(const glm::vec3& p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    void Add(const DrawnBox& b) {
+        if (b.Empty()) return;
+        Add(b.min);
+        Add(b.max);
+    }
+};
+
 class RenderContext;
 
 class Camera : public Component {
@@ -79,12 +95,18 @@ class Camera : public Component {
     // A number that changes whenever what a pass hook would draw changes, so that a frame with
     // nothing new is not drawn again. A hook without one is taken to change every frame.
     using PassVersion = std::function<std::uint64_t()>;
+    // Where the hook's drawing changed since it last drew: boxes in the camera's world space that
+    // hold every pixel it drew then or would draw now that differs; false when it cannot say.
+    // Asked right after the version, and only when nothing else in the frame changed, so that the
+    // frame is drawn again inside those boxes alone. A hook without one redraws the whole frame.
+    using PassDamage = std::function<bool(std::vector<DrawnBox>&)>;
     struct PassHookEntry {
         int id;
         PassHook draw;
         PassVersion version;
+        PassDamage damage;
     };
-    int AddPassHook(PassHook hook, PassVersion version = {});
+    int AddPassHook(PassHook hook, PassVersion version = {}, PassDamage damage = {});
     void RemovePassHook(int id);
     [[nodiscard]] const std::vector<PassHookEntry>& passHooks() const { return hooks_; }
 

@@ -341,7 +341,7 @@ void Display::Render() {
     // Taken before drawing: it is what the frame is drawn from.
     d.drawn = renderer::Signature(d.width, d.height);
     renderer::DrawFrame(d.width, d.height);
-    d.last = {gpu::Frame().drawCalls, gpu::Frame().triangles};
+    d.last = {gpu::Frame().drawCalls, gpu::Frame().triangles, gpu::Frame().pixels};
     ++d.frames;
 }
 
@@ -362,8 +362,8 @@ bool Display::Update() {
     const std::uint64_t now = renderer::Signature(d.width, d.height);
     if (!d.exposed && d.shown == now) return false;
     if (d.drawn != now) {
-        renderer::DrawFrame(d.width, d.height);
-        d.last = {gpu::Frame().drawCalls, gpu::Frame().triangles};
+        renderer::DrawChanges(d.width, d.height);
+        d.last = {gpu::Frame().drawCalls, gpu::Frame().triangles, gpu::Frame().pixels};
         d.drawn = now;
         ++d.frames;
     }

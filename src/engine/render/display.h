@@ -19,6 +19,8 @@ struct DisplayOptions {
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
+    // Pixels drawn again: the whole frame, or only the parts that changed when those were few.
+    std::int64_t pixels = 0;
 };
 
 class Display {
@@ -45,7 +47,7 @@ class Display {
     static void Present();
     // Draws and shows the frame only when it would differ from the one shown last (something
     // visible changed, the window was resized or uncovered); true when it did. A still screen
-    // costs no drawing at all.
+    // costs no drawing at all, and one where only a few widgets changed draws only around them.
     static bool Update();
     // Frames drawn since the program started, for tests and statistics.
     [[nodiscard]] static std::uint64_t DrawnFrames();

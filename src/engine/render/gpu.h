@@ -21,6 +21,7 @@ void SetContext(std::uint64_t context);
 struct Counters {
     int drawCalls = 0;
     int triangles = 0;
+    std::int64_t pixels = 0;  // of the frame drawn again: all of them, or those of its changed parts
 };
 [[nodiscard]] Counters& Frame();
 inline void CountDraw(std::int64_t triangles) {

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <optional>
 
 #include "engine/core/fold.h"
 #include "engine/core/log.h"
@@ -28,6 +29,16 @@ constexpr int kShadowMapSize = 1024;
 // faces do not shadow themselves.
 constexpr float kNormalBiasTexels = 1.5f;
 constexpr float kShadowMargin = 0.25f;  // world units around the casters
+// A changed part of the frame is drawn this many pixels wider on each side, so that the edges of
+// what changed, antialiased over the pixels they cross, are drawn whole.
+constexpr int kRegionPadding = 2;
+// Changed parts closer than this are drawn as one: every part draws each camera's meshes again,
+// so a few more pixels cost less than another part.
+constexpr int kRegionJoin = 24;
+// More changed parts than this are drawn as the one rectangle around them all.
+constexpr std::size_t kMaxRegions = 4;
+// When the changed parts cover more than this share of the frame, the whole frame is drawn.
+constexpr double kMaxRegionShare = 0.5;
 // Mesh attribute locations; 4 to 7 hold the instance's model matrix columns, 8 its colour.
 constexpr GLuint kPosition = 0, kNormal = 1, kUV = 2, kColor = 3, kModel = 4, kTint = 8;
 
@@ -239,6 +250,21 @@ struct State {
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
     int width = 0, height = 0;
+    // What the frame in the target was drawn from: its cameras, light and meshes, with what every
+    // pass hook that cannot say where it changed reports. A frame drawn from the same differs from
+    // it only where the other hooks say.
+    bool drawnValid = false;
+    std::uint64_t drawnScene = 0;
+    // The light and the meshes of the frame being drawn (WorldFold).
+    std::uint64_t world = 0;
+    // The part of the frame being drawn again, x, y, width, height in pixels from the bottom left;
+    // none while the whole frame is drawn.
+    std::optional<glm::ivec4> region;
+    // What the shadow map holds: drawn for which camera's view of which world, and the light's
+    // view it was drawn with, so that a frame whose 3D part did not change does not draw it again.
+    bool shadowValid = false;
+    std::uint64_t shadowKey = 0;
+    Lighting shadowLighting;
     std::vector<Instance> instances;
     std::vector<Item> items;
     std::vector<Batch> batches;
@@ -417,6 +443,104 @@ void DrawBatches(const std::vector<Batch>& batches) {
     glDisable(GL_BLEND);
 }
 
+void AddMaterial(Fold& f, const Material* m) {
+    f.Add(static_cast<const void*>(m));
+    if (!m) return;
+    f.Add(m->shading);
+    f.Add(m->color);
+    f.Add(m->specular);
+    f.Add(m->shininess);
+    f.Add(m->emission);
+    f.Add(m->queue);
+    f.Add(static_cast<const void*>(m->texture.get()));
+    if (m->texture) {
+        f.Add(m->texture->version());
+        f.Add(m->texture->linear);
+        f.Add(m->texture->mipmaps);
+    }
+}
+
+void AddMesh(Fold& f, const Mesh* m) {
+    f.Add(static_cast<const void*>(m));
+    if (m) f.Add(m->version());
+}
+
+// A camera's own settings: what it sees and how.
+void AddCamera(Fold& f, const Camera& c) {
+    f.Add(static_cast<const void*>(&c));
+    f.Add(c.node()->localToWorld());
+    f.Add(c.projection);
+    f.Add(c.fieldOfView);
+    f.Add(c.orthographicSize);
+    f.Add(c.nearPlane);
+    f.Add(c.farPlane);
+    f.Add(c.cullingMask);
+    f.Add(c.clearColor);
+    f.Add(c.clearDepth);
+    f.Add(c.shadows);
+    f.Add(c.background);
+    f.Add(c.viewport);
+    AddMaterial(f, c.replacement.get());
+}
+
+// The main light and every drawable mesh with its place, tint, material and texture: all that
+// the cameras' mesh passes and the shadow map are drawn from.
+std::uint64_t WorldFold() {
+    Fold f;
+    if (const Light* l = Light::Main()) {
+        f.Add(l->node()->localToWorld());
+        f.Add(l->color);
+        f.Add(l->intensity);
+        f.Add(l->ambient);
+        f.Add(l->shadows);
+        f.Add(l->shadowStrength);
+    }
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (!Drawable(r)) continue;
+        f.Add(static_cast<const void*>(r));
+        f.Add(r->node()->localToWorld());
+        f.Add(r->node()->layer());
+        AddMesh(f, r->mesh.get());
+        AddMaterial(f, r->material.get());
+        f.Add(r->color);
+        f.Add(r->castShadow);
+        AddMesh(f, r->shadowMesh.get());
+        f.Add(r->drawnByPanel);
+    }
+    return f.value();
+}
+
+// What a frame is drawn from, in two parts: the hooks that can say where they changed, and all
+// the rest (the scene), with the world on its own for the shadow map.
+struct Parts {
+    std::uint64_t scene = 0, hooks = 0, world = 0;
+};
+
+Parts Measure(int width, int height) {
+    // A hook that cannot say what it draws counts as new every time.
+    static std::uint64_t unknown = 0;
+    Parts parts;
+    parts.world = WorldFold();
+    Fold scene, hooks;
+    scene.Add(width);
+    scene.Add(height);
+    for (const Camera* c : Camera::All()) {
+        AddCamera(scene, *c);
+        for (const auto& h : c->passHooks()) {
+            scene.Add(h.id);
+            if (h.version && h.damage) {
+                hooks.Add(h.version());
+            } else {
+                scene.Add(h.version ? h.version() : ++unknown);
+            }
+        }
+    }
+    scene.Add(parts.world);
+    parts.scene = scene.value();
+    parts.hooks = hooks.value();
+    return parts;
+}
+
 // Fits the light's view around the casters (receivers only stretch its depth) and draws their
 // depth into the shadow map. False when nothing casts.
 bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& receivers, Lighting& L) {
@@ -483,14 +607,31 @@ bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& 
     return true;
 }
 
-void SetViewport(const Camera& cam, int width, int height) {
+// The camera's part of the frame: x, y, width, height in pixels from the bottom left.
+glm::ivec4 PixelViewport(const Camera& cam, int width, int height) {
     const glm::vec4& v = cam.viewport;
     const int x = static_cast<int>(std::lround(v.x * static_cast<float>(width)));
     const int y = static_cast<int>(std::lround(v.y * static_cast<float>(height)));
     const int w = std::max(1, static_cast<int>(std::lround(v.z * static_cast<float>(width))));
     const int h = std::max(1, static_cast<int>(std::lround(v.w * static_cast<float>(height))));
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    return {x, y, w, h};
+}
+
+// Where a camera may draw: its viewport, within the part of the frame being drawn again.
+glm::ivec4 ScissorOf(const glm::ivec4& viewport) {
+    if (!S->region) return viewport;
+    const glm::ivec4& r = *S->region;
+    const int x0 = std::max(viewport.x, r.x), y0 = std::max(viewport.y, r.y);
+    const int x1 = std::min(viewport.x + viewport.z, r.x + r.z),
+              y1 = std::min(viewport.y + viewport.w, r.y + r.w);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void SetViewport(const Camera& cam, int width, int height) {
+    const glm::ivec4 v = PixelViewport(cam, width, height);
+    glViewport(v.x, v.y, v.z, v.w);
+    const glm::ivec4 s = ScissorOf(v);
+    glScissor(s.x, s.y, s.z, s.w);
     glEnable(GL_SCISSOR_TEST);
 }
 
@@ -571,6 +712,8 @@ class PassContext final : public RenderContext {
 };
 
 void DrawCamera(Camera& cam, int width, int height) {
+    const glm::ivec4 scissor = ScissorOf(PixelViewport(cam, width, height));
+    if (scissor.z <= 0 || scissor.w <= 0) return;  // nothing of it is drawn again
     const glm::mat4 view = cam.ViewMatrix();
     const glm::mat4 viewProj = cam.ProjectionMatrix() * view;
     const auto planes = Planes(viewProj);
@@ -603,7 +746,25 @@ void DrawCamera(Camera& cam, int width, int height) {
         L.color = light->color * light->intensity;
         L.ambient = light->ambient;
         L.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-        if (light->shadows && cam.shadows && !items.empty()) L.shadow = ShadowPass(cam, *light, items, L);
+        if (light->shadows && cam.shadows && !items.empty()) {
+            // The map depends on the world and on the camera's view (its receivers); the same
+            // again as when it was drawn last, it still holds what this camera needs.
+            Fold key;
+            key.Add(S->world);
+            AddCamera(key, cam);
+            key.Add(width);
+            key.Add(height);
+            if (S->shadowValid && S->shadowKey == key.value()) {
+                L.shadow = S->shadowLighting.shadow;
+                L.lightViewProj = S->shadowLighting.lightViewProj;
+                L.normalBias = S->shadowLighting.normalBias;
+            } else {
+                L.shadow = ShadowPass(cam, *light, items, L);
+                S->shadowValid = true;
+                S->shadowKey = key.value();
+                S->shadowLighting = L;
+            }
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
@@ -650,28 +811,6 @@ void DrawCamera(Camera& cam, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void AddMaterial(Fold& f, const Material* m) {
-    f.Add(static_cast<const void*>(m));
-    if (!m) return;
-    f.Add(m->shading);
-    f.Add(m->color);
-    f.Add(m->specular);
-    f.Add(m->shininess);
-    f.Add(m->emission);
-    f.Add(m->queue);
-    f.Add(static_cast<const void*>(m->texture.get()));
-    if (m->texture) {
-        f.Add(m->texture->version());
-        f.Add(m->texture->linear);
-        f.Add(m->texture->mipmaps);
-    }
-}
-
-void AddMesh(Fold& f, const Mesh* m) {
-    f.Add(static_cast<const void*>(m));
-    if (m) f.Add(m->version());
-}
-
 void FreeTargets() {
     if (!S) return;
     glDeleteFramebuffers(1, &S->frameFbo);
@@ -683,6 +822,7 @@ void FreeTargets() {
     }
     S->frameFbo = S->frameColor = S->frameDepth = S->resolveFbo = S->resolveColor = 0;
     S->width = S->height = 0;
+    S->drawnValid = false;
 }
 
 bool MakeTargets(int width, int height) {
@@ -733,6 +873,115 @@ void ShadowCompare() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Every camera into the frame target, inside the region being drawn again when there is one.
+void DrawCameras(int width, int height) {
+    const auto cameras = Camera::All();
+    glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
+    glViewport(0, 0, width, height);
+    if (cameras.empty() || cameras.front()->viewport != glm::vec4(0, 0, 1, 1) ||
+        !cameras.front()->clearColor) {
+        const glm::ivec4 s = ScissorOf({0, 0, width, height});
+        glScissor(s.x, s.y, s.z, s.w);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    for (Camera* c : cameras) DrawCamera(*c, width, height);
+    glBindVertexArray(0);
+}
+
+// Resolves the samples of a part of the frame (x, y, width, height from the bottom left).
+void Resolve(const glm::ivec4& r) {
+    if (S->resolveFbo == S->frameFbo) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, S->frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, S->resolveFbo);
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void DrawWhole(int width, int height, const Parts& parts) {
+    S->world = parts.world;
+    S->region.reset();
+    DrawCameras(width, height);
+    Resolve({0, 0, width, height});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gpu::Frame().pixels = static_cast<std::int64_t>(width) * height;
+    S->drawnValid = true;
+    S->drawnScene = parts.scene;
+}
+
+// The parts of the frame that the hooks say changed, in pixels (x, y, width, height from the
+// bottom left), padded, joined and clipped to the frame; false when the whole frame should be
+// drawn.
+bool ChangedRegions(int width, int height, std::vector<glm::ivec4>& out) {
+    std::vector<glm::ivec4> rects;  // x0, y0, x1, y1
+    std::vector<DrawnBox> boxes;
+    for (const Camera* c : Camera::All()) {
+        const glm::mat4 viewProj = c->ViewProjection();
+        const glm::ivec4 v = PixelViewport(*c, width, height);
+        for (const auto& h : c->passHooks()) {
+            if (!h.version || !h.damage) continue;
+            boxes.clear();
+            if (!h.damage(boxes)) return false;
+            for (const DrawnBox& b : boxes) {
+                if (b.Empty()) continue;
+                glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+                for (int i = 0; i < 8; ++i) {
+                    const glm::vec4 p =
+                        viewProj * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                             i & 4 ? b.max.z : b.min.z, 1.0f);
+                    if (p.w <= 1e-6f) return false;  // behind the camera: no rectangle holds it
+                    const glm::vec2 ndc = glm::vec2(p) / p.w;
+                    lo = glm::min(lo, ndc);
+                    hi = glm::max(hi, ndc);
+                }
+                const auto px = [](float ndc, int origin, int size) {
+                    return static_cast<float>(origin) +
+                           (std::clamp(ndc, -1.0f, 1.0f) + 1.0f) * 0.5f * static_cast<float>(size);
+                };
+                const int x0 = std::max(0, static_cast<int>(std::floor(px(lo.x, v.x, v.z))) - kRegionPadding);
+                const int y0 = std::max(0, static_cast<int>(std::floor(px(lo.y, v.y, v.w))) - kRegionPadding);
+                const int x1 =
+                    std::min(width, static_cast<int>(std::ceil(px(hi.x, v.x, v.z))) + kRegionPadding);
+                const int y1 =
+                    std::min(height, static_cast<int>(std::ceil(px(hi.y, v.y, v.w))) + kRegionPadding);
+                if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1, y1});
+            }
+        }
+    }
+    // Join parts that touch or nearly do, until none does.
+    const auto near = [](const glm::ivec4& a, const glm::ivec4& b) {
+        return a.x <= b.z + kRegionJoin && b.x <= a.z + kRegionJoin && a.y <= b.w + kRegionJoin &&
+               b.y <= a.w + kRegionJoin;
+    };
+    const auto join = [](const glm::ivec4& a, const glm::ivec4& b) {
+        return glm::ivec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w));
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (!near(rects[i], rects[j])) continue;
+                rects[i] = join(rects[i], rects[j]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+    }
+    if (rects.size() > kMaxRegions) {
+        for (std::size_t i = 1; i < rects.size(); ++i) rects[0] = join(rects[0], rects[i]);
+        rects.resize(1);
+    }
+    double area = 0;
+    for (const glm::ivec4& r : rects) area += static_cast<double>(r.z - r.x) * (r.w - r.y);
+    if (area > kMaxRegionShare * width * height) return false;
+    for (const glm::ivec4& r : rects) out.push_back({r.x, r.y, r.z - r.x, r.w - r.y});
+    return true;
 }
 
 }  // namespace
@@ -845,67 +1094,35 @@ void DrawFrame(int width, int height) {
     gpu::Frame() = {};
     if (!S || width <= 0 || height <= 0) return;
     if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
-    const auto cameras = Camera::All();
-    glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
-    glViewport(0, 0, width, height);
-    if (cameras.empty() || cameras.front()->viewport != glm::vec4(0, 0, 1, 1) ||
-        !cameras.front()->clearColor) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawWhole(width, height, Measure(width, height));
+}
+
+void DrawChanges(int width, int height) {
+    gpu::Frame() = {};
+    if (!S || width <= 0 || height <= 0) return;
+    if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
+    const Parts parts = Measure(width, height);
+    std::vector<glm::ivec4> regions;
+    if (!S->drawnValid || parts.scene != S->drawnScene || !ChangedRegions(width, height, regions)) {
+        DrawWhole(width, height, parts);
+        return;
     }
-    for (Camera* c : cameras) DrawCamera(*c, width, height);
-    glBindVertexArray(0);
-    if (S->resolveFbo != S->frameFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, S->frameFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, S->resolveFbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    S->world = parts.world;
+    for (const glm::ivec4& r : regions) {
+        S->region = r;
+        DrawCameras(width, height);
+        gpu::Frame().pixels += static_cast<std::int64_t>(r.z) * r.w;
     }
+    S->region.reset();
+    for (const glm::ivec4& r : regions) Resolve(r);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::uint64_t Signature(int width, int height) {
-    // A hook that cannot say what it draws counts as new every time.
-    static std::uint64_t unknown = 0;
+    const Parts parts = Measure(width, height);
     Fold f;
-    f.Add(width);
-    f.Add(height);
-    for (const Camera* c : Camera::All()) {
-        f.Add(static_cast<const void*>(c));
-        f.Add(c->node()->localToWorld());
-        f.Add(c->projection);
-        f.Add(c->fieldOfView);
-        f.Add(c->orthographicSize);
-        f.Add(c->nearPlane);
-        f.Add(c->farPlane);
-        f.Add(c->cullingMask);
-        f.Add(c->clearColor);
-        f.Add(c->clearDepth);
-        f.Add(c->shadows);
-        f.Add(c->background);
-        f.Add(c->viewport);
-        AddMaterial(f, c->replacement.get());
-        for (const auto& h : c->passHooks()) f.Add(h.version ? h.version() : ++unknown);
-    }
-    if (const Light* l = Light::Main()) {
-        f.Add(l->node()->localToWorld());
-        f.Add(l->color);
-        f.Add(l->intensity);
-        f.Add(l->ambient);
-        f.Add(l->shadows);
-        f.Add(l->shadowStrength);
-    }
-    for (const MeshRenderer* r : MeshRenderer::All()) {
-        if (!Drawable(r)) continue;
-        f.Add(static_cast<const void*>(r));
-        f.Add(r->node()->localToWorld());
-        f.Add(r->node()->layer());
-        AddMesh(f, r->mesh.get());
-        AddMaterial(f, r->material.get());
-        f.Add(r->color);
-        f.Add(r->castShadow);
-        AddMesh(f, r->shadowMesh.get());
-        f.Add(r->drawnByPanel);
-    }
+    f.Add(parts.scene);
+    f.Add(parts.hooks);
     return f.value();
 }
 

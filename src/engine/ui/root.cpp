@@ -87,6 +87,10 @@ void UIRoot::Awake() {
         [self] {
             UIRoot* r = self.get();
             return r ? r->DrawVersion() : 0;
+        },
+        [self](std::vector<DrawnBox>& out) {
+            const UIRoot* r = self.get();
+            return r && r->Damage(out);
         });
     hook_ = Loop::AddHook(Loop::Phase::Input, [self] {
         UIRoot* r = self.get();
@@ -203,14 +207,41 @@ std::uint64_t UIRoot::DrawVersion() {
     return f.value();
 }
 
+bool UIRoot::Damage(std::vector<DrawnBox>& out) const {
+    // What panels that left drew is uncovered; what panels that came draw is new.
+    std::vector<const UIPanel*> stayedBefore, stayedNow;
+    for (const DrawnPanel& d : drawnPanels_) {
+        const UIPanel* p = d.panel.get();
+        if (p && std::find(panels_.begin(), panels_.end(), p) != panels_.end()) {
+            stayedBefore.push_back(p);
+        } else {
+            out.push_back(d.bounds);
+        }
+    }
+    for (const UIPanel* p : panels_) {
+        const bool drawn = std::any_of(drawnPanels_.begin(), drawnPanels_.end(),
+                                       [p](const DrawnPanel& d) { return d.panel.get() == p; });
+        if (drawn) {
+            stayedNow.push_back(p);
+            p->AddDamage(out);
+        } else {
+            out.push_back(p->bounds());
+        }
+    }
+    return stayedBefore == stayedNow;
+}
+
 void UIRoot::Draw(RenderContext& rc) {
     // The display asks for the version right before it draws; without that ask, gather here.
     if (!prepared_) (void)DrawVersion();
     prepared_ = false;
     lastBatches_ = 0;
+    drawnPanels_.clear();
     for (UIPanel* p : panels_) {
         p->Draw(rc);
         lastBatches_ += static_cast<int>(p->batchCount());
+        p->MarkDrawn();
+        drawnPanels_.push_back({p, p->bounds()});
     }
 }
 

@@ -102,6 +102,10 @@ class UIRoot : public Component {
     // Gathers and refills the panels for the draw that may follow and folds what they would draw
     // into one number, which changes whenever the widgets' picture does.
     [[nodiscard]] std::uint64_t DrawVersion();
+    // After DrawVersion: world boxes around every pixel of the widgets that differs from their
+    // last draw, so that only those parts of the screen need drawing again; false when the panels
+    // swapped places and it cannot say.
+    [[nodiscard]] bool Damage(std::vector<DrawnBox>& out) const;
     void Draw(RenderContext& rc);
     [[nodiscard]] const std::vector<UIPanel*>& panels() const { return panels_; }
     // Draw calls on the last draw.
@@ -146,6 +150,12 @@ class UIRoot : public Component {
     Ref<UIInput> selected_;
     int lastBatches_ = 0;
     bool prepared_ = false;  // DrawVersion has gathered and refilled the panels for the next draw
+    // The panels of the last draw, in order, with the box around what each drew.
+    struct DrawnPanel {
+        Ref<UIPanel> panel;
+        DrawnBox bounds;
+    };
+    std::vector<DrawnPanel> drawnPanels_;
 };
 
 // Calls f on every active, enabled component of the node that implements IPointerHandler.

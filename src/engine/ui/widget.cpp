@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/fold.h"
 #include "engine/core/node.h"
@@ -10,6 +12,11 @@
 #include "engine/render/texture.h"
 
 namespace eng {
+
+namespace {
+// Boxes a panel gathers between two draws before it joins them into one.
+constexpr std::size_t kMaxDamageBoxes = 64;
+}  // namespace
 
 bool ParseHexColor(std::string_view hex, glm::vec4& out) {
     if (hex.size() != 6 && hex.size() != 8) return false;
@@ -139,9 +146,11 @@ void UIPanel::Rebuild(float pixelsPerUnit) {
     std::vector<UIWidget*> order = widgets_;
     std::stable_sort(order.begin(), order.end(),
                      [](const UIWidget* a, const UIWidget* b) { return a->depth() < b->depth(); });
-    bool changed = order != lastOrder_;
+    const bool reordered = order != lastOrder_;
+    bool changed = reordered;
     const float panelAlpha = finalAlpha();
     UIGeometry scratch;
+    std::vector<const UIWidget*> refilled;
     for (UIWidget* w : order) {
         const float a = panelAlpha;
         const glm::mat4& m = w->node()->localToWorld();
@@ -152,10 +161,13 @@ void UIPanel::Rebuild(float pixelsPerUnit) {
         scratch.Clear();
         w->Fill(scratch, UIFillContext{pixelsPerUnit, a});
         w->world_.resize(scratch.vertices.size());
+        w->box_ = {};
         for (std::size_t i = 0; i < scratch.vertices.size(); ++i) {
             const UIVertex& v = scratch.vertices[i];
             w->world_[i] = {glm::vec3(m * glm::vec4(v.position, 1.0f)), v.uv, v.color};
+            w->box_.Add(w->world_[i].position);
         }
+        refilled.push_back(w);
         w->cachedVersion_ = w->version_;
         w->cachedMatrix_ = m;
         w->cachedAlpha_ = a;
@@ -163,7 +175,45 @@ void UIPanel::Rebuild(float pixelsPerUnit) {
         changed = true;
     }
     if (!changed) return;
+    // Where the picture changes: what each refilled widget covered and covers; when the order
+    // changed, what left and what came, and everything if the widgets that stayed swapped places.
+    std::unordered_map<const UIWidget*, std::size_t> before;
+    for (std::size_t i = 0; i < lastOrder_.size(); ++i) before.emplace(lastOrder_[i], i);
+    for (const UIWidget* w : refilled) {
+        damage_.push_back(w->box_);
+        if (auto it = before.find(w); it != before.end()) damage_.push_back(lastBoxes_[it->second]);
+    }
+    if (reordered) {
+        const std::unordered_set<const UIWidget*> now(order.begin(), order.end());
+        std::vector<const UIWidget*> stayedBefore, stayedNow;
+        for (std::size_t i = 0; i < lastOrder_.size(); ++i) {
+            if (now.contains(lastOrder_[i])) {
+                stayedBefore.push_back(lastOrder_[i]);
+            } else {
+                damage_.push_back(lastBoxes_[i]);
+            }
+        }
+        for (const UIWidget* w : order) {
+            if (before.contains(w)) {
+                stayedNow.push_back(w);
+            } else {
+                damage_.push_back(w->box_);
+            }
+        }
+        if (stayedBefore != stayedNow) {
+            damage_.insert(damage_.end(), lastBoxes_.begin(), lastBoxes_.end());
+            for (const UIWidget* w : order) damage_.push_back(w->box_);
+        }
+    }
+    // A panel that changes often between draws keeps one box, not a growing list.
+    if (damage_.size() > kMaxDamageBoxes) {
+        DrawnBox all;
+        for (const DrawnBox& b : damage_) all.Add(b);
+        damage_.assign(1, all);
+    }
     lastOrder_ = std::move(order);
+    lastBoxes_.clear();
+    for (const UIWidget* w : lastOrder_) lastBoxes_.push_back(w->box_);
     ++rebuilds_;
     vertices_.clear();
     batches_.clear();
@@ -172,26 +222,66 @@ void UIPanel::Rebuild(float pixelsPerUnit) {
         Texture* t = w->mainTexture();
         const bool at = w->alphaTexture();
         if (batches_.empty() || batches_.back().texture != t || batches_.back().alphaTexture != at) {
-            batches_.push_back({vertices_.size(), 0, t, at});
+            batches_.push_back({vertices_.size(), 0, t, at, {}});
         }
         vertices_.insert(vertices_.end(), w->world_.begin(), w->world_.end());
         batches_.back().count += w->world_.size();
+        batches_.back().box.Add(w->box_);
+    }
+}
+
+UIPanel::DrawnClip UIPanel::CurrentClip() const {
+    DrawnClip c;
+    c.rect = WorldClip();
+    if (c.rect) {
+        const glm::vec3 s = node()->lossyScale();
+        c.softness = clipSoftness * glm::vec2(std::abs(s.x), std::abs(s.y));
+    }
+    return c;
+}
+
+DrawnBox UIPanel::bounds() const {
+    DrawnBox b;
+    for (const Batch& batch : batches_) b.Add(batch.box);
+    return b;
+}
+
+void UIPanel::AddDamage(std::vector<DrawnBox>& out) const {
+    out.insert(out.end(), damage_.begin(), damage_.end());
+    if (CurrentClip() != drawnClip_) {
+        out.push_back(drawnBounds_);
+        out.push_back(bounds());
+    }
+    for (const Batch& b : batches_) {
+        if (!b.texture) continue;
+        const auto it = std::find_if(drawnTextures_.begin(), drawnTextures_.end(),
+                                     [&](const auto& t) { return t.first == b.texture; });
+        if (it != drawnTextures_.end() && it->second != b.texture->version()) out.push_back(b.box);
+    }
+}
+
+void UIPanel::MarkDrawn() {
+    damage_.clear();
+    drawnClip_ = CurrentClip();
+    drawnBounds_ = bounds();
+    drawnTextures_.clear();
+    for (const Batch& b : batches_) {
+        if (b.texture) drawnTextures_.emplace_back(b.texture, b.texture->version());
     }
 }
 
 void UIPanel::Draw(RenderContext& rc) const {
-    const auto clip = WorldClip();
+    // Softness is given in node units; the world scale of the panel turns it into world units.
+    const DrawnClip clip = CurrentClip();
     for (const Batch& b : batches_) {
         UIBatch ub;
         ub.texture = b.texture;
         ub.alphaTexture = b.alphaTexture;
         ub.vertices = std::span<const UIVertex>(vertices_.data() + b.first, b.count);
-        if (clip) {
+        if (clip.rect) {
             ub.clip = true;
-            ub.clipRect = {clip->xMin, clip->yMin, clip->xMax, clip->yMax};
-            // Softness is given in node units; the world scale of the panel turns it into world units.
-            const glm::vec3 s = node()->lossyScale();
-            ub.clipSoftness = clipSoftness * glm::vec2(std::abs(s.x), std::abs(s.y));
+            ub.clipRect = {clip.rect->xMin, clip.rect->yMin, clip.rect->xMax, clip.rect->yMax};
+            ub.clipSoftness = clip.softness;
         }
         rc.DrawUI(ub);
     }

@@ -90,6 +90,7 @@ class UIWidget : public Component {
     // The panel's cache of the widget's world geometry.
     Ref<UIPanel> panel_;
     std::vector<UIVertex> world_;
+    DrawnBox box_;  // around world_
     glm::mat4 cachedMatrix_{0.0f};
     std::uint64_t cachedVersion_ = 0;
     float cachedAlpha_ = -1, cachedScale_ = -1;
@@ -141,6 +142,14 @@ class UIPanel : public Component {
     // Folds into f what Draw would issue now (after Rebuild): its geometry's rebuild, clip, the
     // pixels of its textures and the meshes it draws.
     void AddDrawn(Fold& f) const;
+    // World boxes around every pixel of its widgets that changed since MarkDrawn (after Rebuild):
+    // what a refilled widget covered and covers, what left or came, the widgets of a texture whose
+    // pixels changed, and all of it when the clip moved. Its meshes are not the panel's to tell.
+    void AddDamage(std::vector<DrawnBox>& out) const;
+    // The box around everything its widgets draw now.
+    [[nodiscard]] DrawnBox bounds() const;
+    // What was drawn is now the picture that later damage is counted from.
+    void MarkDrawn();
     void OnDestroy() override;
 
   private:
@@ -148,16 +157,30 @@ class UIPanel : public Component {
     float alpha_ = 1.0f;
     std::vector<UIWidget*> widgets_;  // valid for one frame
     std::vector<Ref<MeshRenderer>> meshes_;
+    // The widgets as last joined, in drawing order, and the box around each; only compared,
+    // never followed, since a widget may be gone by the next frame.
     std::vector<UIWidget*> lastOrder_;
+    std::vector<DrawnBox> lastBoxes_;
+    std::vector<DrawnBox> damage_;  // since MarkDrawn
     std::vector<UIVertex> vertices_;
     struct Batch {
         std::size_t first, count;
         Texture* texture;
         bool alphaTexture;
+        DrawnBox box;
     };
     std::vector<Batch> batches_;
     std::uint64_t rebuilds_ = 0;
-    float lastClipKey_[6] = {};
+    // What the last drawn picture was drawn with: its clip and the versions of its textures.
+    struct DrawnClip {
+        std::optional<UIRectF> rect;
+        glm::vec2 softness{0.0f};
+        bool operator==(const DrawnClip&) const = default;
+    };
+    [[nodiscard]] DrawnClip CurrentClip() const;
+    DrawnClip drawnClip_;
+    DrawnBox drawnBounds_;
+    std::vector<std::pair<const Texture*, std::uint64_t>> drawnTextures_;
 };
 
 }  // namespace eng
