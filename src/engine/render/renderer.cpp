@@ -844,6 +844,7 @@ void Shutdown() {
 void DrawFrame(int width, int height) {
     gpu::Frame() = {};
     if (!S || width <= 0 || height <= 0) return;
+    Texture::FrameStarted();
     if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
     const auto cameras = Camera::All();
     glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
