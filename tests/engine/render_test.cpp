@@ -356,6 +356,8 @@ TEST_F(DrawTest, AReleaseDropsPicturesOffTheScreenAndTheyComeBackTheSame) {
     showHidden = false;
     Draw();
 
+    EXPECT_EQ(Texture::DropUndrawn().count, 0u);  // hidden a moment ago: kept for a while
+    Clock::Advance(static_cast<float>(Texture::kUndrawnSeconds) + 1);
     const Texture::Dropped d = Texture::DropUndrawn();
     EXPECT_EQ(d.count, 1u);
     EXPECT_EQ(d.bytes, 16u);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
@@ -208,6 +209,7 @@ void Texture::Bind(int unit) {
         dirty_ = true;
     }
     drawnInFrame_ = FramesStarted();
+    drawnAt_ = Clock::Now();
     if (dropped_) {
         dropped_ = false;
         if (remake_ && pixels_.empty()) {
@@ -247,6 +249,9 @@ Texture::Dropped Texture::DropUndrawn() {
     for (const auto& w : live) {
         const auto t = w.lock();
         if (!t || !t->remake_ || t->dropped_ || t->drawnInFrame_ == 0 || t->drawnInFrame_ == last) continue;
+        // A picture shown a moment ago is likely to be shown again soon (a form's skin between two
+        // forms); making it again then would slow the opening down.
+        if (Clock::Now() - t->drawnAt_ < kUndrawnSeconds) continue;
         if (!t->pixels_.empty() || !t->id_ || t->context_ != gpu::Context()) continue;
         glDeleteTextures(1, &t->id_);
         t->id_ = 0;
@@ -308,8 +313,10 @@ void Texture::Prepare() {
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     const std::uint64_t drawn = drawnInFrame_;  // uploading ahead is not being shown
+    const double at = drawnAt_;
     Bind(0);
     drawnInFrame_ = drawn;
+    drawnAt_ = at;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glActiveTexture(static_cast<GLenum>(unit));
 }

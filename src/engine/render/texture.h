@@ -59,13 +59,15 @@ class Texture {
     // The drawing calls this as it starts a frame, so that a Bind says the texture was shown in it.
     static void FrameStarted();
     // Gives back the display copies of every texture that can make its pixels again, was drawn
-    // before, and was not drawn in the last frame; how many went and their bytes on the display.
+    // before, and was not drawn in the last frame nor for kUndrawnSeconds of game time; how many
+    // went and their bytes on the display.
     // Main thread, with the drawing context current.
     struct Dropped {
         std::size_t count = 0;
         std::size_t bytes = 0;
     };
     static Dropped DropUndrawn();
+    static constexpr double kUndrawnSeconds = 20;
 
   private:
     Texture() = default;
@@ -80,6 +82,7 @@ class Texture {
     std::uint64_t version_ = 1;
     Remake remake_;
     std::uint64_t drawnInFrame_ = 0;  // the frame that last bound it; 0 never
+    double drawnAt_ = 0;              // game time then
     bool dropped_ = false;            // the display copy went; Bind makes the pixels again
 };
 
