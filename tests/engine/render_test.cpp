@@ -302,6 +302,79 @@ TEST_F(DrawTest, TexturesKnowWhetherTheyCanStillBeDrawn) {
     EXPECT_FALSE(t->Drawable());  // a new display never had it
 }
 
+// A release gives back the display copy of a picture the last frame did not show, and the next
+// frame that shows it makes the same pixels again; what is on the screen, what was only uploaded
+// ahead, and what was drawn into since it was made stay.
+TEST_F(DrawTest, AReleaseDropsPicturesOffTheScreenAndTheyComeBackTheSame) {
+    Node* root = Node::Create("root");
+    auto* cam = Flat(root, "ui", -50, kHeight / 2.0f);
+    auto solid = [](std::uint8_t r, std::uint8_t g) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 4; ++i) px.insert(px.end(), {r, g, 0, 255});
+        return px;
+    };
+    int remade = 0;
+    auto Make = [&](std::uint8_t r, std::uint8_t g) {
+        auto t = Texture::Create(2, 2, Texture::Format::RGBA8, solid(r, g));
+        t->SetRemake([&remade, r, g, solid] {
+            ++remade;
+            return solid(r, g);
+        });
+        return t;
+    };
+    auto hidden = Make(255, 0);   // shown, then hidden
+    auto shown = Make(0, 255);    // on the screen throughout
+    auto ahead = Make(255, 255);  // uploaded ahead, never shown
+    auto drawnOn = Make(0, 0);    // its pixels changed after it was made
+    ahead->Prepare();
+    bool showHidden = true;
+    const std::uint32_t white = 0xFFFFFFFFu;
+    auto Quad = [&](float x0, float x1) {
+        return std::vector<UIVertex>{{{x0, -20, 0}, {0, 0}, white}, {{x1, -20, 0}, {1, 0}, white},
+                                     {{x1, 20, 0}, {1, 1}, white},  {{x0, -20, 0}, {0, 0}, white},
+                                     {{x1, 20, 0}, {1, 1}, white},  {{x0, 20, 0}, {0, 1}, white}};
+    };
+    const auto leftQuad = Quad(-60, -20), rightQuad = Quad(20, 60);
+    cam->AddPassHook([&](RenderContext& ctx) {
+        UIBatch b;
+        if (showHidden) {
+            b.texture = drawnOn.get();
+            b.vertices = leftQuad;
+            if (drawnOn) ctx.DrawUI(b);
+            b.texture = hidden.get();
+            ctx.DrawUI(b);
+        }
+        b.texture = shown.get();
+        b.vertices = rightQuad;
+        ctx.DrawUI(b);
+    });
+    const glm::vec2 left = glm::vec2(cam->WorldToScreen({-40, 0, 0}));
+    const glm::vec2 right = glm::vec2(cam->WorldToScreen({40, 0, 0}));
+    Draw();
+    const std::uint8_t mark[4] = {9, 9, 9, 255};
+    drawnOn->Update(0, 0, 1, 1, mark);
+    showHidden = false;
+    Draw();
+
+    EXPECT_EQ(Texture::DropUndrawn().count, 0u);  // hidden a moment ago: kept for a while
+    Clock::Advance(static_cast<float>(Texture::kUndrawnSeconds) + 1);
+    const Texture::Dropped d = Texture::DropUndrawn();
+    EXPECT_EQ(d.count, 1u);
+    EXPECT_EQ(d.bytes, 16u);
+    EXPECT_EQ(Texture::DropUndrawn().count, 0u);  // once gone, gone
+    EXPECT_TRUE(hidden->Drawable());
+    EXPECT_EQ(remade, 0);  // nothing is made again before it is shown
+
+    showHidden = true;
+    Draw();
+    EXPECT_EQ(remade, 1);
+    EXPECT_GT(At(left).r, 200);
+    EXPECT_LT(At(left).g, 50);
+    EXPECT_GT(At(right).g, 200);
+    Draw();
+    EXPECT_EQ(remade, 1);  // made again once, then drawn from the display
+}
+
 TEST_F(DrawTest, CaptureWritesAPictureThatLoadsBackAndResizeFollows) {
     Node* root = Node::Create("root");
     auto* cam = Node::Create("camera", root)->AddComponent<Camera>();

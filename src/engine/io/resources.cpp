@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -107,7 +110,14 @@ std::size_t Resources::ReleaseUnused() {
         released += counts[i];
         said += (said.empty() ? "" : ", ") + std::to_string(counts[i]) + " " + releasers[i].what;
     }
-    if (released > 0) Log::Info("Resources.ReleaseUnused: let go of {}", said);
+    if (released > 0) {
+        Log::Info("Resources.ReleaseUnused: let go of {}", said);
+#if defined(__GLIBC__)
+        // The allocator keeps freed pages for the next allocation; what a release let go should
+        // go back to the system, or the process stays as large as before.
+        (void)malloc_trim(0);
+#endif
+    }
     return released;
 }
 

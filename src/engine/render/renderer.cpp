@@ -1093,6 +1093,7 @@ void Shutdown() {
 void DrawFrame(int width, int height) {
     gpu::Frame() = {};
     if (!S || width <= 0 || height <= 0) return;
+    Texture::FrameStarted();
     if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
     DrawWhole(width, height, Measure(width, height));
 }

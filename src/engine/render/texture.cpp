@@ -4,9 +4,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/io/image.h"
+#include "engine/io/resources.h"
 #include "engine/render/gpu.h"
 
 namespace eng {
@@ -72,6 +76,29 @@ void UploadRect(Texture::Format f, int x, int y, int w, int h, const std::uint8_
     }
 }
 
+// Every texture alive, so that a release can find the display copies that nothing shows.
+std::vector<std::weak_ptr<Texture>>& Live() {
+    static std::vector<std::weak_ptr<Texture>> live;
+    return live;
+}
+void Track(const std::shared_ptr<Texture>& t) {
+    auto& live = Live();
+    // Forget the dead ones now and then, so that the list does not grow with every picture made.
+    if (live.size() >= 64 && (live.size() & (live.size() - 1)) == 0)
+        std::erase_if(live, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    live.push_back(t);
+}
+std::uint64_t& FramesStarted() {
+    static std::uint64_t n = 0;
+    return n;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Format format, const std::uint8_t* pixels) {
@@ -87,6 +114,7 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Format format, c
     } else {
         t->pixels_.assign(n, 0);
     }
+    Track(t);
     return t;
 }
 
@@ -101,18 +129,31 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Format format,
     t->height_ = height;
     t->format_ = format;
     t->pixels_ = std::move(pixels);
+    Track(t);
     return t;
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto bytes = ReadFile(path);
+    if (!bytes) {
         Log::Error("Texture.Load: {}: cannot open the file", path);
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    return FromEncoded(bytes.data(), bytes.size(), path);
+    auto t = FromEncoded(bytes->data(), bytes->size(), path);
+    if (t) {
+        const int w = t->width_, h = t->height_;
+        // The same file again; a file that changed size or went meanwhile gives nothing, and the
+        // texture then draws blank rather than stretched.
+        t->remake_ = [path, w, h]() -> std::vector<std::uint8_t> {
+            const auto again = ReadFile(path);
+            if (!again) return {};
+            auto image =
+                Image::Decode(std::string_view(reinterpret_cast<const char*>(again->data()), again->size()));
+            if (!image || image->width != w || image->height != h) return {};
+            return std::move(image->pixels);
+        };
+    }
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::FromEncoded(const std::uint8_t* data, std::size_t size,
@@ -139,6 +180,8 @@ void Texture::Update(int x, int y, int w, int h, const std::uint8_t* pixels) {
     if (!pixels || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
     const int bpp = BytesPerPixel(format_);
     ++version_;
+    remake_ = nullptr;  // the pixels are no longer what it would make
+    dropped_ = false;
     if (!pixels_.empty()) {
         for (int row = 0; row < h; ++row) {
             const auto at = (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
@@ -165,9 +208,60 @@ void Texture::Bind(int unit) {
         context_ = gpu::Context();
         dirty_ = true;
     }
+    drawnInFrame_ = FramesStarted();
+    drawnAt_ = Clock::Now();
+    if (dropped_) {
+        dropped_ = false;
+        if (remake_ && pixels_.empty()) {
+            pixels_ = remake_();
+            const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                                  static_cast<std::size_t>(BytesPerPixel(format_));
+            if (pixels_.size() != n) {
+                Log::Error("Texture.Bind: a {} x {} picture could not be made again", width_, height_);
+                pixels_.assign(n, 0);
+            }
+            dirty_ = true;
+        }
+    }
     if (!id_) glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     if (dirty_ && !pixels_.empty()) UploadKept();
+}
+
+namespace {
+// What the screen does not show goes back at a release, and is made again when it is shown.
+[[maybe_unused]] const int kReleaser = Resources::AddReleaser("pictures off the screen", [] {
+    const Texture::Dropped d = Texture::DropUndrawn();
+    if (d.count > 0) Log::Info("Texture.DropUndrawn: {} display copies, {} KB", d.count, d.bytes / 1024);
+    return d.count;
+});
+}  // namespace
+
+void Texture::FrameStarted() {
+    ++FramesStarted();
+}
+
+Texture::Dropped Texture::DropUndrawn() {
+    Dropped d;
+    const std::uint64_t last = FramesStarted();
+    auto& live = Live();
+    std::erase_if(live, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    for (const auto& w : live) {
+        const auto t = w.lock();
+        if (!t || !t->remake_ || t->dropped_ || t->drawnInFrame_ == 0 || t->drawnInFrame_ == last) continue;
+        // A picture shown a moment ago is likely to be shown again soon (a form's skin between two
+        // forms); making it again then would slow the opening down.
+        if (Clock::Now() - t->drawnAt_ < kUndrawnSeconds) continue;
+        if (!t->pixels_.empty() || !t->id_ || t->context_ != gpu::Context()) continue;
+        glDeleteTextures(1, &t->id_);
+        t->id_ = 0;
+        t->dropped_ = true;
+        ++d.count;
+        const std::size_t base = static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) *
+                                 static_cast<std::size_t>(BytesPerPixel(t->format_));
+        d.bytes += t->mipmaps ? base + base / 3 : base;
+    }
+    return d;
 }
 
 void Texture::UploadKept() {
@@ -207,7 +301,7 @@ void Texture::UploadKept() {
 }
 
 bool Texture::Drawable() const {
-    return !pixels_.empty() || (id_ && context_ == gpu::Context());
+    return !pixels_.empty() || (id_ && context_ == gpu::Context()) || (dropped_ && remake_);
 }
 
 void Texture::Prepare() {
@@ -218,7 +312,11 @@ void Texture::Prepare() {
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const std::uint64_t drawn = drawnInFrame_;  // uploading ahead is not being shown
+    const double at = drawnAt_;
     Bind(0);
+    drawnInFrame_ = drawn;
+    drawnAt_ = at;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glActiveTexture(static_cast<GLenum>(unit));
 }

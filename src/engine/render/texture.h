@@ -2,7 +2,9 @@
 // GPU textures. A texture made before the display exists keeps its pixels and uploads on first use,
 // so resources can load in tests that draw nothing.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +50,25 @@ class Texture {
     bool linear = true;  // filtering
     bool mipmaps = false;
 
+    // Letting go of what the screen does not show. A texture that knows how to make its pixels
+    // again (a picture read from a file, or one given a way here) may give back its display copy
+    // when the last frame drawn did not use it; the next Bind makes the pixels again and uploads
+    // them, so the picture is the same. Update forgets the way, since the pixels then differ.
+    using Remake = std::function<std::vector<std::uint8_t>()>;
+    void SetRemake(Remake remake) { remake_ = std::move(remake); }
+    // The drawing calls this as it starts a frame, so that a Bind says the texture was shown in it.
+    static void FrameStarted();
+    // Gives back the display copies of every texture that can make its pixels again, was drawn
+    // before, and was not drawn in the last frame nor for kUndrawnSeconds of game time; how many
+    // went and their bytes on the display.
+    // Main thread, with the drawing context current.
+    struct Dropped {
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+    };
+    static Dropped DropUndrawn();
+    static constexpr double kUndrawnSeconds = 20;
+
   private:
     Texture() = default;
     // Uploads the kept pixels to the texture bound now and drops them.
@@ -59,6 +80,10 @@ class Texture {
     std::uint64_t context_ = 0;  // the drawing context that id_ belongs to
     bool dirty_ = true;
     std::uint64_t version_ = 1;
+    Remake remake_;
+    std::uint64_t drawnInFrame_ = 0;  // the frame that last bound it; 0 never
+    double drawnAt_ = 0;              // game time then
+    bool dropped_ = false;            // the display copy went; Bind makes the pixels again
 };
 
 }  // namespace eng

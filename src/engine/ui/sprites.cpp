@@ -104,9 +104,21 @@ bool FitsOnAPage(int width, int height) {
     return width + 2 * kPadding <= Sprites::kPageSize && height + 2 * kPadding <= Sprites::kPageSize;
 }
 
+struct Placed {
+    std::size_t image;
+    int page, x, y;
+};
+struct Layout {
+    int width = 0;
+    std::vector<int> heights;  // of each page, padding below the last shelf included
+    std::vector<Placed> placed;
+    std::vector<std::vector<std::uint8_t>> pages;
+};
+
 // Shelf packing: tallest first, left to right, a new shelf when a row is full, a new page when the
-// page is. Each page is as tall as its shelves.
-void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& g) {
+// page is. Each page is as tall as its shelves. The same pictures give the same pages, so a page
+// can be made again from the files. Leaves in images what was packed, in the order placed.
+Layout PackPages(const std::string& groupName, std::vector<SpriteImage>& images) {
     std::erase_if(images, [&](const SpriteImage& im) {
         if (im.width <= 0 || im.height <= 0 ||
             im.rgba.size() < static_cast<std::size_t>(im.width) * im.height * 4) {
@@ -119,14 +131,11 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
     std::sort(images.begin(), images.end(), [](const SpriteImage& a, const SpriteImage& b) {
         return a.height != b.height ? a.height > b.height : a.name < b.name;
     });
-    const int width = PageWidth(images);
+    Layout out;
+    const int width = out.width = PageWidth(images);
     const int maxHeight = Sprites::kPageSize;
-    struct Placed {
-        std::size_t image;
-        int page, x, y;
-    };
-    std::vector<Placed> placed;
-    std::vector<int> heights;  // of each page, padding below the last shelf included
+    std::vector<Placed>& placed = out.placed;
+    std::vector<int>& heights = out.heights;
     int x = kPadding, y = kPadding, shelf = 0;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const SpriteImage& im = images[i];
@@ -146,7 +155,7 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
         x += im.width + kPadding;
         shelf = std::max(shelf, im.height);
     }
-    std::vector<std::vector<std::uint8_t>> pages;
+    std::vector<std::vector<std::uint8_t>>& pages = out.pages;
     pages.reserve(heights.size());
     for (int h : heights)
         pages.emplace_back(static_cast<std::size_t>(width) * static_cast<std::size_t>(h) * 4, 0);
@@ -165,6 +174,15 @@ void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& 
                         row + static_cast<std::size_t>(im.width) * 4);
         }
     }
+    return out;
+}
+
+void Pack(const std::string& groupName, std::vector<SpriteImage> images, Group& g) {
+    Layout lay = PackPages(groupName, images);
+    const int width = lay.width;
+    const auto& heights = lay.heights;
+    const auto& placed = lay.placed;
+    auto& pages = lay.pages;
     g.pages.clear();
     g.sprites.clear();
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -220,7 +238,7 @@ std::vector<Decoded> DecodeFiles(const std::vector<std::filesystem::path>& files
     return out;
 }
 
-void LoadGroup(const std::string& group) {
+std::vector<SpriteImage> ReadGroup(const std::string& group) {
     std::vector<std::string> names;
     std::vector<std::filesystem::path> files;
     std::set<std::string> seen;
@@ -252,9 +270,25 @@ void LoadGroup(const std::string& group) {
         im.border = BorderOf(group + "/" + names[i]);
         images.push_back(std::move(im));
     }
+    return images;
+}
+
+void LoadGroup(const std::string& group) {
     Group& g = Groups()[group];
-    Pack(group, std::move(images), g);
+    Pack(group, ReadGroup(group), g);
     g.fromFiles = true;
+    // A page the screen no longer shows may give back its display copy; it is packed again from
+    // the same files when shown next.
+    for (std::size_t i = 0; i < g.pages.size(); ++i) {
+        if (!g.pages[i]) continue;
+        g.pages[i]->SetRemake([group, i, w = g.pages[i]->width(), h = g.pages[i]->height()] {
+            auto images = ReadGroup(group);
+            Layout lay = PackPages(group, images);
+            if (i >= lay.pages.size() || lay.width != w || lay.heights[i] != h)
+                return std::vector<std::uint8_t>{};
+            return std::move(lay.pages[i]);
+        });
+    }
 }
 
 }  // namespace
