@@ -54,6 +54,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 loginPrize = v.get<bool>();
             } else if (key == "login_ads") {
                 loginAds = v.get<bool>();
+            } else if (key == "advert_side") {
+                advertSide = std::max(0, v.get<int>());
             } else if (key == "refuse_removal_cancel") {
                 refuseRemovalCancel = v.get<bool>();
             } else if (key == "update") {
@@ -135,6 +137,7 @@ nlohmann::json Control::ToJson() const {
         {"web_huge", webHuge},
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
+        {"advert_side", advertSide},
         {"refuse_removal_cancel", refuseRemovalCancel},
         {"update", {{"update", updateState}, {"url", updateUrl}, {"desc", updateDesc}}},
         {"deal",

@@ -68,6 +68,9 @@ struct Control {
     // Web server: the login advertisement is offered, with a picture of the stand-in's own (off:
     // "no advert", so that a sign-in leads straight to the hall).
     bool loginAds = false;
+    // The login advertisement's picture is a square of one colour this many pixels a side (0: the
+    // drawn banner).
+    int advertSide = 0;
     // Web server: the withdrawal of an account removal is refused, the flag left as it was (off:
     // withdrawn, and the reply carries the account's new player type).
     bool refuseRemovalCancel = false;
