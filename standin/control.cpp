@@ -48,6 +48,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 webRubbish = v.get<std::vector<std::string>>();
             } else if (key == "web_deep") {
                 webDeep = v.get<std::vector<std::string>>();
+            } else if (key == "web_deep_bytes") {
+                webDeepBytes = std::max<std::size_t>(1, v.get<std::size_t>());
             } else if (key == "web_huge") {
                 webHuge = v.get<std::vector<std::string>>();
             } else if (key == "login_prize") {
@@ -134,6 +136,7 @@ nlohmann::json Control::ToJson() const {
         {"web_slow_ms", webSlowMs},
         {"web_rubbish", webRubbish},
         {"web_deep", webDeep},
+        {"web_deep_bytes", webDeepBytes},
         {"web_huge", webHuge},
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
