@@ -48,12 +48,16 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 webRubbish = v.get<std::vector<std::string>>();
             } else if (key == "web_deep") {
                 webDeep = v.get<std::vector<std::string>>();
+            } else if (key == "web_deep_bytes") {
+                webDeepBytes = std::max<std::size_t>(1, v.get<std::size_t>());
             } else if (key == "web_huge") {
                 webHuge = v.get<std::vector<std::string>>();
             } else if (key == "login_prize") {
                 loginPrize = v.get<bool>();
             } else if (key == "login_ads") {
                 loginAds = v.get<bool>();
+            } else if (key == "advert_side") {
+                advertSide = std::max(0, v.get<int>());
             } else if (key == "refuse_removal_cancel") {
                 refuseRemovalCancel = v.get<bool>();
             } else if (key == "update") {
@@ -132,9 +136,11 @@ nlohmann::json Control::ToJson() const {
         {"web_slow_ms", webSlowMs},
         {"web_rubbish", webRubbish},
         {"web_deep", webDeep},
+        {"web_deep_bytes", webDeepBytes},
         {"web_huge", webHuge},
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
+        {"advert_side", advertSide},
         {"refuse_removal_cancel", refuseRemovalCancel},
         {"update", {{"update", updateState}, {"url", updateUrl}, {"desc", updateDesc}}},
         {"deal",

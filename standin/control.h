@@ -62,12 +62,18 @@ struct Control {
     // Web addresses that answer with a body of hostile shape: 40 MB of "[" (deep), or a JSON text of
     // 60 MB (huge), sent as the client reads it.
     std::vector<std::string> webDeep, webHuge;
+    // The deep body's size in bytes: below a reply's size limit, only the reader's depth limit
+    // stops it.
+    std::size_t webDeepBytes = std::size_t{40} << 20;
     // Web server: the login prize reply carries the week's login coins and the gift-pack offers
     // (off: an empty prize, so that a sign-in leads straight to the hall).
     bool loginPrize = false;
     // Web server: the login advertisement is offered, with a picture of the stand-in's own (off:
     // "no advert", so that a sign-in leads straight to the hall).
     bool loginAds = false;
+    // The login advertisement's picture is a square of one colour this many pixels a side (0: the
+    // drawn banner).
+    int advertSide = 0;
     // Web server: the withdrawal of an account removal is refused, the flag left as it was (off:
     // withdrawn, and the reply carries the account's new player type).
     bool refuseRemovalCancel = false;

@@ -36,7 +36,6 @@ constexpr const char* kVersionFilePath = "game/gameconfigver_w";
 constexpr const char* kShopPath = "game/shop";
 // A rubbish web answer: this many bytes, and the step in which a slow one is held.
 constexpr std::size_t kRubbishBytes = 300;
-constexpr std::size_t kDeepBytes = std::size_t{40} << 20;
 constexpr std::size_t kHugeBytes = std::size_t{60} << 20;
 constexpr std::size_t kHostilePiece = std::size_t{64} << 10;
 constexpr int kSlowStepMs = 50;
@@ -203,6 +202,7 @@ HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<htt
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         enum class Fault { kNone, kDown, kRubbish, kSlow, kDeep, kHuge };
         int slowMs = 0;
+        std::size_t deepBytes = 0;
         const Fault fault = house_.OnIo([&] {
             auto named = [&](const std::vector<std::string>& names) {
                 for (const auto& name : names)
@@ -211,6 +211,7 @@ HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<htt
             };
             const Control& k = house_.Knobs();
             slowMs = k.webSlowMs;
+            deepBytes = k.webDeepBytes;
             if (named(k.webDown)) return Fault::kDown;
             if (named(k.webRubbish)) return Fault::kRubbish;
             if (named(k.webDeep)) return Fault::kDeep;
@@ -240,7 +241,7 @@ HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<htt
             case Fault::kHuge: {
                 // Streamed in pieces, so that the stand-in never holds the whole body.
                 const bool deep = fault == Fault::kDeep;
-                const std::size_t total = deep ? kDeepBytes : kHugeBytes;
+                const std::size_t total = deep ? deepBytes : kHugeBytes;
                 res.set_content_provider(
                     total, "application/json",
                     [deep, total](std::size_t offset, std::size_t, httplib::DataSink& sink) {

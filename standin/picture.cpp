@@ -64,6 +64,59 @@ std::string Zlib(const std::string& raw) {
     return z;
 }
 
+// Deflate's fixed codes, written in a stream of bits filled from each byte's lowest bit; a code
+// goes in from its highest bit.
+class Bits {
+  public:
+    void Put(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) Bit((value >> i) & 1u);
+    }
+    void Code(std::uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1u);
+    }
+    std::string Done() {
+        if (filled_ != 0) out_ += static_cast<char>(byte_);
+        return std::move(out_);
+    }
+
+  private:
+    void Bit(std::uint32_t b) {
+        byte_ |= b << filled_;
+        if (++filled_ == 8) {
+            out_ += static_cast<char>(byte_);
+            byte_ = 0;
+            filled_ = 0;
+        }
+    }
+    std::string out_;
+    std::uint32_t byte_ = 0;
+    int filled_ = 0;
+};
+
+// The zlib stream of n zero bytes: one literal, then back-references of the longest length one
+// byte back, so that megabytes of zeros take a few kilobytes.
+std::string ZlibZeros(std::size_t n) {
+    constexpr std::uint32_t kLiteralZero = 0x30, kLength258 = 0xC5;  // 8-bit fixed codes
+    constexpr std::size_t kLongest = 258;
+    Bits bits;
+    bits.Put(1, 1);  // the last block
+    bits.Put(1, 2);  // fixed codes
+    std::size_t left = n;
+    if (left > 0) {
+        bits.Code(kLiteralZero, 8);
+        --left;
+    }
+    for (; left >= kLongest; left -= kLongest) {
+        bits.Code(kLength258, 8);
+        bits.Code(0, 5);  // distance 1
+    }
+    for (; left > 0; --left) bits.Code(kLiteralZero, 8);
+    bits.Code(0, 7);  // end of block
+    std::string z = "\x78\x01" + bits.Done();
+    PutBig32(z, static_cast<std::uint32_t>(((n % kAdlerModulus) << 16) | 1u));
+    return z;
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -118,6 +171,24 @@ std::string CoinsPng(int width, int height) {
     header += std::string(3, 0);  // deflate, adaptive filters, no interlace
     Chunk(png, "IHDR", header);
     Chunk(png, "IDAT", Zlib(raw));
+    Chunk(png, "IEND", "");
+    return png;
+}
+
+std::string PlainPng(int side) {
+    side = std::max(side, 1);
+    const auto edge = static_cast<std::uint32_t>(side);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    PutBig32(header, edge);
+    PutBig32(header, edge);
+    header += "\x01\x03";         // 1 bit, a palette
+    header += std::string(3, 0);  // deflate, adaptive filters, no interlace
+    Chunk(png, "IHDR", header);
+    Chunk(png, "PLTE", "\xC0\x20\x20");
+    // Every row is its filter byte and palette index 0 for every pixel: all zeros.
+    const std::size_t row = 1 + (edge + 7) / 8;
+    Chunk(png, "IDAT", ZlibZeros(row * edge));
     Chunk(png, "IEND", "");
     return png;
 }

@@ -10,4 +10,8 @@ namespace standin {
 // advertisement) shows a row of holed coins, a squarer picture (an icon) one large coin.
 [[nodiscard]] std::string CoinsPng(int width, int height);
 
+// A square of one colour, side x side pixels, compressed: a picture far larger than any screen
+// in a few kilobytes on the wire.
+[[nodiscard]] std::string PlainPng(int side);
+
 }  // namespace standin

@@ -1090,10 +1090,11 @@ class WebRoutes {
                          {"action_flag", "0"},
                          {"duijiang_flag", "0"}}}});
         });
-        server_.Get(Route("Ad_pic_url") + "login_advert.png",
-                    [](const httplib::Request&, httplib::Response& res) {
-                        res.set_content(CoinsPng(kAdvertWidth, kAdvertHeight), "image/png");
-                    });
+        server_.Get(Route("Ad_pic_url") + "login_advert.png", [this](const httplib::Request&,
+                                                                     httplib::Response& res) {
+            const int side = house_.OnIo([this] { return house_.Knobs().advertSide; });
+            res.set_content(side > 0 ? PlainPng(side) : CoinsPng(kAdvertWidth, kAdvertHeight), "image/png");
+        });
     }
 
     // The pictures that the game list, the prize catalogue and the item catalogues name, drawn here.

@@ -30,6 +30,12 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #coins WHAT [KIND]   the number WHAT shows comes to equal the account's coins of that kind (0)
   #user NAME           later lines look at (and $user names) the account NAME instead
   #log TEXT            the client's log comes to hold TEXT within a few game seconds
+  #peak MB             the client's peak resident memory so far (the driver's VmHWM) is under MB
+  #frames MS S         draws every frame for S game seconds; no update of the game's own loop
+                       among them takes MS milliseconds or more
+  #no-run N            no character but a letter, a digit or a line break stands more than N
+                       times in a row anywhere in the client's log: no filler of a body came in whole
+  #small-pictures SIDE no PNG file in the client's data folder is SIDE pixels wide or high or more
   #secrets [WORD...]   once the journey has passed, the client's whole log (every start) must hold
                        none of these words, nor the account's password, nor the salted hash of any
                        of them, nor the deployment's keys, nor any 32-digit hex text (the form of
@@ -148,7 +154,7 @@ DIRECTIVES = {
     "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
     "play-hand", "set", "mark", "await", "log", "slide", "offers", "text", "come-back", "stage",
-    "hand-starts", "served"}
+    "hand-starts", "served", "peak", "frames", "no-run", "small-pictures"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
           "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
@@ -477,6 +483,18 @@ class Client:
             self.secrets = rest.split()
         elif word == "log":
             self.logged(rest)
+        elif word == "peak":
+            self.peak(float(rest))
+        elif word == "frames":
+            ms, seconds = rest.split()
+            longest = self.cmd("stats", seconds)["update_ms"]["max"]
+            self.j.say(f"   [{self.name}] longest update {longest:.1f} ms")
+            if longest >= float(ms):
+                raise Failed(f"an update took {longest:.1f} ms")
+        elif word == "small-pictures":
+            self.small_pictures(int(rest))
+        elif word == "no-run":
+            self.no_run(int(rest))
         elif word == "tile":
             parts = rest.split()
             self.tile(int(parts[0]), float(parts[1]) if len(parts) > 1 else TILE_SECONDS)
@@ -583,6 +601,30 @@ class Client:
         self.cmd("tap", "btnClose")
         for line in TO_HALL:
             self.command(line)
+    def peak(self, limit):
+        with open(f"/proc/{self.drive.proc.pid}/status") as f:
+            peak = next(int(l.split()[1]) / 1024.0 for l in f if l.startswith("VmHWM:"))
+        self.j.say(f"   [{self.name}] peak resident memory {peak:.0f} MB")
+        if peak >= limit:
+            raise Failed(f"the client's peak resident memory is {peak:.0f} MB")
+
+    def small_pictures(self, side):
+        for folder, _, files in os.walk(self.data):
+            for name in files:
+                with open(os.path.join(folder, name), "rb") as f:
+                    head = f.read(24)
+                if head[:8] == b"\x89PNG\r\n\x1a\n" and len(head) == 24:
+                    w, h = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+                    if max(w, h) >= side:
+                        raise Failed(f"{os.path.relpath(os.path.join(folder, name), self.data)} is {w} x {h}")
+
+    def no_run(self, n):
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            log = f.read()
+        m = re.search(r"([^\w\n])\1{" + str(n) + ",}", log)
+        if m:
+            raise Failed(f"the log holds {len(m.group(0))} of {m.group(1)!r} in a row")
+
     def logged(self, text):
         for _ in range(LOG_TRIES):
             with open(self.log, encoding="utf-8", errors="replace") as f:
