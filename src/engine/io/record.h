@@ -420,44 +420,38 @@ std::string TopName() {
     }
 }
 
-}  // namespace record
-
-// The value of a JSON text, or none (and the fault in *fault) when the text is malformed or does
-// not fit T.
+// The value of a JSON text as T; objectOnly refuses a top level that is not an object.
 template <class T>
-[[nodiscard]] std::optional<T> FromJson(std::string_view text, std::string* fault = nullptr) {
+[[nodiscard]] std::optional<T> ReadJson(std::string_view text, std::string* fault, bool objectOnly) {
     std::string why;
-    auto tree = record::ParseJson(text, why);
-    if (!tree) {
-        if (fault) *fault = "malformed JSON: " + why;
+    auto tree = ParseJson(text, why);
+    if (!tree || (objectOnly && tree->kind != Tree::Kind::Object)) {
+        if (fault) *fault = tree ? "not a JSON object" : "malformed JSON: " + why;
         return std::nullopt;
     }
-    record::Reading reading{record::Format::Json, record::TopName<T>(), {}};
+    Reading reading{Format::Json, TopName<T>(), {}};
     T value{};
-    if (!record::Read(*tree, value, reading)) {
+    if (!Read(*tree, value, reading)) {
         if (fault) *fault = std::move(reading.fault);
         return std::nullopt;
     }
     return value;
 }
 
+}  // namespace record
+
+// The value of a JSON text, or none (and the fault in *fault) when the text is malformed or does
+// not fit T.
+template <class T>
+[[nodiscard]] std::optional<T> FromJson(std::string_view text, std::string* fault = nullptr) {
+    return record::ReadJson<T>(text, fault, false);
+}
+
 // As FromJson, for replies that must be an object: a bare null, list, number or text is no record
 // of T (FromJson reads a top-level null as the default record).
 template <class T>
 [[nodiscard]] std::optional<T> FromJsonObject(std::string_view text, std::string* fault = nullptr) {
-    std::string why;
-    auto tree = record::ParseJson(text, why);
-    if (!tree || tree->kind != record::Tree::Kind::Object) {
-        if (fault) *fault = tree ? "not a JSON object" : "malformed JSON: " + why;
-        return std::nullopt;
-    }
-    record::Reading reading{record::Format::Json, record::TopName<T>(), {}};
-    T value{};
-    if (!record::Read(*tree, value, reading)) {
-        if (fault) *fault = std::move(reading.fault);
-        return std::nullopt;
-    }
-    return value;
+    return record::ReadJson<T>(text, fault, true);
 }
 
 template <class T>
