@@ -50,7 +50,10 @@ House::House(asio::io_context& io, Options options)
     LoopbackAddress(options_.address);
     if (!(options_.speed > 0)) throw std::runtime_error("--speed must be above 0");
     wireAddress_ = *AddressToWire(options_.address);
-    started_ = Now();
+    startedAt_ = std::chrono::steady_clock::now();
+    started_ = static_cast<std::int32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     deployment_ = LoadOrCreateDeployment(options_.dir, HttpBase() + "/pay");
     catalogue_ = Catalogue::Load(options_.configDir);
     login_ = std::make_unique<LoginServer>(*this);
@@ -89,8 +92,8 @@ void House::SaveAccounts() {
 }
 
 std::int32_t House::Now() const {
-    using namespace std::chrono;
-    return static_cast<std::int32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - startedAt_;
+    return started_ + static_cast<std::int32_t>(ran.count() * options_.speed);
 }
 
 std::chrono::steady_clock::duration House::Scaled(std::chrono::duration<double> gameTime) const {

@@ -64,7 +64,9 @@ class House {
     [[nodiscard]] LoginServer& Login() { return *login_; }
     [[nodiscard]] GameServer& Game() { return *game_; }
 
-    // The server clock sent to clients: seconds since 1970.
+    // The server clock sent to clients: seconds since 1970 when the stand-in started, then running
+    // at the speed knob, as its game time does; a client driven at that speed then counts the
+    // same seconds between two keep-alive replies as the clock they carry.
     [[nodiscard]] std::int32_t Now() const;
     // The server clock when the stand-in started.
     [[nodiscard]] std::int32_t Started() const { return started_; }
@@ -101,6 +103,7 @@ class House {
     std::mt19937 random_;
     std::int32_t wireAddress_ = 0;
     std::int32_t started_ = 0;
+    std::chrono::steady_clock::time_point startedAt_;
     std::map<std::string, int> iconsServed_;
     std::unique_ptr<LoginServer> login_;
     std::unique_ptr<GameServer> game_;
