@@ -56,6 +56,14 @@ class RedrawTest : public ::testing::Test {
         floor->mesh = Mesh::Box({6, 0.1f, 6});
         floor->material = std::make_shared<Material>();
 
+        // A small marker beside the box, casting no shadow, as a pointer over a tile would.
+        marker = Node::Create("marker");
+        marker->SetLocalPosition({1.5f, 0.3f, 0});
+        markerMesh = marker->AddComponent<MeshRenderer>();
+        markerMesh->mesh = Mesh::Box({0.2f, 0.2f, 0.2f});
+        markerMesh->material = std::make_shared<Material>();
+        markerMesh->castShadow = false;
+
         Node* panel = Node::Create("panel", root->content());
         this->panel = panel->AddComponent<UIPanel>();
         badge = Node::Create("badge", panel);
@@ -102,6 +110,8 @@ class RedrawTest : public ::testing::Test {
     Camera* camera = nullptr;
     Node* box = nullptr;
     MeshRenderer* mesh = nullptr;
+    Node* marker = nullptr;
+    MeshRenderer* markerMesh = nullptr;
     Node* badge = nullptr;
     UILabel* label = nullptr;
 };
@@ -226,7 +236,18 @@ TEST_F(RedrawTest, AFrameDrawsOnlyAroundChangedWidgetsWithTheWholeFramesPixels) 
          },
          false},
         {"a widget hidden", [](RedrawTest& t, Node*&) { t.badge->SetActive(false); }, false},
-        {"the box moved",
+        {"a marker that casts no shadow moved over the floor",
+         [](RedrawTest& t, Node*&) {
+             t.marker->SetLocalPosition({1.6f, 0.3f, 0.2f});
+         },
+         false},
+        {"that marker tinted",
+         [](RedrawTest& t, Node*&) {
+             t.markerMesh->color = {1, 0.5f, 0, 1};
+         },
+         false},
+        {"that marker gone", [](RedrawTest& t, Node*&) { t.marker->SetActive(false); }, false},
+        {"the box, which casts a shadow, moved",
          [](RedrawTest& t, Node*&) {
              t.box->SetLocalPosition({0.3f, 0, 0});
          },
@@ -294,6 +315,27 @@ TEST_F(RedrawTest, TheShadowMapFollowsTheWorld) {
         Display::Render();
         EXPECT_EQ(Differing(kept, Display::ReadPixels()), 0);
     }
+}
+
+// Inside the part drawn again, what cannot reach it is not drawn: the box and a far panel's
+// widgets are skipped around a change at the marker, and the pixels are still the whole frame's.
+TEST_F(RedrawTest, APartDrawnAgainSkipsWhatLiesOutsideIt) {
+    Node* far = Node::Create("far", root->content());
+    far->AddComponent<UIPanel>()->SetDepth(3);
+    far->SetLocalPosition({-250, -120, 0});
+    far->AddComponent<UIColorRect>()->SetSize(20, 20);
+    EXPECT_EQ(Frames(1), 1u);
+    Display::Render();
+    const FrameStats whole = Display::LastFrame();
+
+    marker->SetLocalPosition({1.55f, 0.3f, 0});
+    EXPECT_EQ(Frames(1), 1u);
+    const FrameStats part = Display::LastFrame();
+    EXPECT_LT(part.pixels, WholeFrame() / 10);
+    // The floor and the marker are drawn, the box (12 triangles) and the far widget are not.
+    EXPECT_LE(part.triangles, whole.triangles - 12);
+    EXPECT_LE(part.drawCalls, whole.drawCalls - 2);
+    EXPECT_EQ(DifferingFromWhole(), 0);
 }
 
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {

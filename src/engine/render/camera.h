@@ -36,17 +36,6 @@ struct UIVertex {
     std::uint32_t color;  // RGBA, 8 bits each, red in the lowest byte
 };
 
-// One batch: consecutive triangles that share a texture and a clip rectangle.
-struct UIBatch {
-    Texture* texture = nullptr;          // null: plain colour
-    bool alphaTexture = false;           // the texture holds coverage only (glyphs): colour times alpha
-    std::span<const UIVertex> vertices;  // triangles, three vertices each
-    // Clip rectangle in world x-y (min x, min y, max x, max y); softness fades the edges.
-    bool clip = false;
-    glm::vec4 clipRect{0.0f};
-    glm::vec2 clipSoftness{0.0f};
-};
-
 // An axis-aligned box in world space; empty while min lies above max.
 struct DrawnBox {
     glm::vec3 min{1e30f}, max{-1e30f};
@@ -60,6 +49,19 @@ struct DrawnBox {
         Add(b.min);
         Add(b.max);
     }
+};
+
+// One batch: consecutive triangles that share a texture and a clip rectangle.
+struct UIBatch {
+    Texture* texture = nullptr;          // null: plain colour
+    bool alphaTexture = false;           // the texture holds coverage only (glyphs): colour times alpha
+    std::span<const UIVertex> vertices;  // triangles, three vertices each
+    // Clip rectangle in world x-y (min x, min y, max x, max y); softness fades the edges.
+    bool clip = false;
+    glm::vec4 clipRect{0.0f};
+    glm::vec2 clipSoftness{0.0f};
+    // The world box around the vertices; an empty one says nothing, and the batch is always drawn.
+    DrawnBox box;
 };
 
 class RenderContext;

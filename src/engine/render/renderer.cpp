@@ -238,6 +238,15 @@ struct Lighting {
     float normalBias = 0;
 };
 
+// One drawable mesh as a frame drew it: what it was drawn from and the world box it covered.
+struct DrawnMesh {
+    const MeshRenderer* renderer;  // compared, never followed: it may be gone by the next frame
+    std::uint64_t fold;
+    DrawnBox box;
+    int layer;
+    bool byPanel;
+};
+
 struct State {
     int samples = 1;
     MeshProgram mesh;
@@ -255,16 +264,19 @@ struct State {
     // it only where the other hooks say.
     bool drawnValid = false;
     std::uint64_t drawnScene = 0;
-    // The light and the meshes of the frame being drawn (WorldFold).
-    std::uint64_t world = 0;
+    // The meshes of the frame in the target, by renderer, so that a frame where a few of them
+    // changed is drawn again only around those.
+    std::vector<DrawnMesh> drawnMeshes;
     // The part of the frame being drawn again, x, y, width, height in pixels from the bottom left;
     // none while the whole frame is drawn.
     std::optional<glm::ivec4> region;
-    // What the shadow map holds: drawn for which camera's view of which world, and the light's
-    // view it was drawn with, so that a frame whose 3D part did not change does not draw it again.
+    // Set while drawing a region when the shadow map would have to change: the map darkens
+    // receivers anywhere on the frame, so the whole frame is drawn instead.
+    bool regionFailed = false;
+    // What the shadow map holds: the light's view and the casters it was drawn from, so that a
+    // frame whose casters did not change does not draw it again.
     bool shadowValid = false;
     std::uint64_t shadowKey = 0;
-    Lighting shadowLighting;
     std::vector<Instance> instances;
     std::vector<Item> items;
     std::vector<Batch> batches;
@@ -483,35 +495,70 @@ void AddCamera(Fold& f, const Camera& c) {
     AddMaterial(f, c.replacement.get());
 }
 
-// The main light and every drawable mesh with its place, tint, material and texture: all that
-// the cameras' mesh passes and the shadow map are drawn from.
+// The main light: it shades every lit pixel, so a change of it is a change of the whole frame.
+void AddLight(Fold& f) {
+    const Light* l = Light::Main();
+    f.Add(static_cast<const void*>(l));
+    if (!l) return;
+    f.Add(l->node()->localToWorld());
+    f.Add(l->color);
+    f.Add(l->intensity);
+    f.Add(l->ambient);
+    f.Add(l->shadows);
+    f.Add(l->shadowStrength);
+}
+
+// One drawable mesh with its place, tint, material and texture.
+std::uint64_t MeshFold(const MeshRenderer* r) {
+    Fold f;
+    f.Add(static_cast<const void*>(r));
+    f.Add(r->node()->localToWorld());
+    f.Add(r->node()->layer());
+    AddMesh(f, r->mesh.get());
+    AddMaterial(f, r->material.get());
+    f.Add(r->color);
+    f.Add(r->castShadow);
+    AddMesh(f, r->shadowMesh.get());
+    f.Add(r->drawnByPanel);
+    return f.value();
+}
+
+// Every drawable mesh: all that the cameras' mesh passes and the shadow map are drawn from,
+// beside the light and the cameras.
 std::uint64_t WorldFold() {
     Fold f;
-    if (const Light* l = Light::Main()) {
-        f.Add(l->node()->localToWorld());
-        f.Add(l->color);
-        f.Add(l->intensity);
-        f.Add(l->ambient);
-        f.Add(l->shadows);
-        f.Add(l->shadowStrength);
-    }
     for (const MeshRenderer* r : MeshRenderer::All()) {
-        if (!Drawable(r)) continue;
-        f.Add(static_cast<const void*>(r));
-        f.Add(r->node()->localToWorld());
-        f.Add(r->node()->layer());
-        AddMesh(f, r->mesh.get());
-        AddMaterial(f, r->material.get());
-        f.Add(r->color);
-        f.Add(r->castShadow);
-        AddMesh(f, r->shadowMesh.get());
-        f.Add(r->drawnByPanel);
+        if (Drawable(r)) f.Add(MeshFold(r));
     }
     return f.value();
 }
 
-// What a frame is drawn from, in two parts: the hooks that can say where they changed, and all
-// the rest (the scene), with the world on its own for the shadow map.
+// The world box around a box of a mesh's own space placed by a model matrix.
+DrawnBox WorldBox(const glm::vec3& lo, const glm::vec3& hi, const glm::mat4& model) {
+    DrawnBox b;
+    for (int i = 0; i < 8; ++i) {
+        b.Add(glm::vec3(model *
+                        glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f)));
+    }
+    return b;
+}
+
+// The drawable meshes as a frame would draw them now, in the order of their renderers.
+std::vector<DrawnMesh> GatherMeshes() {
+    std::vector<DrawnMesh> out;
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (!Drawable(r)) continue;
+        out.push_back({r, MeshFold(r),
+                       WorldBox(r->mesh->boundsMin(), r->mesh->boundsMax(), r->node()->localToWorld()),
+                       r->node()->layer(), r->drawnByPanel});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const DrawnMesh& a, const DrawnMesh& b) { return std::less<>()(a.renderer, b.renderer); });
+    return out;
+}
+
+// What a frame is drawn from, in three parts: the hooks that can say where they changed, the
+// meshes, which can too, and all the rest (the scene).
 struct Parts {
     std::uint64_t scene = 0, hooks = 0, world = 0;
 };
@@ -535,15 +582,24 @@ Parts Measure(int width, int height) {
             }
         }
     }
-    scene.Add(parts.world);
+    AddLight(scene);
     parts.scene = scene.value();
     parts.hooks = hooks.value();
     return parts;
 }
 
-// Fits the light's view around the casters (receivers only stretch its depth) and draws their
-// depth into the shadow map. False when nothing casts.
-bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& receivers, Lighting& L) {
+// The light's view fitted around the casters, and what the shadow map drawn from it holds.
+struct ShadowFit {
+    std::vector<Item> casters;
+    glm::mat4 lightViewProj{1.0f};
+    float normalBias = 0;
+    // The casters with their places and shapes, and the light's view: the same number, the same map.
+    std::uint64_t key = 0;
+};
+
+// Fits the light's view around the casters (receivers only stretch its depth). False when
+// nothing casts.
+bool FitShadow(const Camera& cam, const Light& light, const std::vector<Item>& receivers, ShadowFit& fit) {
     const glm::mat4 lightView = glm::inverse(glm::mat4_cast(light.node()->rotation()));
     std::vector<Item> casters;
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -562,6 +618,7 @@ bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& 
         casters.push_back({r, shape, r->material.get(), model, 0});
     }
     if (casters.empty()) return false;
+    Fold key;
     float farZ = hi.z;
     for (const Item& it : receivers) {
         const glm::vec3 a = it.mesh->boundsMin(), b = it.mesh->boundsMax();
@@ -578,9 +635,22 @@ bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& 
     centre = glm::floor(centre / texel) * texel;
     const glm::mat4 proj = glm::orthoLH_NO(centre.x - side / 2, centre.x + side / 2, centre.y - side / 2,
                                            centre.y + side / 2, lo.z - kShadowMargin, farZ + kShadowMargin);
-    L.lightViewProj = proj * lightView;
-    L.normalBias = texel * kNormalBiasTexels;
+    fit.lightViewProj = proj * lightView;
+    fit.normalBias = texel * kNormalBiasTexels;
+    key.Add(fit.lightViewProj);
+    for (const Item& it : casters) {
+        key.Add(static_cast<const void*>(it.renderer));
+        key.Add(it.model);
+        AddMesh(key, it.mesh);
+    }
+    fit.key = key.value();
+    fit.casters = std::move(casters);
+    return true;
+}
 
+// Draws the casters' depth into the shadow map from the fitted light's view.
+void DrawShadowMap(ShadowFit& fit) {
+    auto& casters = fit.casters;
     std::sort(casters.begin(), casters.end(), [](const Item& x, const Item& y) { return x.mesh < y.mesh; });
     std::vector<Batch> batches;
     std::vector<Instance> instances;
@@ -600,11 +670,10 @@ bool ShadowPass(const Camera& cam, const Light& light, const std::vector<Item>& 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.0f);
     glUseProgram(S->depth.id);
-    glUniformMatrix4fv(S->depth.lightViewProj, 1, GL_FALSE, glm::value_ptr(L.lightViewProj));
+    glUniformMatrix4fv(S->depth.lightViewProj, 1, GL_FALSE, glm::value_ptr(fit.lightViewProj));
     UploadInstances(instances);
     for (const Batch& b : batches) DrawInstanced(*b.mesh, b.first, b.count);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
 }
 
 // The camera's part of the frame: x, y, width, height in pixels from the bottom left.
@@ -615,6 +684,51 @@ glm::ivec4 PixelViewport(const Camera& cam, int width, int height) {
     const int w = std::max(1, static_cast<int>(std::lround(v.z * static_cast<float>(width))));
     const int h = std::max(1, static_cast<int>(std::lround(v.w * static_cast<float>(height))));
     return {x, y, w, h};
+}
+
+// The pixels a world box covers through a camera (x0, y0, x1, y1 from the bottom left), widened by
+// pad on each side and clipped to the frame. False when part of the box lies behind the camera,
+// where no rectangle holds it; an empty rectangle when all of it does.
+bool ScreenRect(const glm::mat4& viewProj, const glm::ivec4& viewport, int width, int height,
+                const DrawnBox& b, int pad, glm::ivec4& out) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    int behind = 0;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 p = viewProj * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                                 i & 4 ? b.max.z : b.min.z, 1.0f);
+        if (p.w <= 1e-6f) {
+            ++behind;
+            continue;
+        }
+        const glm::vec2 ndc = glm::vec2(p) / p.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    if (behind == 8) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    if (behind > 0) return false;
+    const auto px = [](float ndc, int origin, int size) {
+        return static_cast<float>(origin) +
+               (std::clamp(ndc, -1.0f, 1.0f) + 1.0f) * 0.5f * static_cast<float>(size);
+    };
+    out = {std::max(0, static_cast<int>(std::floor(px(lo.x, viewport.x, viewport.z))) - pad),
+           std::max(0, static_cast<int>(std::floor(px(lo.y, viewport.y, viewport.w))) - pad),
+           std::min(width, static_cast<int>(std::ceil(px(hi.x, viewport.x, viewport.z))) + pad),
+           std::min(height, static_cast<int>(std::ceil(px(hi.y, viewport.y, viewport.w))) + pad)};
+    return true;
+}
+
+// Whether what covers a world box through a camera may reach the part of the frame being drawn
+// again (always, while the whole frame is drawn).
+bool MeetsRegion(const glm::mat4& viewProj, const glm::ivec4& viewport, int width, int height,
+                 const DrawnBox& b) {
+    if (!S->region || b.Empty()) return true;
+    glm::ivec4 p;
+    if (!ScreenRect(viewProj, viewport, width, height, b, 1, p)) return true;
+    const glm::ivec4& r = *S->region;
+    return p.x < r.x + r.z && p.z > r.x && p.y < r.y + r.w && p.w > r.y;
 }
 
 // Where a camera may draw: its viewport, within the part of the frame being drawn again.
@@ -637,7 +751,8 @@ void SetViewport(const Camera& cam, int width, int height) {
 
 class PassContext final : public RenderContext {
   public:
-    PassContext(const Camera& cam, const Lighting& lighting) : cam_(cam), lighting_(lighting) {
+    PassContext(const Camera& cam, const Lighting& lighting, int width, int height)
+        : cam_(cam), lighting_(lighting), width_(width), height_(height) {
         lighting_.shadow = false;
     }
     ~PassContext() override { Flush(); }
@@ -649,6 +764,10 @@ class PassContext final : public RenderContext {
     void DrawUI(const UIBatch& batch) override {
         Flush();
         if (batch.vertices.size() < 3) return;
+        if (!MeetsRegion(cam_.ViewProjection(), PixelViewport(cam_, width_, height_), width_, height_,
+                         batch.box)) {
+            return;
+        }
         const UIProgram& p = S->ui;
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(cam_.ViewProjection()));
@@ -706,6 +825,7 @@ class PassContext final : public RenderContext {
 
     const Camera& cam_;
     Lighting lighting_;
+    int width_, height_;
     Mesh* mesh_ = nullptr;
     Material* material_ = nullptr;
     std::vector<Instance> pending_;
@@ -746,24 +866,22 @@ void DrawCamera(Camera& cam, int width, int height) {
         L.color = light->color * light->intensity;
         L.ambient = light->ambient;
         L.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-        if (light->shadows && cam.shadows && !items.empty()) {
-            // The map depends on the world and on the camera's view (its receivers); the same
-            // again as when it was drawn last, it still holds what this camera needs.
-            Fold key;
-            key.Add(S->world);
-            AddCamera(key, cam);
-            key.Add(width);
-            key.Add(height);
-            if (S->shadowValid && S->shadowKey == key.value()) {
-                L.shadow = S->shadowLighting.shadow;
-                L.lightViewProj = S->shadowLighting.lightViewProj;
-                L.normalBias = S->shadowLighting.normalBias;
-            } else {
-                L.shadow = ShadowPass(cam, *light, items, L);
+        ShadowFit fit;
+        if (light->shadows && cam.shadows && !items.empty() && FitShadow(cam, *light, items, fit)) {
+            // The same casters seen the same way as when the map was drawn last: it still holds
+            // what this camera needs.
+            if (!S->shadowValid || S->shadowKey != fit.key) {
+                if (S->region) {
+                    S->regionFailed = true;
+                    return;
+                }
+                DrawShadowMap(fit);
                 S->shadowValid = true;
-                S->shadowKey = key.value();
-                S->shadowLighting = L;
+                S->shadowKey = fit.key;
             }
+            L.shadow = true;
+            L.lightViewProj = fit.lightViewProj;
+            L.normalBias = fit.normalBias;
         }
     }
 
@@ -793,6 +911,29 @@ void DrawCamera(Camera& cam, int width, int height) {
             if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
             return items[a.first].distance < items[b.first].distance;
         });
+        if (S->region) {
+            // Inside a part of the frame, only what reaches it, in the whole frame's order, so
+            // that its pixels come out as the whole frame's would.
+            const glm::ivec4 v = PixelViewport(cam, width, height);
+            std::vector<Batch> kept;
+            std::vector<Instance> keptInstances;
+            for (const Batch& b : batches) {
+                const std::size_t first = keptInstances.size();
+                for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+                    const Item& it = items[i];
+                    if (!MeetsRegion(viewProj, v, width, height,
+                                     WorldBox(it.mesh->boundsMin(), it.mesh->boundsMax(), it.model))) {
+                        continue;
+                    }
+                    keptInstances.push_back(instances[i]);
+                }
+                if (keptInstances.size() > first) {
+                    kept.push_back({b.mesh, b.material, first, keptInstances.size() - first});
+                }
+            }
+            batches = std::move(kept);
+            instances = std::move(keptInstances);
+        }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -803,7 +944,7 @@ void DrawCamera(Camera& cam, int width, int height) {
     }
     if (!cam.passHooks().empty()) {
         const auto hooks = cam.passHooks();  // a hook may add or remove hooks
-        PassContext ctx(cam, L);
+        PassContext ctx(cam, L, width, height);
         for (const auto& h : hooks) {
             if (h.draw) h.draw(ctx);
         }
@@ -889,7 +1030,10 @@ void DrawCameras(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
-    for (Camera* c : cameras) DrawCamera(*c, width, height);
+    for (Camera* c : cameras) {
+        DrawCamera(*c, width, height);
+        if (S->regionFailed) break;
+    }
     glBindVertexArray(0);
 }
 
@@ -903,8 +1047,7 @@ void Resolve(const glm::ivec4& r) {
                       GL_NEAREST);
 }
 
-void DrawWhole(int width, int height, const Parts& parts) {
-    S->world = parts.world;
+void DrawWhole(int width, int height, const Parts& parts, std::vector<DrawnMesh> meshes) {
     S->region.reset();
     DrawCameras(width, height);
     Resolve({0, 0, width, height});
@@ -912,44 +1055,57 @@ void DrawWhole(int width, int height, const Parts& parts) {
     gpu::Frame().pixels = static_cast<std::int64_t>(width) * height;
     S->drawnValid = true;
     S->drawnScene = parts.scene;
+    S->drawnMeshes = std::move(meshes);
 }
 
-// The parts of the frame that the hooks say changed, in pixels (x, y, width, height from the
-// bottom left), padded, joined and clipped to the frame; false when the whole frame should be
-// drawn.
-bool ChangedRegions(int width, int height, std::vector<glm::ivec4>& out) {
+// The parts of the frame that changed since the frame in the target, in pixels (x, y, width,
+// height from the bottom left), padded, joined and clipped to the frame: where the hooks say they
+// changed and where meshes that changed were and are. False when the whole frame should be drawn.
+bool ChangedRegions(int width, int height, const std::vector<DrawnMesh>& meshes,
+                    std::vector<glm::ivec4>& out) {
     std::vector<glm::ivec4> rects;  // x0, y0, x1, y1
+    const auto add = [&](const glm::mat4& viewProj, const glm::ivec4& v, const DrawnBox& b) {
+        if (b.Empty()) return true;
+        glm::ivec4 r;
+        if (!ScreenRect(viewProj, v, width, height, b, kRegionPadding, r)) return false;
+        if (r.z > r.x && r.w > r.y) rects.push_back(r);
+        return true;
+    };
+    // The meshes that came, went or changed, by their boxes before and now.
+    std::vector<const DrawnMesh*> changed;
+    const auto& before = S->drawnMeshes;
+    for (std::size_t i = 0, j = 0; i < before.size() || j < meshes.size();) {
+        const std::less<> less;
+        if (j == meshes.size() || (i < before.size() && less(before[i].renderer, meshes[j].renderer))) {
+            changed.push_back(&before[i++]);
+        } else if (i == before.size() || less(meshes[j].renderer, before[i].renderer)) {
+            changed.push_back(&meshes[j++]);
+        } else {
+            if (before[i].fold != meshes[j].fold) {
+                changed.push_back(&before[i]);
+                changed.push_back(&meshes[j]);
+            }
+            ++i;
+            ++j;
+        }
+    }
     std::vector<DrawnBox> boxes;
     for (const Camera* c : Camera::All()) {
         const glm::mat4 viewProj = c->ViewProjection();
         const glm::ivec4 v = PixelViewport(*c, width, height);
+        for (const DrawnMesh* m : changed) {
+            // A mesh a panel draws shows through the camera of that panel's hook, whatever its
+            // layer; any other through the cameras that see its layer.
+            const bool seen =
+                m->byPanel ? !c->passHooks().empty() : (c->cullingMask & Layers::Mask(m->layer)) != 0;
+            if (seen && !add(viewProj, v, m->box)) return false;
+        }
         for (const auto& h : c->passHooks()) {
             if (!h.version || !h.damage) continue;
             boxes.clear();
             if (!h.damage(boxes)) return false;
             for (const DrawnBox& b : boxes) {
-                if (b.Empty()) continue;
-                glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-                for (int i = 0; i < 8; ++i) {
-                    const glm::vec4 p =
-                        viewProj * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
-                                             i & 4 ? b.max.z : b.min.z, 1.0f);
-                    if (p.w <= 1e-6f) return false;  // behind the camera: no rectangle holds it
-                    const glm::vec2 ndc = glm::vec2(p) / p.w;
-                    lo = glm::min(lo, ndc);
-                    hi = glm::max(hi, ndc);
-                }
-                const auto px = [](float ndc, int origin, int size) {
-                    return static_cast<float>(origin) +
-                           (std::clamp(ndc, -1.0f, 1.0f) + 1.0f) * 0.5f * static_cast<float>(size);
-                };
-                const int x0 = std::max(0, static_cast<int>(std::floor(px(lo.x, v.x, v.z))) - kRegionPadding);
-                const int y0 = std::max(0, static_cast<int>(std::floor(px(lo.y, v.y, v.w))) - kRegionPadding);
-                const int x1 =
-                    std::min(width, static_cast<int>(std::ceil(px(hi.x, v.x, v.z))) + kRegionPadding);
-                const int y1 =
-                    std::min(height, static_cast<int>(std::ceil(px(hi.y, v.y, v.w))) + kRegionPadding);
-                if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1, y1});
+                if (!add(viewProj, v, b)) return false;
             }
         }
     }
@@ -1095,7 +1251,7 @@ void DrawFrame(int width, int height) {
     if (!S || width <= 0 || height <= 0) return;
     Texture::FrameStarted();
     if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
-    DrawWhole(width, height, Measure(width, height));
+    DrawWhole(width, height, Measure(width, height), GatherMeshes());
 }
 
 void DrawChanges(int width, int height) {
@@ -1103,20 +1259,29 @@ void DrawChanges(int width, int height) {
     if (!S || width <= 0 || height <= 0) return;
     if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
     const Parts parts = Measure(width, height);
+    std::vector<DrawnMesh> meshes = GatherMeshes();
     std::vector<glm::ivec4> regions;
-    if (!S->drawnValid || parts.scene != S->drawnScene || !ChangedRegions(width, height, regions)) {
-        DrawWhole(width, height, parts);
+    if (!S->drawnValid || parts.scene != S->drawnScene || !ChangedRegions(width, height, meshes, regions)) {
+        DrawWhole(width, height, parts, std::move(meshes));
         return;
     }
-    S->world = parts.world;
+    S->regionFailed = false;
     for (const glm::ivec4& r : regions) {
         S->region = r;
         DrawCameras(width, height);
+        if (S->regionFailed) break;
         gpu::Frame().pixels += static_cast<std::int64_t>(r.z) * r.w;
     }
     S->region.reset();
+    if (S->regionFailed) {
+        S->regionFailed = false;
+        gpu::Frame() = {};
+        DrawWhole(width, height, parts, std::move(meshes));
+        return;
+    }
     for (const glm::ivec4& r : regions) Resolve(r);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    S->drawnMeshes = std::move(meshes);
 }
 
 std::uint64_t Signature(int width, int height) {
@@ -1124,6 +1289,7 @@ std::uint64_t Signature(int width, int height) {
     Fold f;
     f.Add(parts.scene);
     f.Add(parts.hooks);
+    f.Add(parts.world);
     return f.value();
 }
 

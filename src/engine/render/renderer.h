@@ -13,8 +13,9 @@ void Shutdown();
 // Draws every active camera into the frame target of the given size, then resolves the samples.
 void DrawFrame(int width, int height);
 // Brings the frame target from the frame drawn last to the one DrawFrame would draw now, with the
-// same pixels: when only pass hooks that can say where they changed did change, it draws every
-// camera again inside those places alone, and otherwise the whole frame.
+// same pixels: when only meshes that leave the shadow map as it is and pass hooks that can say
+// where they changed did change, it draws every camera again inside those places alone, and of
+// them only what reaches those places; otherwise the whole frame.
 void DrawChanges(int width, int height);
 // A number that changes whenever anything DrawFrame would draw at that size changes: the active
 // cameras and what their pass hooks report, the main light, and every drawable mesh with its

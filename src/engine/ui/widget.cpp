@@ -278,6 +278,7 @@ void UIPanel::Draw(RenderContext& rc) const {
         ub.texture = b.texture;
         ub.alphaTexture = b.alphaTexture;
         ub.vertices = std::span<const UIVertex>(vertices_.data() + b.first, b.count);
+        ub.box = b.box;
         if (clip.rect) {
             ub.clip = true;
             ub.clipRect = {clip.rect->xMin, clip.rect->yMin, clip.rect->xMax, clip.rect->yMax};
