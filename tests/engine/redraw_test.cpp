@@ -338,6 +338,24 @@ TEST_F(RedrawTest, APartDrawnAgainSkipsWhatLiesOutsideIt) {
     EXPECT_EQ(DifferingFromWhole(), 0);
 }
 
+// A glyph never drawn before goes into free room on the shared page: the text of another panel
+// drawn from that page is not drawn again, and the pixels are still the whole frame's.
+TEST_F(RedrawTest, ANewGlyphDrawsOnlyTheTextThatShowsIt) {
+    Node* far = Node::Create("far", root->content());
+    far->AddComponent<UIPanel>()->SetDepth(3);
+    far->SetLocalPosition({-200, -120, 0});
+    auto* farText = far->AddComponent<UILabel>();
+    farText->SetFontSize(80);
+    farText->SetText("5555");  // large, from the same page as the label
+    EXPECT_EQ(Frames(1), 1u);
+
+    label->SetFontSize(23);  // a size no glyph was drawn at yet
+    label->SetText("Q");
+    EXPECT_EQ(Frames(1), 1u);
+    EXPECT_LT(Display::LastFrame().pixels, 500) << "pixels=" << Display::LastFrame().pixels;
+    EXPECT_EQ(DifferingFromWhole(), 0);
+}
+
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {
     const int id = camera->AddPassHook([](RenderContext&) {});
     EXPECT_EQ(Frames(kSecond), static_cast<std::uint64_t>(kSecond));

@@ -177,9 +177,17 @@ Texture::~Texture() {
 }
 
 void Texture::Update(int x, int y, int w, int h, const std::uint8_t* pixels) {
+    Write(x, y, w, h, pixels, true);
+}
+
+void Texture::UpdateUnused(int x, int y, int w, int h, const std::uint8_t* pixels) {
+    Write(x, y, w, h, pixels, mipmaps);
+}
+
+void Texture::Write(int x, int y, int w, int h, const std::uint8_t* pixels, bool seen) {
     if (!pixels || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
     const int bpp = BytesPerPixel(format_);
-    ++version_;
+    if (seen) ++version_;
     remake_ = nullptr;  // the pixels are no longer what it would make
     dropped_ = false;
     if (!pixels_.empty()) {

@@ -32,8 +32,14 @@ class Texture {
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] Format format() const { return format_; }
-    // Replaces a rectangle of pixels (rows from the top), e.g. new glyphs in an atlas.
+    // Replaces a rectangle of pixels (rows from the top).
     void Update(int x, int y, int w, int h, const std::uint8_t* pixels);
+    // The same, into room that nothing has been drawn from yet: a new glyph on an atlas page. What
+    // was drawn from the texture keeps its pixels, so the version does not move and the widgets
+    // drawn from the rest of the page are not drawn again; the widget that shows the new pixels
+    // changed itself. With mipmaps the smaller levels blend the room into its neighbours, so there
+    // it counts as a change.
+    void UpdateUnused(int x, int y, int w, int h, const std::uint8_t* pixels);
     // Counts the changes to the pixels, so that the drawing can tell a frame that shows new ones.
     [[nodiscard]] std::uint64_t version() const { return version_; }
     // Binds to the given unit, uploading first when needed (again after the display was reopened,
@@ -80,6 +86,7 @@ class Texture {
     std::uint64_t context_ = 0;  // the drawing context that id_ belongs to
     bool dirty_ = true;
     std::uint64_t version_ = 1;
+    void Write(int x, int y, int w, int h, const std::uint8_t* pixels, bool seen);
     Remake remake_;
     std::uint64_t drawnInFrame_ = 0;  // the frame that last bound it; 0 never
     double drawnAt_ = 0;              // game time then

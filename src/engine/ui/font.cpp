@@ -186,7 +186,8 @@ bool Font::Rasterise(char32_t cp, int pixelSize, Glyph& g) {
         }
         int x0 = 0, y0 = 0;
         auto* page = SharedAtlas().Place(g.width, g.height, x0, y0);
-        page->texture->Update(x0, y0, g.width, g.height, px.data());
+        // Free room on the page, two texels from any other glyph: no glyph drawn so far samples it.
+        page->texture->UpdateUnused(x0, y0, g.width, g.height, px.data());
         const float s = static_cast<float>(kAtlasSize);
         g.uv0 = {x0 / s, y0 / s};
         g.uv1 = {(x0 + g.width) / s, (y0 + g.height) / s};
