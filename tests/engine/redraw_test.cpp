@@ -1,3 +1,4 @@
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
@@ -315,6 +317,75 @@ TEST_F(RedrawTest, TheShadowMapFollowsTheWorld) {
         Display::Render();
         EXPECT_EQ(Differing(kept, Display::ReadPixels()), 0);
     }
+}
+
+// The window is given what changed since it was given a frame last, and then holds the frame
+// drawn; one that lost the frame it was given gets all of it.
+TEST_F(RedrawTest, TheWindowIsGivenOnlyWhatChangedAndThenHoldsTheFrame) {
+    const int w = Display::Width(), h = Display::Height();
+    const auto window = [&] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // Rows from the top, as the frame is read, and alpha as the window keeps none.
+        std::vector<std::uint8_t> top(px.size());
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(&px[static_cast<std::size_t>(h - 1 - y) * w * 4], w * 4,
+                        &top[static_cast<std::size_t>(y) * w * 4]);
+        }
+        for (std::size_t i = 3; i < top.size(); i += 4) top[i] = 255;
+        return top;
+    };
+    const auto frame = [] {
+        auto px = Display::ReadPixels();
+        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        return px;
+    };
+    const glm::ivec4 whole(0, 0, w, h);
+    const auto all = renderer::BlitToWindow(w, h, false);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], whole);
+    EXPECT_EQ(Differing(window(), frame()), 0);
+    EXPECT_TRUE(renderer::BlitToWindow(w, h, true).empty()) << "nothing changed";
+
+    const struct {
+        const char* what;
+        std::function<void(RedrawTest&)> change;
+    } cases[] = {
+        {"a widget shown", [](RedrawTest& t) { t.badge->SetActive(true); }},
+        {"a marker moved, and the widget hidden",
+         [](RedrawTest& t) {
+             t.marker->SetLocalPosition({1.6f, 0.35f, 0});
+             t.badge->SetActive(false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        ASSERT_EQ(Frames(1), 1u);
+        const auto before = window();
+        const auto parts = renderer::BlitToWindow(w, h, true);
+        ASSERT_FALSE(parts.empty());
+        std::int64_t area = 0;
+        for (const auto& p : parts) area += std::int64_t{p.z} * p.w;
+        EXPECT_LT(area, WholeFrame() / 4);
+        EXPECT_GT(Differing(before, window()), 0);
+        EXPECT_EQ(Differing(window(), frame()), 0);
+    }
+
+    // A frame drawn whole, as a picture is, is given whole.
+    Display::Render();
+    const auto again = renderer::BlitToWindow(w, h, true);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0], whole);
+    // A window that lost what it was given gets the whole frame, though only the marker moved.
+    marker->SetLocalPosition({1.5f, 0.3f, 0});
+    ASSERT_EQ(Frames(1), 1u);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_FALSE(renderer::BlitToWindow(w, h, false).empty());
+    EXPECT_EQ(Differing(window(), frame()), 0);
 }
 
 // Inside the part drawn again, what cannot reach it is not drawn: the box and a far panel's

@@ -34,11 +34,57 @@ struct DisplayState {
     std::optional<std::uint64_t> drawn, shown;
     bool exposed = false;  // the window system lost what the window showed
     std::uint64_t frames = 0;
+    // Where the window can be shown a part of what is drawn into it, the parts that changed are
+    // shown alone, and what was drawn into it stays there for the next frame (keepsLastCopy);
+    // otherwise every frame is swapped in whole, after which what was drawn into it is gone.
+    struct {
+        void* (*display)() = nullptr;
+        unsigned long (*drawable)() = nullptr;
+        void (*copy)(void*, unsigned long, int, int, int, int) = nullptr;
+    } parts;
+    bool keepsLastCopy = false;
 };
 
 DisplayState& D() {
     static DisplayState d;
     return d;
+}
+
+// The X window system's GL lets a window be shown a rectangle of what was drawn into it, leaving
+// the rest of what was drawn as it is; looked up by name, so that nothing here needs its headers.
+void FindPartialShowing(DisplayState& d) {
+    d.parts = {};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return;
+    const auto display = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    const auto context = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    const auto drawable =
+        reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto query =
+        reinterpret_cast<int (*)(void*, void*, int, int*)>(SDL_GL_GetProcAddress("glXQueryContext"));
+    const auto extensions =
+        reinterpret_cast<const char* (*)(void*, int)>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    const auto copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+        SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!display || !context || !drawable || !query || !extensions || !copy) return;
+    // A context made another way (EGL) is not current here.
+    void* dpy = display();
+    void* ctx = context();
+    if (!dpy || !ctx || !drawable()) return;
+    constexpr int kScreen = 0x800C;  // the context's screen
+    int screen = 0;
+    if (query(dpy, ctx, kScreen, &screen) != 0) return;
+    const char* list = extensions(dpy, screen);
+    if (!list) return;
+    constexpr std::string_view kName = "GLX_MESA_copy_sub_buffer";
+    for (std::string_view rest = list; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (rest.substr(0, end) == kName) {
+            d.parts = {display, drawable, copy};
+            return;
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
 }
 
 bool HasDisplayServer() {
@@ -110,6 +156,8 @@ std::string TryOpen(const char* driver, const DisplayOptions& o) {
     }
     d.offscreen = off;
     SDL_GL_SetSwapInterval(off ? 0 : 1);
+    FindPartialShowing(d);
+    d.keepsLastCopy = false;
     SDL_GL_GetDrawableSize(d.window, &d.width, &d.height);
     const auto* gpuName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info("Display.Open: {}x{} {} on {} ({}, {} samples)", d.width, d.height,
@@ -255,6 +303,7 @@ bool Display::PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SDL_GL_GetDrawableSize(d.window, &d.width, &d.height);
+                    d.keepsLastCopy = false;  // a window of another size starts empty
                 } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                            ev.window.event == SDL_WINDOWEVENT_SHOWN ||
                            ev.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -349,11 +398,25 @@ void Display::Present() {
     auto& d = D();
     if (!d.window) return;
     d.shown = d.drawn;
+    const bool exposed = d.exposed;
     d.exposed = false;
     // Nobody sees an off-screen surface: pictures are read from the drawn frame itself.
     if (d.offscreen) return;
-    renderer::BlitToWindow(d.width, d.height);
+    const bool canShowParts = d.parts.copy && !exposed;
+    const std::vector<glm::ivec4> changed =
+        renderer::BlitToWindow(d.width, d.height, canShowParts && d.keepsLastCopy);
+    const bool whole = changed.size() == 1 && changed[0] == glm::ivec4(0, 0, d.width, d.height);
+    if (canShowParts && !whole) {
+        // What the window shows stays, and it is given the changed parts alone.
+        void* dpy = d.parts.display();
+        const unsigned long drawable = d.parts.drawable();
+        for (const glm::ivec4& r : changed) d.parts.copy(dpy, drawable, r.x, r.y, r.z, r.w);
+        d.keepsLastCopy = true;
+        return;
+    }
+    // A whole frame, or one the window lost, waits for the screen's refresh and does not tear.
     SDL_GL_SwapWindow(d.window);
+    d.keepsLastCopy = false;
 }
 
 bool Display::Update() {

@@ -32,6 +32,8 @@ constexpr float kShadowMargin = 0.25f;  // world units around the casters
 // A changed part of the frame is drawn this many pixels wider on each side, so that the edges of
 // what changed, antialiased over the pixels they cross, are drawn whole.
 constexpr int kRegionPadding = 2;
+// Parts drawn again since the frame was last copied to the window that are kept apart at most.
+constexpr std::size_t kMaxUnshownParts = 32;
 // Changed parts closer than this are drawn as one: every part draws each camera's meshes again,
 // so a few more pixels cost less than another part.
 constexpr int kRegionJoin = 24;
@@ -267,6 +269,10 @@ struct State {
     // The meshes of the frame in the target, by renderer, so that a frame where a few of them
     // changed is drawn again only around those.
     std::vector<DrawnMesh> drawnMeshes;
+    // What changed in the resolved frame since it was last copied to the window: all of it, or
+    // these parts (x, y, width, height from the bottom left).
+    bool unshownWhole = true;
+    std::vector<glm::ivec4> unshown;
     // The part of the frame being drawn again, x, y, width, height in pixels from the bottom left;
     // none while the whole frame is drawn.
     std::optional<glm::ivec4> region;
@@ -996,6 +1002,8 @@ bool MakeTargets(int width, int height) {
     }
     S->width = width;
     S->height = height;
+    S->unshownWhole = true;
+    S->unshown.clear();
     return true;
 }
 
@@ -1056,6 +1064,8 @@ void DrawWhole(int width, int height, const Parts& parts, std::vector<DrawnMesh>
     S->drawnValid = true;
     S->drawnScene = parts.scene;
     S->drawnMeshes = std::move(meshes);
+    S->unshownWhole = true;
+    S->unshown.clear();
 }
 
 // The parts of the frame that changed since the frame in the target, in pixels (x, y, width,
@@ -1282,6 +1292,15 @@ void DrawChanges(int width, int height) {
     for (const glm::ivec4& r : regions) Resolve(r);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     S->drawnMeshes = std::move(meshes);
+    // Parts drawn again and never shown (off screen, or pictures taken in between) pile up; past a
+    // handful, copying the whole frame costs less than tracking them.
+    if (!S->unshownWhole) {
+        S->unshown.insert(S->unshown.end(), regions.begin(), regions.end());
+        if (S->unshown.size() > kMaxUnshownParts) {
+            S->unshownWhole = true;
+            S->unshown.clear();
+        }
+    }
 }
 
 std::uint64_t Signature(int width, int height) {
@@ -1293,12 +1312,31 @@ std::uint64_t Signature(int width, int height) {
     return f.value();
 }
 
-void BlitToWindow(int width, int height) {
-    if (!S || S->width == 0) return;
+std::vector<glm::ivec4> BlitToWindow(int width, int height, bool windowHoldsLastCopy) {
+    if (!S || S->width == 0) return {};
+    const bool known = !S->unshownWhole && width == S->width && height == S->height;
+    std::vector<glm::ivec4> parts;
+    if (known) {
+        parts = std::move(S->unshown);
+    } else {
+        parts.push_back({0, 0, width, height});
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, S->resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, S->width, S->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (windowHoldsLastCopy && known) {
+        // The copy is a drawn quad on a software renderer: the whole window at every frame costs
+        // more than a small change drawn again.
+        for (const glm::ivec4& r : parts) {
+            glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    } else {
+        glBlitFramebuffer(0, 0, S->width, S->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    S->unshownWhole = false;
+    S->unshown.clear();
+    return parts;
 }
 
 std::vector<std::uint8_t> ReadFrame(int width, int height) {

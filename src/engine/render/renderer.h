@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 namespace eng::renderer {
 
 // Makes the programs and buffers in the current context; false with a logged line when it cannot.
@@ -21,8 +23,11 @@ void DrawChanges(int width, int height);
 // cameras and what their pass hooks report, the main light, and every drawable mesh with its
 // place, tint, material and texture. The same number: the same picture. Cheap next to a frame.
 [[nodiscard]] std::uint64_t Signature(int width, int height);
-// Copies the resolved frame to the window's framebuffer.
-void BlitToWindow(int width, int height);
+// Copies the resolved frame to the window's framebuffer of the given size, and returns what
+// changed in it since the last copy (x, y, width, height in pixels from the bottom left): none
+// when nothing did, the whole window as one part when that is not known. When the window still
+// holds the last copy, only those parts are copied into it.
+[[nodiscard]] std::vector<glm::ivec4> BlitToWindow(int width, int height, bool windowHoldsLastCopy);
 // The resolved frame, RGBA rows from the top.
 [[nodiscard]] std::vector<std::uint8_t> ReadFrame(int width, int height);
 // The samples the frame target really has.
