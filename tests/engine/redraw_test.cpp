@@ -114,6 +114,7 @@ class RedrawTest : public ::testing::Test {
     MeshRenderer* mesh = nullptr;
     Node* marker = nullptr;
     MeshRenderer* markerMesh = nullptr;
+    Node* post = nullptr;
     Node* badge = nullptr;
     UILabel* label = nullptr;
 };
@@ -249,9 +250,26 @@ TEST_F(RedrawTest, AFrameDrawsOnlyAroundChangedWidgetsWithTheWholeFramesPixels) 
          },
          false},
         {"that marker gone", [](RedrawTest& t, Node*&) { t.marker->SetActive(false); }, false},
-        {"the box, which casts a shadow, moved",
+        // Its shadow falls beside it, where nothing else changes.
+        {"a small caster come over the floor",
          [](RedrawTest& t, Node*&) {
-             t.box->SetLocalPosition({0.3f, 0, 0});
+             t.post = Node::Create("post");
+             t.post->SetLocalPosition({-1.3f, 0.6f, -1.0f});
+             auto* r = t.post->AddComponent<MeshRenderer>();
+             r->mesh = Mesh::Box({0.3f, 0.3f, 0.3f});
+             r->material = std::make_shared<Material>();
+         },
+         false},
+        {"that caster moved, and its shadow with it",
+         [](RedrawTest& t, Node*&) {
+             t.post->SetLocalPosition({-1.1f, 0.6f, -1.2f});
+         },
+         false},
+        {"that caster gone", [](RedrawTest& t, Node*&) { t.post->SetActive(false); }, false},
+        {"that caster back far past the floor's side, so that the light's view is fitted anew",
+         [](RedrawTest& t, Node*&) {
+             t.post->SetLocalPosition({-5.0f, 0.6f, -1.0f});
+             t.post->SetActive(true);
          },
          true},
         {"a widget and the light together",

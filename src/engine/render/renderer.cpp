@@ -29,6 +29,9 @@ constexpr int kShadowMapSize = 1024;
 // faces do not shadow themselves.
 constexpr float kNormalBiasTexels = 1.5f;
 constexpr float kShadowMargin = 0.25f;  // world units around the casters
+// How far from a caster's place in the shadow map its change can reach a receiver's shading, in
+// texels: the normal bias, the filter's taps and the texels each compares, and one to spare.
+constexpr float kShadowReachTexels = kNormalBiasTexels + 2.0f + 1.0f;
 // A changed part of the frame is drawn this many pixels wider on each side, so that the edges of
 // what changed, antialiased over the pixels they cross, are drawn whole.
 constexpr int kRegionPadding = 2;
@@ -247,6 +250,9 @@ struct DrawnMesh {
     DrawnBox box;
     int layer;
     bool byPanel;
+    // As a shadow caster: its shape and place (0 when it casts none), and the world box of that shape.
+    std::uint64_t casting;
+    DrawnBox castBox;
 };
 
 struct State {
@@ -283,6 +289,7 @@ struct State {
     // frame whose casters did not change does not draw it again.
     bool shadowValid = false;
     std::uint64_t shadowKey = 0;
+    glm::mat4 shadowViewProj{1.0f};
     std::vector<Instance> instances;
     std::vector<Item> items;
     std::vector<Batch> batches;
@@ -514,6 +521,11 @@ void AddLight(Fold& f) {
     f.Add(l->shadowStrength);
 }
 
+// The shape a mesh casts its shadow with.
+Mesh* CastShape(const MeshRenderer& r) {
+    return r.shadowMesh && !r.shadowMesh->indices.empty() ? r.shadowMesh.get() : r.mesh.get();
+}
+
 // One drawable mesh with its place, tint, material and texture.
 std::uint64_t MeshFold(const MeshRenderer* r) {
     Fold f;
@@ -554,9 +566,26 @@ std::vector<DrawnMesh> GatherMeshes() {
     std::vector<DrawnMesh> out;
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!Drawable(r)) continue;
-        out.push_back({r, MeshFold(r),
-                       WorldBox(r->mesh->boundsMin(), r->mesh->boundsMax(), r->node()->localToWorld()),
-                       r->node()->layer(), r->drawnByPanel});
+        const glm::mat4& model = r->node()->localToWorld();
+        DrawnMesh m{r,
+                    MeshFold(r),
+                    WorldBox(r->mesh->boundsMin(), r->mesh->boundsMax(), model),
+                    r->node()->layer(),
+                    r->drawnByPanel,
+                    0,
+                    {}};
+        // The casters as the shadow map takes them (FitShadow).
+        if (r->castShadow && !r->drawnByPanel && !Transparent(*r->material)) {
+            const Mesh* shape = CastShape(*r);
+            Fold f;
+            f.Add(static_cast<const void*>(r));
+            f.Add(model);
+            AddMesh(f, shape);
+            f.Add(r->node()->layer());
+            m.casting = f.value() | 1;  // never 0
+            m.castBox = WorldBox(shape->boundsMin(), shape->boundsMax(), model);
+        }
+        out.push_back(m);
     }
     std::sort(out.begin(), out.end(),
               [](const DrawnMesh& a, const DrawnMesh& b) { return std::less<>()(a.renderer, b.renderer); });
@@ -613,7 +642,7 @@ bool FitShadow(const Camera& cam, const Light& light, const std::vector<Item>& r
         if (!r->castShadow || r->drawnByPanel || !Drawable(r) || Transparent(*r->material)) continue;
         if (!(cam.cullingMask & Layers::Mask(r->node()->layer()))) continue;
         const glm::mat4& model = r->node()->localToWorld();
-        Mesh* shape = r->shadowMesh && !r->shadowMesh->indices.empty() ? r->shadowMesh.get() : r->mesh.get();
+        Mesh* shape = CastShape(*r);
         const glm::vec3 a = shape->boundsMin(), b = shape->boundsMax();
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
@@ -877,13 +906,17 @@ void DrawCamera(Camera& cam, int width, int height) {
             // The same casters seen the same way as when the map was drawn last: it still holds
             // what this camera needs.
             if (!S->shadowValid || S->shadowKey != fit.key) {
-                if (S->region) {
+                // A part drawn again was widened to wherever the casters that changed shade
+                // (ChangedRegions), as seen through the light's view the map was drawn with; a
+                // view fitted anew moves every shadow.
+                if (S->region && (!S->shadowValid || fit.lightViewProj != S->shadowViewProj)) {
                     S->regionFailed = true;
                     return;
                 }
                 DrawShadowMap(fit);
                 S->shadowValid = true;
                 S->shadowKey = fit.key;
+                S->shadowViewProj = fit.lightViewProj;
             }
             L.shadow = true;
             L.lightViewProj = fit.lightViewProj;
@@ -1068,6 +1101,37 @@ void DrawWhole(int width, int height, const Parts& parts, std::vector<DrawnMesh>
     S->unshown.clear();
 }
 
+// Where a shadow caster's box can change the shading of the meshes a camera sees, through the
+// light's view the shadow map was drawn with: the column of the map it covers, a little wider,
+// through all of the map's depth, within the box of the meshes that may receive it. An empty box
+// when it lies off the map.
+DrawnBox Shaded(const DrawnBox& caster, const glm::mat4& fromLight, const DrawnBox& receivers) {
+    const glm::mat4& toLight = S->shadowViewProj;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 p =
+            toLight * glm::vec4(i & 1 ? caster.max.x : caster.min.x, i & 2 ? caster.max.y : caster.min.y,
+                                i & 4 ? caster.max.z : caster.min.z, 1.0f);
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    const float reach = kShadowReachTexels * 2.0f / kShadowMapSize;
+    lo = glm::max(lo - reach, glm::vec2(-1.0f));
+    hi = glm::min(hi + reach, glm::vec2(1.0f));
+    DrawnBox column;
+    if (lo.x >= hi.x || lo.y >= hi.y) return column;
+    for (int i = 0; i < 8; ++i) {
+        column.Add(glm::vec3(
+            fromLight * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? 1.0f : -1.0f, 1.0f)));
+    }
+    DrawnBox out;
+    const glm::vec3 a = glm::max(column.min, receivers.min), b = glm::min(column.max, receivers.max);
+    if (a.x > b.x || a.y > b.y || a.z > b.z) return out;
+    out.Add(a);
+    out.Add(b);
+    return out;
+}
+
 // The parts of the frame that changed since the frame in the target, in pixels (x, y, width,
 // height from the bottom left), padded, joined and clipped to the frame: where the hooks say they
 // changed and where meshes that changed were and are. False when the whole frame should be drawn.
@@ -1081,24 +1145,37 @@ bool ChangedRegions(int width, int height, const std::vector<DrawnMesh>& meshes,
         if (r.z > r.x && r.w > r.y) rects.push_back(r);
         return true;
     };
-    // The meshes that came, went or changed, by their boxes before and now.
-    std::vector<const DrawnMesh*> changed;
+    // The meshes that came, went or changed, by their boxes before and now, and among them the
+    // shadow casters whose shape or place changed.
+    std::vector<const DrawnMesh*> changed, casters;
+    const auto cast = [&](const DrawnMesh& m) {
+        if (m.casting) casters.push_back(&m);
+    };
     const auto& before = S->drawnMeshes;
     for (std::size_t i = 0, j = 0; i < before.size() || j < meshes.size();) {
         const std::less<> less;
         if (j == meshes.size() || (i < before.size() && less(before[i].renderer, meshes[j].renderer))) {
+            cast(before[i]);
             changed.push_back(&before[i++]);
         } else if (i == before.size() || less(meshes[j].renderer, before[i].renderer)) {
+            cast(meshes[j]);
             changed.push_back(&meshes[j++]);
         } else {
             if (before[i].fold != meshes[j].fold) {
                 changed.push_back(&before[i]);
                 changed.push_back(&meshes[j]);
             }
+            if (before[i].casting != meshes[j].casting) {
+                cast(before[i]);
+                cast(meshes[j]);
+            }
             ++i;
             ++j;
         }
     }
+    const Light* light = Light::Main();
+    const bool shading = light && light->shadows && !casters.empty() && S->shadowValid;
+    const glm::mat4 fromLight = shading ? glm::inverse(S->shadowViewProj) : glm::mat4(1.0f);
     std::vector<DrawnBox> boxes;
     for (const Camera* c : Camera::All()) {
         const glm::mat4 viewProj = c->ViewProjection();
@@ -1109,6 +1186,17 @@ bool ChangedRegions(int width, int height, const std::vector<DrawnMesh>& meshes,
             const bool seen =
                 m->byPanel ? !c->passHooks().empty() : (c->cullingMask & Layers::Mask(m->layer)) != 0;
             if (seen && !add(viewProj, v, m->box)) return false;
+        }
+        if (shading && c->shadows) {
+            DrawnBox receivers;  // all the meshes it sees, before and now
+            for (const auto* list : {&before, &meshes}) {
+                for (const DrawnMesh& m : *list) {
+                    if (!m.byPanel && (c->cullingMask & Layers::Mask(m.layer))) receivers.Add(m.box);
+                }
+            }
+            for (const DrawnMesh* m : casters) {
+                if (!add(viewProj, v, Shaded(m->castBox, fromLight, receivers))) return false;
+            }
         }
         for (const auto& h : c->passHooks()) {
             if (!h.version || !h.damage) continue;
