@@ -43,8 +43,8 @@ void Connection::Read() {
                 const Control& knobs = self->house_.Knobs();
                 if (knobs.dropAfter > 0 && self->received_ >= knobs.dropAfter &&
                     (knobs.dropServer == "any" || knobs.dropServer == self->server_)) {
-                    fmt::print(stderr, "{}: dropping the connection after {} frames\n", self->server_,
-                               self->received_);
+                    fmt::print(stderr, "{}: dropping the connection after {} frames, at {}/{}\n",
+                               self->server_, self->received_, frame->head.main, frame->head.sub);
                     self->Drop();
                     return;
                 }

@@ -102,6 +102,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 if (range.size() != 2 || !(range[0] >= 0) || !(range[1] >= range[0]))
                     return "bot_seconds must be [least, most] with 0 <= least <= most";
                 botSeconds = {range[0], range[1]};
+            } else if (key == "drop_at_start") {
+                dropAtStart = v.get<bool>();
             } else if (key == "game_over") {
                 gameOver = v.get<bool>();
             } else if (key == "piao_max") {
@@ -124,6 +126,7 @@ nlohmann::json Control::ToJson() const {
         {"refuse_game", refuseGame ? nlohmann::json(*refuseGame) : nlohmann::json()},
         {"delay_ms", delayMs},
         {"drop_after", dropAfter},
+        {"drop_at_start", dropAtStart},
         {"drop_server", dropServer},
         {"mute", mute},
         {"mute_half_header", muteHalfHeader},

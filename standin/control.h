@@ -35,6 +35,9 @@ struct Control {
     // or "any".
     int dropAfter = 0;
     std::string dropServer = "any";
+    // Cut the game connection of every player at a desk as soon as the next hand's start has gone
+    // out to them: a cut timed by the table, whatever else the client sends around it.
+    bool dropAtStart = false;
     // A server that takes frames and answers nothing: "login", "game", "any" or "" for none; with
     // muteHalfHeader it first sends half a frame header, once per connection.
     std::string mute;

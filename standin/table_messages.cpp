@@ -199,6 +199,12 @@ void GameServer::StartHand(Desk& d) {
     d.hand = std::make_shared<dealer::Hand>(house_, *d.link, std::move(rules), wallRandom_);
     fmt::print(stderr, "game: desk {} starts a hand, dealer seat {}\n", d.id, d.dealer);
     d.hand->Start();
+    if (!knobs.dropAtStart) return;
+    for (auto uid : d.seats)
+        if (Session* s = uid && !IsOpponent(uid) ? Online(uid) : nullptr; s && s->desk == d.id) {
+            fmt::print(stderr, "game: cutting uid {} as its hand starts\n", uid);
+            s->conn->CloseAfterLinger();
+        }
 }
 
 // The players' table messages ----------------------------------------------------------------

@@ -88,6 +88,14 @@ void EffectHelper::HideCurrDachu() {
     if (dachuEffect_) dachuEffect_->SetActive(false);
 }
 
+void EffectHelper::HideAll() {
+    StopAllTasks();
+    for (auto& pool : dicAlleff_) {
+        for (eng::Node* e : pool) e->SetActive(false);
+    }
+    HideCurrDachu();
+}
+
 std::size_t EffectHelper::PoolSize(int idx) const {
     return idx >= 0 && idx < kEffectKinds ? dicAlleff_[static_cast<std::size_t>(idx)].size() : 0;
 }

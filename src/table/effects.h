@@ -46,6 +46,10 @@ class EffectHelper : public eng::Component {
     // The last-discard marker under trans.
     void ShowCurrDachu(eng::Node* trans);
     void HideCurrDachu();
+    // Hides every effect and the marker and ends their timers: an effect whose timer ended with
+    // the table's hiding would otherwise stay up for good, and a timer still running would hide
+    // the pooled object after it was taken again for the next hand.
+    void HideAll();
 
     [[nodiscard]] std::size_t PoolSize(int idx) const;
     [[nodiscard]] std::size_t ShownCount(int idx) const;

@@ -73,6 +73,14 @@ void CameraAni::LaiziBegin(const eng::Node* pai, float time) {
     Glide(tile + kLookDistance * away, glm::quatLookAtLH(-away, glm::vec3(0, 1, 0)), time);
 }
 
+void CameraAni::BackToPlay() {
+    if (!haveInit) return;
+    eng::Node* n = node();
+    eng::Tween::KillAll(n);
+    n->SetPosition(beginPos);
+    n->SetRotation(beginQuat);
+}
+
 void CameraAni::Shake(int oper) {
     if (oper != Op(PaiOper::OPER_HU)) return;
     eng::Node* n = node();

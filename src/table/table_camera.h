@@ -45,6 +45,10 @@ class CameraAni : public eng::Component {
     void LaiziEnd(float time);
     void LaiziBegin(const eng::Node* pai, float time);
     void Shake(int oper);
+    // At the play pose at once, any glide or jolt ended, without a sound: a look at the winning
+    // hand that was cut short (the table hidden or reset before the look glided back) would frame
+    // the next hand from there. Nothing before the opening glide has begun.
+    void BackToPlay();
 
   private:
     void Glide(const glm::vec3& pos, const glm::quat& rot, float time);

@@ -22,9 +22,12 @@
 #include "net/game_msg.h"
 #include "net/message_logic.h"
 #include "table/discard_row.h"
+#include "table/effects.h"
 #include "table/hands.h"
 #include "table/meld_row.h"
 #include "table/table_art.h"
+#include "table/table_camera.h"
+#include "table/table_scene.h"
 #include "table/tile_object.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/hud_self.h"
@@ -582,6 +585,101 @@ TEST_F(ShowHandSeamTest, AfterHidingATripletOnlyTheDiscardsThatStillShowTheHandA
     EXPECT_FALSE(run->isliangpaiing);
     EXPECT_EQ(InHand(14), 0);
     EXPECT_EQ(Discarded(), std::vector<int>{14});
+}
+
+// The table as its scene lays it out: the controller with the hand row and the effects, the
+// camera beside it under the scene's root, entered and at its play pose.
+class TableResetTest : public ::testing::Test {
+  protected:
+    static constexpr int kZimo = static_cast<int>(EffectNameIndex::Zimo);
+    static constexpr int kHu = static_cast<int>(EffectNameIndex::Hu);
+    static constexpr int kPeng = static_cast<int>(EffectNameIndex::Peng);
+
+    void SetUp() override {
+        eng::SceneManager::Reset();
+        Desk::ResetForTest();
+        Desk::InitDeskPlayer();
+        art::RegisterTableArt();
+        GameRun::InstallHud(&hud);
+        eng::Node* root = eng::Node::Create(kGameScene);
+        eng::Node* eye = eng::Node::Create("Camera3D", root);
+        eye->SetPosition({0, 11.2f, -9.9f});
+        camera = eye->AddComponent<CameraAni>();
+        eng::Node* table = eng::Node::Create("GameRun", root);
+        hands = table->AddComponent<HandsPai>();
+        effects = table->AddComponent<EffectHelper>();
+        for (int s = 0; s < 3; ++s) {
+            hands->keyPoint.push_back(eng::Node::Create("hand", table));
+            effects->KeyPoint.push_back(eng::Node::Create("fx", table));
+        }
+        run = table->AddComponent<GameRun>();
+        eng::Loop::Step(eng::Loop::kFrameSeconds);
+        run->G_Init(true);
+        run->G_CameraAni();
+        Run(1.5f);
+        ASSERT_TRUE(AtPlayPose());
+    }
+    void TearDown() override {
+        GameRun::InstallHud(nullptr);
+        net::MessageLogic::OnSuanFenOver();
+        PaiArr::ResetShared();
+        eng::SceneManager::Reset();
+        Desk::ResetForTest();
+    }
+    static void Run(float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    }
+    [[nodiscard]] bool AtPlayPose() const {
+        const eng::Node* n = camera->node();
+        return glm::distance(n->position(), camera->beginPos) < 1e-3f &&
+               std::abs(glm::dot(n->rotation(), camera->beginQuat)) > 1.0f - 1e-5f;
+    }
+
+    RecordingHud hud;
+    CameraAni* camera = nullptr;
+    HandsPai* hands = nullptr;
+    EffectHelper* effects = nullptr;
+    GameRun* run = nullptr;
+};
+
+TEST_F(TableResetTest, AWinCutOffInItsSettlementLeavesNothingOfItOverTheNextHand) {
+    const std::vector<std::uint8_t> tiles{5, 5, 5, 12, 12, 12, 13, 13, 13, 33, 34, 35, 36, 36};
+    hands->SetPlayerHandsPai(0, tiles);
+    for (Majiang* m : hands->AllPai[0]) m->SetVisible(true);
+    run->currDeskData.CurrGameState = DeskData::kPlaying;
+    run->G_Oper(0, PaiOper::OPER_HU, 36, 0);
+    run->G_Suanfen(net::SuanfenRet{});
+    // The connection is lost a moment into the settlement: the camera looks at the winning hand
+    // and the win's brush characters are still up when the table is hidden.
+    Run(1.6f);
+    ASSERT_FALSE(AtPlayPose());
+    ASSERT_EQ(effects->ShownCount(kZimo), 1u);
+    run->Hide();
+    Run(2.0f);
+
+    // Signed in again, the player sits down at the same table, shown and reset.
+    run->Show();
+    run->G_Init(true);
+    Run(0.5f);
+    EXPECT_TRUE(AtPlayPose()) << "the next hand is seen from where the camera looked at the old one";
+    EXPECT_EQ(effects->ShownCount(kZimo), 0u);
+    EXPECT_EQ(effects->ShownCount(kHu), 0u);
+}
+
+TEST_F(TableResetTest, AnEffectOfTheNewHandKeepsItsTimeAfterAResetEndedTheOldOnes) {
+    // The right-hand seat pungs just before the table is reset; the pooled brush characters are
+    // taken again at once for the next hand's pung and keep their 1.5 s.
+    run->G_Oper(1, PaiOper::OPER_PENG, 37, 0);
+    Run(1.0f);
+    run->G_Init(true);
+    EXPECT_EQ(effects->ShownCount(kPeng), 0u);
+    run->G_Oper(2, PaiOper::OPER_PENG, 12, 0);
+    Run(1.0f);
+    EXPECT_EQ(effects->PoolSize(kPeng), 1u);
+    EXPECT_EQ(effects->ShownCount(kPeng), 1u) << "the old timer hid the new effect";
+    Run(0.6f);
+    EXPECT_EQ(effects->ShownCount(kPeng), 0u);
 }
 
 }  // namespace

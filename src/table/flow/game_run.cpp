@@ -132,6 +132,11 @@ void GameRun::G_Init(bool caifu) {
     // The rows are emptied here: a deal, draw or meld of the old hand still running would go on
     // laying its tiles into them (faceless ones, since an emptied tile has no value).
     StopAllTasks();
+    // A step ended this way, or by hiding the table, leaves what it had begun: the old hand's
+    // effects up for good, and the camera where the settlement looks at the winning hand, from
+    // where the next hand's far tiles lie out of sight.
+    if (effects) effects->HideAll();
+    if (ctrCamera) ctrCamera->BackToPlay();
     if (playerDeskPai) playerDeskPai->Init();
     if (playerHandsPai) playerHandsPai->Init();
     if (playerDachupai) playerDachupai->Init();

@@ -8,9 +8,9 @@
 //
 // Lifetime: made with the table scene, which is loaded once and then hidden and shown; Self is the
 // first live instance. It installs itself as GameMsg's table handler and drops that before it is
-// destroyed. Sequences run as tasks on it: hiding the table (Hide) ends them all; nothing else
-// cancels one, also when the table is reset meanwhile. The HUD and the lobby forms are reached
-// through FlowHud and FlowLobby (flow_hud.h); without them it still plays (claims are passed).
+// destroyed. Sequences run as tasks on it: hiding the table (Hide) or resetting it (G_Init) ends
+// them all, and the reset also undoes what an ended one had left on the table. The HUD and the lobby forms
+// are reached through FlowHud and FlowLobby (flow_hud.h); without them it still plays (claims are passed).
 //
 // Split by concern: game_run.cpp (creation, reset, server handlers, desk and lobby events),
 // game_run_sequences.cpp (the timed steps), game_run_input.cpp (the player's own tiles, show-hand

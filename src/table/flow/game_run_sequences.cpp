@@ -1,5 +1,6 @@
 // The hand's timed steps: each starts from a handler, runs its first step at once and the rest
-// over later frames, while later messages may already arrive. Only hiding the table ends one.
+// over later frames, while later messages may already arrive. Hiding or resetting the table ends
+// one.
 
 #include <algorithm>
 
