@@ -13,10 +13,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/root.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/widget.h"
 
 namespace eng {
@@ -294,6 +296,50 @@ TEST_F(RedrawTest, TheShadowMapFollowsTheWorld) {
         Display::Render();
         EXPECT_EQ(Differing(kept, Display::ReadPixels()), 0);
     }
+}
+
+// A window draws a frame around its changed widgets alone, and such a frame shows the pictures it
+// does not draw again as much as a whole frame would: however long only changes were drawn, a
+// release gives back the picture that a hidden widget took off the screen and keeps the one still
+// on it; shown again, the picture is made again the same.
+TEST_F(RedrawTest, AReleaseKeepsWhatFramesDrawnAroundChangesStillShow) {
+    int remade = 0;
+    auto Picture = [&remade](std::uint8_t r, std::uint8_t g) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 4; ++i) px.insert(px.end(), {r, g, 0, 255});
+        auto t = Texture::Create(2, 2, Texture::Format::RGBA8, px);
+        t->SetRemake([&remade, px] {
+            ++remade;
+            return px;
+        });
+        return t;
+    };
+    auto Show = [this](const char* name, std::shared_ptr<Texture> t, float x) {
+        Node* n = Node::Create(name, panel->node());
+        n->SetLocalPosition({x, -40, 0});
+        auto* w = n->AddComponent<UITexture>();
+        w->SetTexture(std::move(t));
+        w->SetSize(30, 30);
+        return n;
+    };
+    Show("kept", Picture(0, 255), -60);
+    Node* hidden = Show("hidden", Picture(255, 0), 60);
+    EXPECT_EQ(Frames(1), 1u);
+    const auto shown = Display::ReadPixels();
+
+    hidden->SetActive(false);
+    EXPECT_EQ(Frames(1), 1u);
+    Clock::Advance(static_cast<float>(Texture::kUndrawnSeconds) + 1);
+    label->SetText("4");
+    EXPECT_EQ(Frames(1), 1u);
+    EXPECT_LT(Display::LastFrame().pixels, WholeFrame() / 3);  // only the label drawn again
+    EXPECT_EQ(Texture::DropUndrawn().count, 1u);
+
+    label->SetText("5");
+    hidden->SetActive(true);
+    EXPECT_EQ(Frames(1), 1u);
+    EXPECT_EQ(remade, 1);
+    EXPECT_EQ(Differing(shown, Display::ReadPixels()), 0);
 }
 
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {

@@ -904,6 +904,7 @@ void Resolve(const glm::ivec4& r) {
 }
 
 void DrawWhole(int width, int height, const Parts& parts) {
+    Texture::FrameStarted();
     S->world = parts.world;
     S->region.reset();
     DrawCameras(width, height);
@@ -1093,7 +1094,6 @@ void Shutdown() {
 void DrawFrame(int width, int height) {
     gpu::Frame() = {};
     if (!S || width <= 0 || height <= 0) return;
-    Texture::FrameStarted();
     if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
     DrawWhole(width, height, Measure(width, height));
 }
@@ -1109,6 +1109,17 @@ void DrawChanges(int width, int height) {
         return;
     }
     S->world = parts.world;
+    // The pictures a frame binds are the ones it shows, which a release keeps. Drawn only around
+    // its changes, a frame still binds every picture of each camera it draws again; one that it
+    // leaves out shows what it showed before, so the frame then counts as part of the one before.
+    const auto cameras = Camera::All();
+    if (std::all_of(cameras.begin(), cameras.end(), [&](const Camera* c) {
+            const glm::ivec4 v = PixelViewport(*c, width, height);
+            return std::any_of(regions.begin(), regions.end(), [&](const glm::ivec4& r) {
+                return r.x < v.x + v.z && v.x < r.x + r.z && r.y < v.y + v.w && v.y < r.y + r.w;
+            });
+        }))
+        Texture::FrameStarted();
     for (const glm::ivec4& r : regions) {
         S->region = r;
         DrawCameras(width, height);
