@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,12 +73,14 @@ class RedrawTest : public ::testing::Test {
         SceneManager::Reset();
         Display::Close();
     }
-    // Frames drawn while n frames ran.
-    static std::uint64_t Frames(int n) {
+    // Frames drawn while n frames ran; shown counts the frames presented meanwhile, since
+    // showing a frame costs a full-window copy even where nothing is drawn again.
+    std::uint64_t Frames(int n) {
         const std::uint64_t before = Display::DrawnFrames();
+        shown = 0;
         for (int i = 0; i < n; ++i) {
             Loop::Step();
-            (void)Display::Update();
+            shown += Display::Update() ? 1 : 0;
         }
         return Display::DrawnFrames() - before;
     }
@@ -104,10 +107,12 @@ class RedrawTest : public ::testing::Test {
     MeshRenderer* mesh = nullptr;
     Node* badge = nullptr;
     UILabel* label = nullptr;
+    std::uint64_t shown = 0;
 };
 
 TEST_F(RedrawTest, AStillScreenIsNotDrawnAgain) {
     EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 0u);
 }
 
 // Each change is made once between frames: one frame shows it, and the screen is still again.
@@ -148,6 +153,7 @@ TEST_F(RedrawTest, OneChangeDrawsOneFrame) {
         SCOPED_TRACE(c.what);
         c.change(*this);
         EXPECT_EQ(Frames(kSecond), 1u);
+        EXPECT_EQ(shown, 1u);
     }
 }
 
@@ -156,7 +162,20 @@ TEST_F(RedrawTest, ARunningTweenDrawsEveryFrameUntilItEnds) {
     const std::uint64_t drawn = Frames(kSecond);
     EXPECT_GE(drawn, 14u);
     EXPECT_LE(drawn, 16u);
+    EXPECT_EQ(shown, drawn);
     EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 0u);
+}
+
+// The window system lost what the window showed: the frame drawn last is shown again as it is.
+TEST_F(RedrawTest, AnUncoveredWindowIsShownAgainWithoutDrawing) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    ASSERT_TRUE(Display::PumpEvents());
+    EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 1u);
 }
 
 TEST_F(RedrawTest, AChangeHiddenFromTheScreenDrawsNothing) {
@@ -170,10 +189,14 @@ TEST_F(RedrawTest, APictureIsAlwaysDrawn) {
     Display::Render();
     EXPECT_EQ(Display::DrawnFrames(), before + 1);
     EXPECT_FALSE(Display::ReadPixels().empty());
-    // What was drawn for the picture is what the screen would show: shown, not drawn again.
     EXPECT_EQ(Frames(kSecond), 0u);
+    // A picture taken of a change before any frame showed it: what was drawn for the picture is
+    // what the screen should show, so it is shown without being drawn again.
+    label->SetText("9");
     Display::Render();
     EXPECT_EQ(Display::DrawnFrames(), before + 2);
+    EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 1u);
 }
 
 // Changes made one after another, each shown by one frame: where only widgets changed, that frame
