@@ -30,6 +30,8 @@ inline constexpr std::uint16_t kLoginPort = 4002;  // fixed: the client knows no
 struct Options {
     std::filesystem::path dir;
     std::filesystem::path configDir;
+    // Item icons served by file name before the drawn stand-in picture (empty: none).
+    std::filesystem::path iconDir;
     // The client's own shop file, which the shop_first knob reorders when the configuration
     // folder has no shop of its own (empty: none).
     std::filesystem::path clientShop;

@@ -12,6 +12,9 @@
 #ifndef STANDIN_CONFIG_DIR
 #define STANDIN_CONFIG_DIR "standin/config"
 #endif
+#ifndef STANDIN_ICON_DIR
+#define STANDIN_ICON_DIR ""
+#endif
 #ifndef STANDIN_CLIENT_SHOP
 #define STANDIN_CLIENT_SHOP ""
 #endif
@@ -22,6 +25,7 @@ int Run(int argc, char** argv) {
     standin::Options o;
     o.configDir = STANDIN_CONFIG_DIR;
     o.clientShop = STANDIN_CLIENT_SHOP;
+    o.iconDir = STANDIN_ICON_DIR;
     std::uint32_t seed = 0;
     int refuse = 0;
 

@@ -68,6 +68,13 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A file's bytes, or nothing when it cannot be read.
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
+              : std::string();
+}
+
 bool IsPasswordForm(const std::string& s) {
     return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -546,12 +553,11 @@ class WebRoutes {
                 res.status = 404;
                 return;
             }
-            std::ifstream in(HeadFolder() / head, std::ios::binary);
-            if (!in) {
+            const std::string bytes = FileBytes(HeadFolder() / head);
+            if (bytes.empty()) {
                 res.status = 404;
                 return;
             }
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             res.set_content(bytes, "image/png");
         });
         server_.Post(Route("URL_UplpadHead"), [this](const httplib::Request& req, httplib::Response& res) {
@@ -1110,7 +1116,10 @@ class WebRoutes {
                     [this](const httplib::Request& req, httplib::Response& res) {
                         const std::string name = req.matches[1].str();
                         house_.OnIo([&] { ++house_.IconsServed()[name]; });
-                        res.set_content(CoinsPng(kIconSide, kIconSide), "image/png");
+                        // The route admits only a plain file name, so it stays in the folder.
+                        std::string drawn;
+                        if (!house_.Opts().iconDir.empty()) drawn = FileBytes(house_.Opts().iconDir / name);
+                        res.set_content(drawn.empty() ? CoinsPng(kIconSide, kIconSide) : drawn, "image/png");
                     });
     }
 

@@ -179,7 +179,16 @@ void MessageLogic::KeepLive() {
 void MessageLogic::Timer_Onsecond() {
     ++Time_Server;
     if (Time_Server % kMatchRefreshEvery == 0) mj::GameMatchs::CheckUpdate();
-    if (Time_Server % kResourceReleaseEvery == 0 && ControllerServices::releaseUnusedResources)
+    // A client whose seconds fall behind the server's (a slow frame drops a tick) has its clock set
+    // forward by each keep-alive reply, and may step over the minute's value: the release is then
+    // due as well, or a slow client, which needs it most, could go many minutes without one.
+    const auto minute = [](std::int32_t t) {
+        return t / kResourceReleaseEvery - (t % kResourceReleaseEvery < 0);
+    };
+    const bool steppedOver = lastSecond_ && minute(Time_Server) > minute(*lastSecond_);
+    lastSecond_ = Time_Server;
+    if ((Time_Server % kResourceReleaseEvery == 0 || steppedOver) &&
+        ControllerServices::releaseUnusedResources)
         ControllerServices::releaseUnusedResources();
 }
 

@@ -460,6 +460,9 @@ class MessageLogic : public eng::Component {
     };
     RepeatingTimer clock_;
     RepeatingTimer keepAlive_;
+    // The server clock as the previous second left it: a keep-alive reply may move the clock on by
+    // more than a second, past the minute on which unused resources are released.
+    std::optional<std::int32_t> lastSecond_;
     void RunTimers();
     // The frame-clock time by which the server must answer the sign-in step just sent; 0 for none.
     static inline double signInDeadline_ = 0;

@@ -1,4 +1,5 @@
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +16,12 @@
 #include "engine/render/display.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/root.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/widget.h"
 
 namespace eng {
@@ -75,6 +78,13 @@ class RedrawTest : public ::testing::Test {
         text->SetLocalPosition({0, 60, 0});
         label = text->AddComponent<UILabel>();
         label->SetText("5");
+        // A picture of two colours side by side, so that a flip shows.
+        Node* pictureNode = Node::Create("picture", panel);
+        pictureNode->SetLocalPosition({-90, -60, 0});
+        picture = pictureNode->AddComponent<UITexture>();
+        const std::uint8_t halves[] = {255, 0, 0, 255, 0, 0, 255, 255};
+        picture->SetTexture(Texture::Create(2, 1, Texture::Format::RGBA8, halves));
+        picture->SetSize(40, 20);
         Frames(2);  // the first picture
     }
     void TearDown() override {
@@ -82,12 +92,14 @@ class RedrawTest : public ::testing::Test {
         SceneManager::Reset();
         Display::Close();
     }
-    // Frames drawn while n frames ran.
-    static std::uint64_t Frames(int n) {
+    // Frames drawn while n frames ran; shown counts the frames presented meanwhile, since
+    // showing a frame costs a full-window copy even where nothing is drawn again.
+    std::uint64_t Frames(int n) {
         const std::uint64_t before = Display::DrawnFrames();
+        shown = 0;
         for (int i = 0; i < n; ++i) {
             Loop::Step();
-            (void)Display::Update();
+            shown += Display::Update() ? 1 : 0;
         }
         return Display::DrawnFrames() - before;
     }
@@ -117,10 +129,13 @@ class RedrawTest : public ::testing::Test {
     Node* post = nullptr;
     Node* badge = nullptr;
     UILabel* label = nullptr;
+    UITexture* picture = nullptr;
+    std::uint64_t shown = 0;
 };
 
 TEST_F(RedrawTest, AStillScreenIsNotDrawnAgain) {
     EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 0u);
 }
 
 // Each change is made once between frames: one frame shows it, and the screen is still again.
@@ -131,6 +146,7 @@ TEST_F(RedrawTest, OneChangeDrawsOneFrame) {
     } cases[] = {
         {"a node shown", [](RedrawTest& t) { t.badge->SetActive(true); }},
         {"a label's text", [](RedrawTest& t) { t.label->SetText("4"); }},
+        {"a picture flipped", [](RedrawTest& t) { t.picture->SetFlip(UISprite::Flip::Horizontally); }},
         {"a widget re-coloured",
          [](RedrawTest& t) {
              t.label->SetColor({1, 0, 0, 1});
@@ -161,6 +177,7 @@ TEST_F(RedrawTest, OneChangeDrawsOneFrame) {
         SCOPED_TRACE(c.what);
         c.change(*this);
         EXPECT_EQ(Frames(kSecond), 1u);
+        EXPECT_EQ(shown, 1u);
     }
 }
 
@@ -169,7 +186,58 @@ TEST_F(RedrawTest, ARunningTweenDrawsEveryFrameUntilItEnds) {
     const std::uint64_t drawn = Frames(kSecond);
     EXPECT_GE(drawn, 14u);
     EXPECT_LE(drawn, 16u);
+    EXPECT_EQ(shown, drawn);
     EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 0u);
+}
+
+// Pictures packed again under the same names (a downloaded set of logos, for one): a sprite on
+// screen shows the new picture at once, and one that named a picture not there yet shows it once
+// it comes, without anyone setting the sprite again.
+TEST_F(RedrawTest, ASpriteShowsItsGroupPackedAgain) {
+    const auto Pack = [](const char* group, std::uint8_t red) {
+        std::vector<std::uint8_t> rgba(8 * 8 * 4, 255);
+        for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i + 1] = rgba[i + 2] = red;
+        Sprites::AddGroup(group, {SpriteImage{"logo", 8, 8, std::move(rgba), glm::vec4(0), 2.0f}});
+    };
+    Pack("logos", 0);
+    auto* shown = Node::Create("logo", panel->node())->AddComponent<UISprite>();
+    shown->SetSize(30, 30);
+    shown->SetSprite("logos/logo");
+    auto* early = Node::Create("early", panel->node())->AddComponent<UISprite>();
+    early->node()->SetLocalPosition({-60, 0, 0});
+    early->SetSize(30, 30);
+    early->SetSprite("later/logo");
+    // Whether the shown frame holds the new pale red at the middle of a sprite.
+    const auto PaleRed = [this](UISprite* s) {
+        const glm::vec2 at = root->WorldToScreen(s->node()->position());
+        const auto px = Display::ReadPixels();
+        const std::size_t i =
+            (static_cast<std::size_t>(at.y) * Display::Width() + static_cast<std::size_t>(at.x)) * 4;
+        return px[i] > 240 && px[i + 1] > 150 && px[i + 1] < 230 && px[i + 2] < 230;
+    };
+    EXPECT_EQ(Frames(kSecond), 1u);
+    EXPECT_FALSE(PaleRed(shown));
+    EXPECT_FALSE(PaleRed(early));
+    for (auto [group, sprite] : {std::pair{"logos", shown}, std::pair{"later", early}}) {
+        SCOPED_TRACE(group);
+        Pack(group, 200);
+        EXPECT_EQ(Frames(kSecond), 1u);
+        EXPECT_TRUE(PaleRed(sprite));
+        EXPECT_EQ(DifferingFromWhole(), 0);
+    }
+    Sprites::Clear();
+}
+
+// The window system lost what the window showed: the frame drawn last is shown again as it is.
+TEST_F(RedrawTest, AnUncoveredWindowIsShownAgainWithoutDrawing) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    ASSERT_TRUE(Display::PumpEvents());
+    EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 1u);
 }
 
 TEST_F(RedrawTest, AChangeHiddenFromTheScreenDrawsNothing) {
@@ -183,10 +251,14 @@ TEST_F(RedrawTest, APictureIsAlwaysDrawn) {
     Display::Render();
     EXPECT_EQ(Display::DrawnFrames(), before + 1);
     EXPECT_FALSE(Display::ReadPixels().empty());
-    // What was drawn for the picture is what the screen would show: shown, not drawn again.
     EXPECT_EQ(Frames(kSecond), 0u);
+    // A picture taken of a change before any frame showed it: what was drawn for the picture is
+    // what the screen should show, so it is shown without being drawn again.
+    label->SetText("9");
     Display::Render();
     EXPECT_EQ(Display::DrawnFrames(), before + 2);
+    EXPECT_EQ(Frames(kSecond), 0u);
+    EXPECT_EQ(shown, 1u);
 }
 
 // Changes made one after another, each shown by one frame: where only widgets changed, that frame
@@ -443,6 +515,50 @@ TEST_F(RedrawTest, ANewGlyphDrawsOnlyTheTextThatShowsIt) {
     EXPECT_EQ(Frames(1), 1u);
     EXPECT_LT(Display::LastFrame().pixels, 500) << "pixels=" << Display::LastFrame().pixels;
     EXPECT_EQ(DifferingFromWhole(), 0);
+}
+
+// A window draws a frame around its changed widgets alone, and such a frame shows the pictures it
+// does not draw again as much as a whole frame would: however long only changes were drawn, a
+// release gives back the picture that a hidden widget took off the screen and keeps the one still
+// on it; shown again, the picture is made again the same.
+TEST_F(RedrawTest, AReleaseKeepsWhatFramesDrawnAroundChangesStillShow) {
+    int remade = 0;
+    auto Picture = [&remade](std::uint8_t r, std::uint8_t g) {
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 4; ++i) px.insert(px.end(), {r, g, 0, 255});
+        auto t = Texture::Create(2, 2, Texture::Format::RGBA8, px);
+        t->SetRemake([&remade, px] {
+            ++remade;
+            return px;
+        });
+        return t;
+    };
+    auto Show = [this](const char* name, std::shared_ptr<Texture> t, float x) {
+        Node* n = Node::Create(name, panel->node());
+        n->SetLocalPosition({x, -40, 0});
+        auto* w = n->AddComponent<UITexture>();
+        w->SetTexture(std::move(t));
+        w->SetSize(30, 30);
+        return n;
+    };
+    Show("kept", Picture(0, 255), -60);
+    Node* hidden = Show("hidden", Picture(255, 0), 60);
+    EXPECT_EQ(Frames(1), 1u);
+    const auto shown = Display::ReadPixels();
+
+    hidden->SetActive(false);
+    EXPECT_EQ(Frames(1), 1u);
+    Clock::Advance(static_cast<float>(Texture::kUndrawnSeconds) + 1);
+    label->SetText("4");
+    EXPECT_EQ(Frames(1), 1u);
+    EXPECT_LT(Display::LastFrame().pixels, WholeFrame() / 3);  // only the label drawn again
+    EXPECT_EQ(Texture::DropUndrawn().count, 1u);
+
+    label->SetText("5");
+    hidden->SetActive(true);
+    EXPECT_EQ(Frames(1), 1u);
+    EXPECT_EQ(remade, 1);
+    EXPECT_EQ(Differing(shown, Display::ReadPixels()), 0);
 }
 
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {

@@ -130,6 +130,26 @@ TEST_F(HallTemplatesTest, EveryScreenLoadsAndEveryButtonReachesAHandler) {
     }
 }
 
+// The table shows the treasure box's icon once a few hands are played; its pictures, in either
+// state and for either kind of box, come from a small group of their own, so that the table does
+// not hold the reward forms' whole atlas for them.
+TEST_F(HallTemplatesTest, TheTableBoxIconLoadsNoneOfTheRewardFormsPictures) {
+    eng::Sprites::Clear();
+    BaoXiangIcon* icon = BaoXiangManager::Icon();
+    ASSERT_NE(icon, nullptr);
+    std::vector<eng::UISprite*> sprites;
+    icon->node()->GetComponentsInChildren(sprites, true);
+    ASSERT_FALSE(sprites.empty());
+    for (const eng::UISprite* s : sprites) EXPECT_NE(s->sprite(), nullptr) << s->spriteName();
+    for (const char* kind : {BaoXiangIcon::TYPE_1, BaoXiangIcon::TYPE_2}) {
+        for (const char* state : {"1", "2"}) {
+            const std::string name = std::string(BaoXiangIcon::kIconGroup) + kind + state;
+            EXPECT_NE(eng::Sprites::Find(name), nullptr) << name;
+        }
+    }
+    EXPECT_EQ(eng::Sprites::PageCount("rewards"), 0u);
+}
+
 TEST_F(HallTemplatesTest, EveryItemTheCataloguesHandOutHasABuiltInIcon) {
     // The icons come as the program fetches them; a built-in picture under the server's name
     // answers at once, so a fresh install downloads none of these.

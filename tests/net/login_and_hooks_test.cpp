@@ -158,10 +158,43 @@ TEST_F(NetHooks, TheClockRefreshesMatchesAndReleasesResourcesOnItsMultiples) {
     MessageLogic::Time_Server = 149;
     controller.Timer_Onsecond();
     EXPECT_EQ(link_.lists, 6);
+    EXPECT_EQ(released_, 2) << "set on from 1 to 149: the minutes passed over count once";
     MessageLogic::Time_Server = 179;
     controller.Timer_Onsecond();
-    EXPECT_EQ(released_, 2);
+    EXPECT_EQ(released_, 3);
     EXPECT_EQ(link_.lists, 6);
+}
+
+// A keep-alive reply sets the clock between two seconds; whichever way it moves it, a minute
+// reached or passed over releases once, and no other second does.
+TEST_F(NetHooks, TheReleaseIsNotLostWhenAReplyMovesTheClockOverItsMinute) {
+    struct Case {
+        std::int32_t ticked, setTo;
+        int released;
+        const char* what;
+    } cases[] = {
+        {118, 119, 1, "on by one: the next second is the minute"},
+        {118, 120, 1, "onto the minute: the next second is past it"},
+        {119, 121, 1, "over the minute that the next second was to reach"},
+        {100, 170, 1, "well past it"},
+        {100, 230, 1, "past two minutes: one release for both"},
+        {121, 110, 0, "back, within the minute"},
+        {120, 119, 1, "back to just before the minute: it comes round again"},
+        {121, 122, 0, "on, within the minute"},
+    };
+    for (const Case& c : cases) {
+        MessageLogic controller;
+        MessageLogic::Time_Server = c.ticked - 1;
+        controller.Timer_Onsecond();
+        released_ = 0;
+        MessageLogic::Time_Server = c.setTo;
+        controller.Timer_Onsecond();
+        EXPECT_EQ(released_, c.released) << c.what;
+        released_ = 0;
+        for (int i = 0; i < 5; ++i) controller.Timer_Onsecond();
+        const std::int32_t now = MessageLogic::Time_Server;
+        EXPECT_EQ(released_, (now / 60 > (now - 5) / 60) ? 1 : 0) << c.what << ": the seconds after it";
+    }
 }
 
 TEST_F(NetHooks, SettlementCountsHandsTowardsThePrize) {

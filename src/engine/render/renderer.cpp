@@ -801,6 +801,7 @@ class PassContext final : public RenderContext {
         if (batch.vertices.size() < 3) return;
         if (!MeetsRegion(cam_.ViewProjection(), PixelViewport(cam_, width_, height_), width_, height_,
                          batch.box)) {
+            if (batch.texture) batch.texture->Shown();
             return;
         }
         const UIProgram& p = S->ui;
@@ -962,6 +963,7 @@ void DrawCamera(Camera& cam, int width, int height) {
                     const Item& it = items[i];
                     if (!MeetsRegion(viewProj, v, width, height,
                                      WorldBox(it.mesh->boundsMin(), it.mesh->boundsMax(), it.model))) {
+                        if (it.material->texture) it.material->texture->Shown();
                         continue;
                     }
                     keptInstances.push_back(instances[i]);
@@ -1089,6 +1091,7 @@ void Resolve(const glm::ivec4& r) {
 }
 
 void DrawWhole(int width, int height, const Parts& parts, std::vector<DrawnMesh> meshes) {
+    Texture::FrameStarted();
     S->region.reset();
     DrawCameras(width, height);
     Resolve({0, 0, width, height});
@@ -1347,7 +1350,6 @@ void Shutdown() {
 void DrawFrame(int width, int height) {
     gpu::Frame() = {};
     if (!S || width <= 0 || height <= 0) return;
-    Texture::FrameStarted();
     if ((width != S->width || height != S->height) && !MakeTargets(width, height)) return;
     DrawWhole(width, height, Measure(width, height), GatherMeshes());
 }
@@ -1364,6 +1366,18 @@ void DrawChanges(int width, int height) {
         return;
     }
     S->regionFailed = false;
+    // The pictures a frame binds are the ones it shows, which a release keeps. Drawn only around
+    // its changes, a frame still binds or counts as shown every picture of each camera it draws
+    // again (what lies outside the parts is left out, and Shown); a camera that it leaves out
+    // shows what it showed before, so the frame then counts as part of the one before.
+    const auto cameras = Camera::All();
+    if (std::all_of(cameras.begin(), cameras.end(), [&](const Camera* c) {
+            const glm::ivec4 v = PixelViewport(*c, width, height);
+            return std::any_of(regions.begin(), regions.end(), [&](const glm::ivec4& r) {
+                return r.x < v.x + v.z && v.x < r.x + r.z && r.y < v.y + v.w && v.y < r.y + r.w;
+            });
+        }))
+        Texture::FrameStarted();
     for (const glm::ivec4& r : regions) {
         S->region = r;
         DrawCameras(width, height);

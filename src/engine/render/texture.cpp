@@ -209,6 +209,11 @@ void Texture::Write(int x, int y, int w, int h, const std::uint8_t* pixels, bool
     }
 }
 
+void Texture::Shown() {
+    drawnInFrame_ = FramesStarted();
+    drawnAt_ = Clock::Now();
+}
+
 void Texture::Bind(int unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     if (context_ != gpu::Context()) {

@@ -45,6 +45,9 @@ class Texture {
     // Binds to the given unit, uploading first when needed (again after the display was reopened,
     // while the pixels are still kept). Render thread only.
     void Bind(int unit);
+    // Counts as drawn in this frame without being bound: a frame drawn again in parts leaves out
+    // what lies outside them, which the screen still shows.
+    void Shown();
     // Uploads now, when a display exists and the texture is not up to date there, so that the cost
     // falls on loading rather than on the first frame that draws it. Leaves the bound texture and
     // active unit as they were, so it may be called anywhere on the render thread, mid-draw too.

@@ -356,6 +356,10 @@ const SpriteInfo* UISprite::sprite() const {
     return cached_;
 }
 
+void UISprite::Prepare(float /*pixelsPerUnit*/) {
+    if (looked_ && generation_ != Generation()) MarkChanged();
+}
+
 void UISprite::SetType(Type t) {
     if (t != type_) {
         type_ = t;
@@ -522,11 +526,17 @@ void UITexture::SetUVRect(const glm::vec4& r) {
     MarkChanged();
 }
 
+void UITexture::SetFlip(UISprite::Flip f) {
+    if (f == flip_) return;
+    flip_ = f;
+    MarkChanged();
+}
+
 void UITexture::Fill(UIGeometry& out, const UIFillContext& ctx) {
     if (!texture_) return;
     const UIRectF r = localRect();
     glm::vec2 bl, tr;
-    FlippedUV({uvRect_.x, uvRect_.y, uvRect_.x + uvRect_.z, uvRect_.y + uvRect_.w}, flip, bl, tr);
+    FlippedUV({uvRect_.x, uvRect_.y, uvRect_.x + uvRect_.z, uvRect_.y + uvRect_.w}, flip_, bl, tr);
     out.Quad({r.xMin, r.yMin}, {r.xMax, r.yMax}, bl, tr, FinalColor(ctx));
 }
 

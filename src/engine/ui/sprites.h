@@ -86,6 +86,9 @@ class UISprite : public UIWidget {
     // Size to the sprite's own layout size.
     void MakePixelPerfect();
 
+    // A group packed again under the same names (or one that came after the sprite named it)
+    // changes the picture: the sprite fills itself again, as if it had been set anew.
+    void Prepare(float pixelsPerUnit) override;
     void Fill(UIGeometry& out, const UIFillContext& ctx) override;
     [[nodiscard]] Texture* mainTexture() const override;
 
@@ -111,13 +114,15 @@ class UITexture : public UIWidget {
     [[nodiscard]] const std::shared_ptr<Texture>& texture() const { return texture_; }
     [[nodiscard]] const glm::vec4& uvRect() const { return uvRect_; }
     void SetUVRect(const glm::vec4& r);
-    UISprite::Flip flip = UISprite::Flip::Nothing;
+    [[nodiscard]] UISprite::Flip flip() const { return flip_; }
+    void SetFlip(UISprite::Flip f);
     void Fill(UIGeometry& out, const UIFillContext& ctx) override;
     [[nodiscard]] Texture* mainTexture() const override { return texture_.get(); }
 
   private:
     std::shared_ptr<Texture> texture_;
     glm::vec4 uvRect_{0, 0, 1, 1};
+    UISprite::Flip flip_ = UISprite::Flip::Nothing;
 };
 
 }  // namespace eng

@@ -63,7 +63,7 @@ void BaoXiangIcon::SetState(bool isDone) {
             tweenGuang.Kill();
         }
     }
-    if (boxIconSprite) boxIconSprite->SetSprite("rewards/" + GetIconName(isDone));
+    if (boxIconSprite) boxIconSprite->SetSprite(std::string(kIconGroup) + GetIconName(isDone));
 }
 
 std::string BaoXiangIcon::GetIconName(bool isDone) const {

@@ -18,6 +18,9 @@ namespace mj {
 
 class BaoXiangIcon : public eng::Component {
   public:
+    // The icon's pictures make a sprite group of their own, so that the table, which shows nothing
+    // else of the reward features, does not hold all of their art for it.
+    static constexpr const char* kIconGroup = "table_box/";
     static constexpr const char* TYPE_1 = "jushubaoxiang_";
     static constexpr const char* TYPE_2 = "shengjubaoxiang_";
     static constexpr const char* kLimitText = "今日宝箱领取次数已达上限，\n请去其他场次领取宝箱。";
