@@ -12,8 +12,10 @@
 
 namespace {
 
-// The shared skin of every form, and the lobby's own backdrop pictures.
-constexpr std::array kSharedSpriteGroups{"skin", "lobby"};
+// The shared skin of every form, the lobby's own backdrop pictures, and the prizes' and items'
+// pictures that the bag, the treasure box and the exchange show: a page that would otherwise be
+// decoded and packed as such a form first opens.
+constexpr std::array kSharedSpriteGroups{"skin", "lobby", "rewards"};
 constexpr std::array kSharedFonts{"body", "title"};
 
 }  // namespace
