@@ -117,10 +117,18 @@ GALLERY_ENTRY(UIFrmAdDailyGiftBag) {
     Fresh().GetFrm<UIFrmAdDailyGiftBag>()->Show(info);
 }
 
+// The advert reaches the form decoded: the lobby's picture download decodes it as it arrives,
+// before the form is handed it.
+std::shared_ptr<eng::Texture>& Advert() {
+    static std::shared_ptr<eng::Texture> advert;
+    return advert;
+}
+[[maybe_unused]] const GalleryPreparation kAdvert([] { Advert() = eng::Texture::Load(MJ_GALLERY_ADVERT); });
+
 GALLERY_ENTRY(UIFrmAds) {
     Fresh();
     auto* f = UIManage::Self().GetFrm<UIFrmAds>();
-    f->SetAds(eng::Texture::Load(MJ_GALLERY_ADVERT), "https://example.com/first-recharge");
+    f->SetAds(Advert(), "https://example.com/first-recharge");
     f->Show();
 }
 

@@ -6,10 +6,12 @@
 
 #include "app/client.h"
 #include "data/desk.h"
+#include "data/res_helper.h"
 #include "data/text_tables.h"
 #include "engine/core/node.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/templates.h"
+#include "table/table_art.h"
 #include "table_hud/chat/table_chat.h"
 #include "table_hud/choices/piao_panel.h"
 #include "table_hud/countdown/countdown.h"
@@ -72,8 +74,14 @@ void SeatPlayers() {
     }
 }
 
-// The felt stands in for the table the HUD is drawn over, which the game has loaded long before.
-[[maybe_unused]] const GalleryPreparation kFelt([] { eng::Sprites::Preload("table"); });
+// The felt stands in for the table the HUD is drawn over, which the game has loaded long before,
+// tiles and all: the rows dress their tiles as the table opens, so the faces the operation bar's
+// claim choices show are loaded by then.
+[[maybe_unused]] const GalleryPreparation kFelt([] {
+    eng::Sprites::Preload("table");
+    art::RegisterTableArt();
+    (void)ResHelper::Self().GetMjMaterial(MjColor::normal);
+});
 
 // A fresh stage: the felt, then the named HUD templates on it. Returns the stage.
 eng::Node* Stage(std::initializer_list<const char*> templates) {
