@@ -244,6 +244,100 @@ TEST_F(DrawTest, WidgetPassClipsBlendsAndDrawsPanelMeshes) {
     EXPECT_EQ(At(screen(50, 0)), glm::vec3(0, 0, 0));  // the camera's own pass skips it
 }
 
+// Each kind of material and of widget batch is drawn by a program of its own; each must still
+// show what it is: its picture or none, lit or not, see-through or not. A quad's left half
+// samples a red texel and its right half a blue one; the light falls straight on it at half
+// strength, with no ambient light and no highlight.
+struct MaterialCase {
+    const char* what;
+    Material::Shading shading;
+    bool textured;
+    glm::vec3 left, right;  // expected colours, 0 to 255
+};
+
+TEST_F(DrawTest, EveryKindOfMaterialShowsItsPictureAndItsLight) {
+    const std::vector<MaterialCase> cases{
+        {"unlit, plain", Material::Shading::Unlit, false, {255, 255, 255}, {255, 255, 255}},
+        {"unlit, with a picture", Material::Shading::Unlit, true, {255, 0, 0}, {0, 0, 255}},
+        {"lit, plain", Material::Shading::Lit, false, {128, 128, 128}, {128, 128, 128}},
+        {"lit, with a picture", Material::Shading::Lit, true, {128, 0, 0}, {0, 0, 128}},
+        {"see-through, with a picture", Material::Shading::Transparent, true, {64, 0, 0}, {0, 0, 64}},
+    };
+    const std::vector<std::uint8_t> texels{255, 0, 0, 255, 0, 0, 255, 255};
+    for (const MaterialCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneManager::Reset();
+        Node* root = Node::Create("root");
+        Camera* cam = Flat(root, "camera", -5, 2);
+        auto* light = Node::Create("light", root)->AddComponent<Light>();  // along +z, onto the quad
+        light->color = glm::vec3(1.0f);
+        light->intensity = 0.5f;
+        light->ambient = glm::vec3(0.0f);
+        auto material =
+            Plain({1, 1, 1, c.shading == Material::Shading::Transparent ? 0.5f : 1.0f}, c.shading);
+        material->specular = 0;
+        auto texture = Texture::Create(2, 1, Texture::Format::RGBA8, texels.data());
+        texture->linear = false;
+        if (c.textured) material->texture = texture;
+        AddMesh(Node::Create("quad", root), Mesh::Quad({2, 2}), material)->castShadow = false;
+        Draw();
+        const glm::vec3 left = At(glm::vec2(cam->WorldToScreen({-0.5f, 0, 0})));
+        const glm::vec3 right = At(glm::vec2(cam->WorldToScreen({0.5f, 0, 0})));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(left[i], c.left[i], 2) << "left, channel " << i;
+            EXPECT_NEAR(right[i], c.right[i], 2) << "right, channel " << i;
+        }
+    }
+}
+
+// The same for the widget pass: plain, a colour picture and a coverage-only one (glyphs), each
+// clipped or not; the clip here keeps the left half.
+TEST_F(DrawTest, EveryKindOfWidgetBatchShowsItsPictureAndItsClip) {
+    Node* root = Node::Create("root");
+    auto* cam = Flat(root, "ui", -50, kHeight / 2.0f);
+    const std::vector<std::uint8_t> colour{255, 0, 0, 255, 0, 0, 255, 255}, coverage{255, 0};
+    auto picture = Texture::Create(2, 1, Texture::Format::RGBA8, colour.data());
+    auto glyphs = Texture::Create(2, 1, Texture::Format::Alpha8, coverage.data());
+    picture->linear = glyphs->linear = false;
+    const std::uint32_t white = 0xFFFFFFFFu;
+    const std::vector<UIVertex> quad{{{-40, -20, 0}, {0, 0}, white}, {{40, -20, 0}, {1, 0}, white},
+                                     {{40, 20, 0}, {1, 1}, white},   {{-40, -20, 0}, {0, 0}, white},
+                                     {{40, 20, 0}, {1, 1}, white},   {{-40, 20, 0}, {0, 1}, white}};
+    struct WidgetCase {
+        const char* what;
+        Texture* texture;
+        bool alpha;
+        glm::vec3 left, right;
+    };
+    const std::vector<WidgetCase> cases{
+        {"plain", nullptr, false, {255, 255, 255}, {255, 255, 255}},
+        {"a colour picture", picture.get(), false, {255, 0, 0}, {0, 0, 255}},
+        {"coverage only", glyphs.get(), true, {255, 255, 255}, {0, 0, 0}},
+    };
+    const WidgetCase* drawn = nullptr;
+    bool clipped = false;
+    cam->AddPassHook([&](RenderContext& ctx) {
+        UIBatch b;
+        b.texture = drawn->texture;
+        b.alphaTexture = drawn->alpha;
+        b.vertices = quad;
+        b.clip = clipped;
+        b.clipRect = {-100, -100, 0, 100};
+        ctx.DrawUI(b);
+    });
+    const glm::vec2 l(cam->WorldToScreen({-20, 0, 0})), r(cam->WorldToScreen({20, 0, 0}));
+    for (const WidgetCase& c : cases) {
+        for (const bool clip : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (clip ? ", clipped" : ""));
+            drawn = &c;
+            clipped = clip;
+            Draw();
+            EXPECT_EQ(At(l), c.left);
+            EXPECT_EQ(At(r), clip ? glm::vec3(0) : c.right);
+        }
+    }
+}
+
 // Drawn at an eighth of its size, a mipmapped texture shows the mean of its pixels: the smaller
 // levels exist, and they are averaged from premultiplied colour, so a clear pixel's colour never
 // bleeds in.

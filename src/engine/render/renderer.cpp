@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "engine/core/fold.h"
 #include "engine/core/log.h"
@@ -82,7 +83,11 @@ void main() {
 }
 )";
 
-const char* kMeshFS = R"(#version 300 es
+// Built in variants (kTextured, kLit, kShadowed): whether the material has a picture, is lit,
+// and looks up the shadow map. The software rasterizer runs both sides of every branch, so a
+// choice left to a uniform would pay for the picture and the sixteen shadow taps on every
+// fragment.
+const char* kMeshFS = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -92,8 +97,6 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -101,7 +104,6 @@ uniform vec4 uEye;
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uEmission;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -122,20 +124,26 @@ float Lightness() {
 void main() {
     vec4 straight = uColor * vColor;
     vec4 c = vec4(straight.rgb * straight.a, straight.a);
-    if (uTextured == 1) c *= texture(uTexture, vUV);
-    if (uLit == 0) {
-        oColor = vec4(c.rgb + uEmission * c.a, c.a);
-        return;
-    }
+#ifdef TEXTURED
+    c *= texture(uTexture, vUV);
+#endif
+#ifndef LIT
+    oColor = vec4(c.rgb + uEmission * c.a, c.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     vec3 v = uEye.w > 0.5 ? normalize(uEye.xyz - vWorld) : -uEye.xyz;
     float diffuse = max(dot(n, l), 0.0);
-    float lit = uShadowOn == 1 && diffuse > 0.0 ? Lightness() : 1.0;
+#ifdef SHADOWED
+    float lit = diffuse > 0.0 ? Lightness() : 1.0;
+#else
+    float lit = 1.0;
+#endif
     float highlight = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular : 0.0;
     vec3 rgb = c.rgb * (uAmbient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * c.a;
     oColor = vec4(rgb + uEmission * c.a, c.a);
+#endif
 }
 )";
 
@@ -173,45 +181,55 @@ void main() {
 )";
 
 // Colours leave premultiplied; a clip rectangle fades over its softness, so that panels with
-// different clips differ only in uniforms.
-const char* kUIFS = R"(#version 300 es
+// different clips differ only in uniforms. Built in variants (kColourTexture, kAlphaTexture,
+// kClipped), for the same reason as the mesh program's: what the texture holds, and whether a
+// clip applies at all.
+const char* kUIFS = R"(
 precision highp float;
 in vec2 vUV;
 in vec4 vColor;
 in vec2 vWorld;
 uniform sampler2D uTexture;
-uniform int uMode;
-uniform int uClip;
 uniform vec4 uClipRect;
 uniform vec2 uClipSoftness;
 out vec4 oColor;
 void main() {
     vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uMode == 1) c *= texture(uTexture, vUV);
-    else if (uMode == 2) c *= texture(uTexture, vUV).r;
-    if (uClip == 1) {
+#if defined(COLOUR_TEXTURE)
+    c *= texture(uTexture, vUV);
+#elif defined(ALPHA_TEXTURE)
+    c *= texture(uTexture, vUV).r;
+#endif
+#ifdef CLIPPED
+    {
         vec2 inside = min(vWorld - uClipRect.xy, uClipRect.zw - vWorld);
         vec2 f = vec2(uClipSoftness.x > 0.0 ? clamp(inside.x / uClipSoftness.x, 0.0, 1.0) : step(0.0, inside.x),
                       uClipSoftness.y > 0.0 ? clamp(inside.y / uClipSoftness.y, 0.0, 1.0) : step(0.0, inside.y));
         c *= f.x * f.y;
     }
+#endif
     oColor = c;
 }
 )";
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, lightViewProj, normalBias, color, texture, textured, lit, lightDir, lightColor, ambient,
-        eye, specular, shininess, emission, shadowOn, shadowStrength, shadowTexel, shadowMap;
+    GLint viewProj, lightViewProj, normalBias, color, texture, lightDir, lightColor, ambient, eye, specular,
+        shininess, emission, shadowStrength, shadowTexel, shadowMap;
 };
+// The mesh program's variants: with a picture, lit, lit with the shadow map.
+constexpr unsigned kTextured = 1, kLit = 2, kShadowed = 4, kMeshVariants = 8;
 struct DepthProgram {
     GLuint id = 0;
     GLint lightViewProj;
 };
 struct UIProgram {
     GLuint id = 0;
-    GLint viewProj, texture, mode, clip, clipRect, clipSoftness;
+    GLint viewProj, texture, clipRect, clipSoftness;
 };
+// The widget program's variants: untextured, a colour texture or an alpha one (a glyph atlas),
+// each with or without a clip.
+constexpr unsigned kColourTexture = 1, kAlphaTexture = 2, kClipped = 3, kUIVariants = 6;
 
 struct Instance {
     glm::mat4 model;
@@ -255,11 +273,21 @@ struct DrawnMesh {
     DrawnBox castBox;
 };
 
+// What a camera's mesh pass sets on whichever mesh program its materials pick.
+struct Pass {
+    glm::mat4 viewProj{1.0f};
+    glm::vec4 eye{0.0f};
+    Lighting lighting;
+};
+
 struct State {
     int samples = 1;
-    MeshProgram mesh;
+    // Unlit variants never look up the shadow map, so theirs are left unmade.
+    std::array<MeshProgram, kMeshVariants> meshes;
     DepthProgram depth;
-    UIProgram ui;
+    std::array<UIProgram, kUIVariants> ui;
+    Pass pass;
+    const MeshProgram* meshBound = nullptr;  // of the pass's programs, the one in use
     GLuint instanceVbo = 0, uiVao = 0, uiVbo = 0;
     GLuint white = 0, noShadow = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
@@ -409,37 +437,50 @@ void MakeBatches(const std::vector<Item>& items, std::vector<Batch>& batches,
     }
 }
 
+// Starts a camera's mesh pass: what every mesh program it uses needs of the camera and the light.
+// The program itself is picked by each material (SetMaterial).
 void UseMeshProgram(const glm::mat4& viewProj, const Camera& cam, const Lighting& L) {
-    const MeshProgram& p = S->mesh;
+    const Node* n = cam.node();
+    S->pass.viewProj = viewProj;
+    S->pass.eye = cam.projection == Camera::Projection::Perspective
+                      ? glm::vec4(n ? n->position() : glm::vec3(0.0f), 1.0f)
+                      : glm::vec4(n ? n->rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1), 0.0f);
+    S->pass.lighting = L;
+    S->meshBound = nullptr;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, L.shadow ? S->shadowMap : S->noShadow);
+}
+
+unsigned MeshVariantOf(const Material& m) {
+    if (m.shading == Material::Shading::Unlit) return m.texture ? kTextured : 0;
+    return (m.texture ? kTextured : 0) | kLit | (S->pass.lighting.shadow ? kShadowed : 0);
+}
+
+void BindMeshProgram(const MeshProgram& p) {
+    if (S->meshBound == &p) return;
+    S->meshBound = &p;
+    const Lighting& L = S->pass.lighting;
     glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(S->pass.viewProj));
     glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(L.lightViewProj));
     glUniform1f(p.normalBias, L.normalBias);
     glUniform3fv(p.lightDir, 1, glm::value_ptr(L.direction));
     glUniform3fv(p.lightColor, 1, glm::value_ptr(L.color));
     glUniform3fv(p.ambient, 1, glm::value_ptr(L.ambient));
-    const Node* n = cam.node();
-    const glm::vec4 eye = cam.projection == Camera::Projection::Perspective
-                              ? glm::vec4(n ? n->position() : glm::vec3(0.0f), 1.0f)
-                              : glm::vec4(n ? n->rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1), 0.0f);
-    glUniform4fv(p.eye, 1, glm::value_ptr(eye));
-    glUniform1i(p.shadowOn, L.shadow ? 1 : 0);
+    glUniform4fv(p.eye, 1, glm::value_ptr(S->pass.eye));
     glUniform1f(p.shadowStrength, L.strength);
     glUniform2f(p.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, L.shadow ? S->shadowMap : S->noShadow);
 }
 
 void SetMaterial(const Material& m) {
-    const MeshProgram& p = S->mesh;
+    const MeshProgram& p = S->meshes[MeshVariantOf(m)];
+    BindMeshProgram(p);
     glUniform4fv(p.color, 1, glm::value_ptr(m.color));
-    glUniform1i(p.lit, m.shading == Material::Shading::Unlit ? 0 : 1);
     glUniform1f(p.specular, m.specular);
     glUniform1f(p.shininess, std::max(m.shininess, 1.0f));
     glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
-    glUniform1i(p.textured, m.texture ? 1 : 0);
     if (m.texture) {
         m.texture->Bind(0);
     } else {
@@ -804,12 +845,12 @@ class PassContext final : public RenderContext {
             if (batch.texture) batch.texture->Shown();
             return;
         }
-        const UIProgram& p = S->ui;
+        const unsigned variant = (batch.texture ? (batch.alphaTexture ? kAlphaTexture : kColourTexture) : 0) +
+                                 (batch.clip ? kClipped : 0);
+        const UIProgram& p = S->ui[variant];
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(cam_.ViewProjection()));
         glUniform1i(p.texture, 0);
-        glUniform1i(p.mode, batch.texture ? (batch.alphaTexture ? 2 : 1) : 0);
-        glUniform1i(p.clip, batch.clip ? 1 : 0);
         glUniform4fv(p.clipRect, 1, glm::value_ptr(batch.clipRect));
         glUniform2fv(p.clipSoftness, 1, glm::value_ptr(batch.clipSoftness));
         if (batch.texture) {
@@ -1250,40 +1291,56 @@ bool Init(int samples) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     S->samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
 
-    S->mesh.id = gpu::Program("mesh", kMeshVS, kMeshFS);
+    for (unsigned v = 0; v < kMeshVariants; ++v) {
+        if ((v & kShadowed) && !(v & kLit)) continue;
+        std::string fs = "#version 300 es\n";
+        if (v & kTextured) fs += "#define TEXTURED\n";
+        if (v & kLit) fs += "#define LIT\n";
+        if (v & kShadowed) fs += "#define SHADOWED\n";
+        MeshProgram& m = S->meshes[v];
+        m.id = gpu::Program("mesh", kMeshVS, (fs + kMeshFS).c_str());
+        if (!m.id) {
+            Shutdown();
+            return false;
+        }
+        m.viewProj = glGetUniformLocation(m.id, "uViewProj");
+        m.lightViewProj = glGetUniformLocation(m.id, "uLightViewProj");
+        m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
+        m.color = glGetUniformLocation(m.id, "uColor");
+        m.texture = glGetUniformLocation(m.id, "uTexture");
+        m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+        m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+        m.ambient = glGetUniformLocation(m.id, "uAmbient");
+        m.eye = glGetUniformLocation(m.id, "uEye");
+        m.specular = glGetUniformLocation(m.id, "uSpecular");
+        m.shininess = glGetUniformLocation(m.id, "uShininess");
+        m.emission = glGetUniformLocation(m.id, "uEmission");
+        m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
+        m.shadowTexel = glGetUniformLocation(m.id, "uShadowTexel");
+        m.shadowMap = glGetUniformLocation(m.id, "uShadowMap");
+    }
+    for (unsigned v = 0; v < kUIVariants; ++v) {
+        std::string fs = "#version 300 es\n";
+        if (v % kClipped == kColourTexture) fs += "#define COLOUR_TEXTURE\n";
+        if (v % kClipped == kAlphaTexture) fs += "#define ALPHA_TEXTURE\n";
+        if (v >= kClipped) fs += "#define CLIPPED\n";
+        UIProgram& u = S->ui[v];
+        u.id = gpu::Program("widgets", kUIVS, (fs + kUIFS).c_str());
+        if (!u.id) {
+            Shutdown();
+            return false;
+        }
+        u.viewProj = glGetUniformLocation(u.id, "uViewProj");
+        u.texture = glGetUniformLocation(u.id, "uTexture");
+        u.clipRect = glGetUniformLocation(u.id, "uClipRect");
+        u.clipSoftness = glGetUniformLocation(u.id, "uClipSoftness");
+    }
     S->depth.id = gpu::Program("shadow depth", kDepthVS, kDepthFS);
-    S->ui.id = gpu::Program("widgets", kUIVS, kUIFS);
-    if (!S->mesh.id || !S->depth.id || !S->ui.id) {
+    if (!S->depth.id) {
         Shutdown();
         return false;
     }
-    auto& m = S->mesh;
-    m.viewProj = glGetUniformLocation(m.id, "uViewProj");
-    m.lightViewProj = glGetUniformLocation(m.id, "uLightViewProj");
-    m.normalBias = glGetUniformLocation(m.id, "uNormalBias");
-    m.color = glGetUniformLocation(m.id, "uColor");
-    m.texture = glGetUniformLocation(m.id, "uTexture");
-    m.textured = glGetUniformLocation(m.id, "uTextured");
-    m.lit = glGetUniformLocation(m.id, "uLit");
-    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
-    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-    m.ambient = glGetUniformLocation(m.id, "uAmbient");
-    m.eye = glGetUniformLocation(m.id, "uEye");
-    m.specular = glGetUniformLocation(m.id, "uSpecular");
-    m.shininess = glGetUniformLocation(m.id, "uShininess");
-    m.emission = glGetUniformLocation(m.id, "uEmission");
-    m.shadowOn = glGetUniformLocation(m.id, "uShadowOn");
-    m.shadowStrength = glGetUniformLocation(m.id, "uShadowStrength");
-    m.shadowTexel = glGetUniformLocation(m.id, "uShadowTexel");
-    m.shadowMap = glGetUniformLocation(m.id, "uShadowMap");
     S->depth.lightViewProj = glGetUniformLocation(S->depth.id, "uLightViewProj");
-    auto& u = S->ui;
-    u.viewProj = glGetUniformLocation(u.id, "uViewProj");
-    u.texture = glGetUniformLocation(u.id, "uTexture");
-    u.mode = glGetUniformLocation(u.id, "uMode");
-    u.clip = glGetUniformLocation(u.id, "uClip");
-    u.clipRect = glGetUniformLocation(u.id, "uClipRect");
-    u.clipSoftness = glGetUniformLocation(u.id, "uClipSoftness");
 
     glGenBuffers(1, &S->instanceVbo);
     glGenVertexArrays(1, &S->uiVao);
@@ -1333,9 +1390,9 @@ bool Init(int samples) {
 void Shutdown() {
     if (!S) return;
     FreeTargets();
-    glDeleteProgram(S->mesh.id);
+    for (const MeshProgram& m : S->meshes) glDeleteProgram(m.id);
     glDeleteProgram(S->depth.id);
-    glDeleteProgram(S->ui.id);
+    for (const UIProgram& u : S->ui) glDeleteProgram(u.id);
     glDeleteBuffers(1, &S->instanceVbo);
     glDeleteBuffers(1, &S->uiVbo);
     glDeleteVertexArrays(1, &S->uiVao);
