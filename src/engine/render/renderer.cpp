@@ -47,6 +47,9 @@ constexpr std::size_t kMaxRegions = 4;
 constexpr double kMaxRegionShare = 0.5;
 // Mesh attribute locations; 4 to 7 hold the instance's model matrix columns, 8 its colour.
 constexpr GLuint kPosition = 0, kNormal = 1, kUV = 2, kColor = 3, kModel = 4, kTint = 8;
+// The frame's depth target keeps stencil beside depth, which nothing uses. Cleared together, they
+// are filled whole; depth alone is written around the stencil bits of every sample.
+constexpr GLbitfield kClearDepth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
 const char* kMeshVS = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -877,7 +880,7 @@ class PassContext final : public RenderContext {
         if (clearDepthFirst) {
             Flush();
             glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(kClearDepth);
         }
         if (!pending_.empty() && (mesh_ != r.mesh.get() || material_ != r.material.get())) Flush();
         mesh_ = r.mesh.get();
@@ -974,7 +977,7 @@ void DrawCamera(Camera& cam, int width, int height) {
         glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
-    if (cam.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    if (cam.clearDepth) clear |= kClearDepth;
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
 
@@ -1111,7 +1114,7 @@ void DrawCameras(int width, int height) {
         glScissor(s.x, s.y, s.z, s.w);
         glEnable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | kClearDepth);
         glDisable(GL_SCISSOR_TEST);
     }
     for (Camera* c : cameras) {
