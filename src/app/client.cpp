@@ -156,6 +156,10 @@ bool Client::Start(const ClientOptions& options, std::string* error) {
     display.width = options.width;
     display.height = options.height;
     display.offscreen = options.offscreen;
+    // The forms are fitted to the window's shape once, when they are made, as on a phone's
+    // screen: a window dragged to another shape would cut the hall off at its sides. The size is
+    // chosen on the command line instead.
+    display.resizable = false;
     if (!eng::Display::Open(display)) {
         if (error) *error = "no display and no off-screen drawing could be opened";
         return false;
