@@ -691,13 +691,22 @@ class Client:
         raise Failed("the dealer's hand is " + json.dumps(self.last_hand[0], ensure_ascii=False))
 
     def tile(self, value, seconds):
+        # The hand takes touches once its last tile is laid (a turn's hand holds 3n + 2), and a
+        # tile still sliding into place would let the touch fall beside it: the tile is touched
+        # once both hold and it takes touches. A tile that stays untouchable is touched all the
+        # same after a second, since a script may touch one to see it refused.
+        before, late = None, 0
         for _ in range(int(seconds / 0.2) + 1):
-            found = next((n for n in own_tiles(self.drive.nodes()) if n["tile"] == value), None)
-            if found:
-                self.tap_tile(found)
-                return
+            tiles = own_tiles(self.drive.nodes())
+            found = next((n for n in tiles if n["tile"] == value), None)
+            if found and before is not None and found["rect"] == before["rect"]:
+                if (len(tiles) % 3 == 2 and found.get("touchable", True)) or late >= 5:
+                    self.tap_tile(found)
+                    return
+                late += 1
+            before = found
             self.cmd("wait", "0.2")
-        raise Failed(f"no tile {value} in the local hand")
+        raise Failed(f"no tile {value} standing still in the local hand")
 
     def my_turn(self, seat, hand):
         return (hand is not None and hand["phase"] == "turn" and hand["current"] == seat and
