@@ -1,5 +1,7 @@
 #include "net/hu_result.h"
 
+#include <limits>
+
 #include "data/desk.h"
 #include "data/text_tables.h"
 
@@ -105,7 +107,21 @@ void GameHuRet::Init(std::int64_t hutype0, std::int64_t hutype1, std::int64_t /*
     for (int f : jiafanshu) zongfanshu += f;
     for (int f : chengfanshu) zongfanshu *= f;
 
-    defen = static_cast<std::int64_t>(fangjiandijin) * caifubeilv * winfan * losecount * localJiabei;
+    // Every factor comes from the server: a product past the range is held at its end rather than
+    // wrapping round to a score of the wrong size or sign.
+    defen = 1;
+    for (const std::int64_t factor :
+         {std::int64_t{fangjiandijin}, std::int64_t{caifubeilv}, std::int64_t{winfan},
+          std::int64_t{losecount}, std::int64_t{localJiabei}}) {
+        std::int64_t product = 0;
+        if (__builtin_mul_overflow(defen, factor, &product)) {
+            const bool negative = (defen < 0) != (factor < 0);
+            defen = negative ? std::numeric_limits<std::int64_t>::min()
+                             : std::numeric_limits<std::int64_t>::max();
+        } else {
+            defen = product;
+        }
+    }
 }
 
 std::string GameHuRet::GetHuName() const {

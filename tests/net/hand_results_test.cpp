@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,6 +125,28 @@ TEST_F(ResultsTest, HuScoreIsA64BitProduct) {
     EXPECT_EQ(r.defen, std::int64_t{51200000000});  // far past 32 bits
     EXPECT_EQ(r.daigen, 2);
     EXPECT_EQ(r.GetHuName(), "PiHugen2");
+}
+
+TEST_F(ResultsTest, HuScorePastTheRangeIsHeldAtItsEnd) {
+    // Factors a damaged or hostile win message can carry: the product leaves 64 bits.
+    const struct {
+        int stake, rate, fan;
+        std::int32_t jiabei;
+        std::int64_t want;
+    } cases[] = {
+        {2147483647, 2147483647, 2147483647, 2, std::numeric_limits<std::int64_t>::max()},
+        {2147483647, -2147483647, 2147483647, 2, std::numeric_limits<std::int64_t>::min()},
+        {2147483647, 2147483647, 2147483647, 0, 0},
+    };
+    for (const auto& c : cases) {
+        GameHuRet r;
+        r.fangjiandijin = c.stake;
+        r.caifubeilv = c.rate;
+        r.winfan = c.fan;
+        r.losecount = 2;
+        r.Init(GameHuRet::HFO_WIN, 0, 0, c.jiabei);
+        EXPECT_EQ(r.defen, c.want) << c.stake << " x " << c.rate << " x " << c.fan << " x 2 x " << c.jiabei;
+    }
 }
 
 TEST_F(ResultsTest, TheSameBitMeansDifferentHandsInTheTwoRecords) {
