@@ -75,5 +75,14 @@ TEST(Image, RefusesWhatIsNoPicture) {
     EXPECT_FALSE(Image::Decode(huge));
 }
 
+TEST(Image, RefusesAJpegWhoseHuffmanTableCountsMoreCodesThanItHolds) {
+    // Sixteen counts of 17 name 272 codes, more than the decoder's table has room for.
+    std::string jpeg("\xFF\xD8\xFF\xC4\x00\x13\x00", 7);
+    jpeg.append(16, '\x11');
+    jpeg.append(272, '\x01');
+    EXPECT_FALSE(Image::SizeOf(jpeg));
+    EXPECT_FALSE(Image::Decode(jpeg));
+}
+
 }  // namespace
 }  // namespace eng

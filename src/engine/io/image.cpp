@@ -1,5 +1,6 @@
 #include "engine/io/image.h"
 
+#include <algorithm>
 #include <limits>
 
 // The decoders stay private to this file, so that another user of these headers cannot clash.
@@ -20,10 +21,39 @@ namespace eng {
 
 static_assert(Image::kMaxSide == STBI_MAX_DIMENSIONS);
 
+namespace {
+
+// The JPEG decoder writes a Huffman table's code lengths into a fixed array of 256 entries and
+// trusts the counts a picture gives for them, so a damaged or hostile picture whose counts add
+// up to more would write past that array. Such a picture is refused before it reaches the decoder.
+// A table segment can only start at a marker: inside the coded data a 0xFF byte is always followed
+// by 0x00 or a restart marker, so every 0xFF 0xC4 in the bytes begins a table segment.
+bool HuffmanTablesFit(std::string_view bytes) {
+    constexpr std::size_t kCodes = 256;
+    constexpr std::size_t kCounts = 16;
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() < 2 || at(0) != 0xFF || at(1) != 0xD8) return true;  // not a JPEG picture
+    for (std::size_t i = 2; i + 3 < bytes.size(); ++i) {
+        if (at(i) != 0xFF || at(i + 1) != 0xC4) continue;
+        const std::size_t end = std::min(bytes.size(), i + 2 + ((std::size_t{at(i + 2)} << 8) | at(i + 3)));
+        std::size_t t = i + 4;
+        while (t + 1 + kCounts <= end) {
+            std::size_t codes = 0;
+            for (std::size_t c = 0; c < kCounts; ++c) codes += at(t + 1 + c);
+            if (codes > kCodes) return false;
+            t += 1 + kCounts + codes;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<Image> Image::Decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
+    if (!HuffmanTablesFit(bytes)) return std::nullopt;
     int w = 0;
     int h = 0;
     int channels = 0;
@@ -42,6 +72,7 @@ std::optional<Image::Size> Image::SizeOf(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
+    if (!HuffmanTablesFit(bytes)) return std::nullopt;
     Size s;
     int channels = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
