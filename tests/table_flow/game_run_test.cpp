@@ -339,7 +339,9 @@ TEST_F(GameRunTest, TheEndOfTheScoreSheetContinuesOrOffersTheButtons) {
 }
 
 // The controller over the hand and discard rows, as the table scene has them.
-class GameRunRowsTest : public ::testing::Test {
+// What the table fixtures below share: a fresh scene and desk, the table's art, the recording HUD
+// installed, and a clock to run.
+class TableFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::SceneManager::Reset();
@@ -347,6 +349,25 @@ class GameRunRowsTest : public ::testing::Test {
         Desk::InitDeskPlayer();
         art::RegisterTableArt();
         GameRun::InstallHud(&hud);
+    }
+    void TearDown() override {
+        GameRun::InstallHud(nullptr);
+        PaiArr::ResetShared();
+        eng::SceneManager::Reset();
+        Desk::ResetForTest();
+    }
+    static void Run(float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    }
+
+    RecordingHud hud;
+};
+
+class GameRunRowsTest : public TableFixture {
+  protected:
+    void SetUp() override {
+        TableFixture::SetUp();
         eng::Node* table = eng::Node::Create("GameRun");
         hands = table->AddComponent<HandsPai>();
         discards = table->AddComponent<DachuPai>();
@@ -369,16 +390,6 @@ class GameRunRowsTest : public ::testing::Test {
         }
         hands->OpenEvents(true);
     }
-    void TearDown() override {
-        GameRun::InstallHud(nullptr);
-        PaiArr::ResetShared();
-        eng::SceneManager::Reset();
-        Desk::ResetForTest();
-    }
-    static void Run(float seconds) {
-        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
-            eng::Loop::Step(eng::Loop::kFrameSeconds);
-    }
     [[nodiscard]] int InHand(std::uint8_t v) const {
         return static_cast<int>(std::count_if(hands->AllPai[0].begin(), hands->AllPai[0].end(),
                                               [v](Majiang* m) { return m->Visible() && m->PaiVal() == v; }));
@@ -397,7 +408,6 @@ class GameRunRowsTest : public ::testing::Test {
         return nullptr;
     }
 
-    RecordingHud hud;
     HandsPai* hands = nullptr;
     DachuPai* discards = nullptr;
     CpgPai* melds = nullptr;
@@ -589,18 +599,14 @@ TEST_F(ShowHandSeamTest, AfterHidingATripletOnlyTheDiscardsThatStillShowTheHandA
 
 // The table as its scene lays it out: the controller with the hand row and the effects, the
 // camera beside it under the scene's root, entered and at its play pose.
-class TableResetTest : public ::testing::Test {
+class TableResetTest : public TableFixture {
   protected:
     static constexpr int kZimo = static_cast<int>(EffectNameIndex::Zimo);
     static constexpr int kHu = static_cast<int>(EffectNameIndex::Hu);
     static constexpr int kPeng = static_cast<int>(EffectNameIndex::Peng);
 
     void SetUp() override {
-        eng::SceneManager::Reset();
-        Desk::ResetForTest();
-        Desk::InitDeskPlayer();
-        art::RegisterTableArt();
-        GameRun::InstallHud(&hud);
+        TableFixture::SetUp();
         eng::Node* root = eng::Node::Create(kGameScene);
         eng::Node* eye = eng::Node::Create("Camera3D", root);
         eye->SetPosition({0, 11.2f, -9.9f});
@@ -620,15 +626,8 @@ class TableResetTest : public ::testing::Test {
         ASSERT_TRUE(AtPlayPose());
     }
     void TearDown() override {
-        GameRun::InstallHud(nullptr);
         net::MessageLogic::OnSuanFenOver();
-        PaiArr::ResetShared();
-        eng::SceneManager::Reset();
-        Desk::ResetForTest();
-    }
-    static void Run(float seconds) {
-        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
-            eng::Loop::Step(eng::Loop::kFrameSeconds);
+        TableFixture::TearDown();
     }
     [[nodiscard]] bool AtPlayPose() const {
         const eng::Node* n = camera->node();
@@ -636,7 +635,6 @@ class TableResetTest : public ::testing::Test {
                std::abs(glm::dot(n->rotation(), camera->beginQuat)) > 1.0f - 1e-5f;
     }
 
-    RecordingHud hud;
     CameraAni* camera = nullptr;
     HandsPai* hands = nullptr;
     EffectHelper* effects = nullptr;
