@@ -77,11 +77,16 @@ TEST(Image, RefusesWhatIsNoPicture) {
 
 TEST(Image, RefusesAJpegWhoseHuffmanTableCountsMoreCodesThanItHolds) {
     // Sixteen counts of 17 name 272 codes, more than the decoder's table has room for.
-    std::string jpeg("\xFF\xD8\xFF\xC4\x00\x13\x00", 7);
-    jpeg.append(16, '\x11');
-    jpeg.append(272, '\x01');
-    EXPECT_FALSE(Image::SizeOf(jpeg));
-    EXPECT_FALSE(Image::Decode(jpeg));
+    std::string whole("\xFF\xD8\xFF\xC4\x00\x13\x00", 7);
+    whole.append(16, '\x11');
+    whole.append(272, '\x01');
+    // A segment that claims more than the picture holds, its counts cut short by the picture's
+    // end: five counts name 887 codes.
+    const std::string cut("\xFF\xD8\xFF\xC4\xC6\x32\x01\xE2\xF8\x33\xAB\xBF", 12);
+    for (const std::string& jpeg : {whole, cut}) {
+        EXPECT_FALSE(Image::SizeOf(jpeg));
+        EXPECT_FALSE(Image::Decode(jpeg));
+    }
 }
 
 }  // namespace

@@ -35,11 +35,13 @@ bool HuffmanTablesFit(std::string_view bytes) {
     if (bytes.size() < 2 || at(0) != 0xFF || at(1) != 0xD8) return true;  // not a JPEG picture
     for (std::size_t i = 2; i + 3 < bytes.size(); ++i) {
         if (at(i) != 0xFF || at(i + 1) != 0xC4) continue;
-        const std::size_t end = std::min(bytes.size(), i + 2 + ((std::size_t{at(i + 2)} << 8) | at(i + 3)));
+        // The decoder goes by the segment's stated length and reads what lies past the picture's
+        // end as zeros, so a table cut short counts what it has.
+        const std::size_t end = i + 2 + ((std::size_t{at(i + 2)} << 8) | at(i + 3));
         std::size_t t = i + 4;
-        while (t + 1 + kCounts <= end) {
+        while (t < end && t < bytes.size()) {
             std::size_t codes = 0;
-            for (std::size_t c = 0; c < kCounts; ++c) codes += at(t + 1 + c);
+            for (std::size_t c = 0; c < kCounts && t + 1 + c < bytes.size(); ++c) codes += at(t + 1 + c);
             if (codes > kCodes) return false;
             t += 1 + kCounts + codes;
         }
