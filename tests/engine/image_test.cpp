@@ -76,7 +76,7 @@ TEST(Image, RefusesWhatIsNoPicture) {
 }
 
 TEST(Image, RefusesAJpegWhoseHuffmanTableCountsMoreCodesThanItHolds) {
-    // Sixteen counts of 17 name 272 codes, more than the decoder's table has room for.
+    // Sixteen counts of 17 name 272 codes, more than a table has room for.
     std::string whole("\xFF\xD8\xFF\xC4\x00\x13\x00", 7);
     whole.append(16, '\x11');
     whole.append(272, '\x01');

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-// The decoders stay private to this file, so that another user of these headers cannot clash.
+// PNG files go through a small decoder kept private to this file, so that another user of these
+// headers cannot clash; JPEG files through the system's JPEG library, which holds up against
+// damaged and hostile files (pictures come from servers the client does not control).
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
@@ -17,35 +18,79 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
+#include <jpeglib.h>
+
+#include <csetjmp>
+
 namespace eng {
 
 static_assert(Image::kMaxSide == STBI_MAX_DIMENSIONS);
 
 namespace {
 
-// The JPEG decoder writes a Huffman table's code lengths into a fixed array of 256 entries and
-// trusts the counts a picture gives for them, so a damaged or hostile picture whose counts add
-// up to more would write past that array. Such a picture is refused before it reaches the decoder.
-// A table segment can only start at a marker: inside the coded data a 0xFF byte is always followed
-// by 0x00 or a restart marker, so every 0xFF 0xC4 in the bytes begins a table segment.
-bool HuffmanTablesFit(std::string_view bytes) {
-    constexpr std::size_t kCodes = 256;
-    constexpr std::size_t kCounts = 16;
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() < 2 || at(0) != 0xFF || at(1) != 0xD8) return true;  // not a JPEG picture
-    for (std::size_t i = 2; i + 3 < bytes.size(); ++i) {
-        if (at(i) != 0xFF || at(i + 1) != 0xC4) continue;
-        // The decoder goes by the segment's stated length and reads what lies past the picture's
-        // end as zeros, so a table cut short counts what it has.
-        const std::size_t end = i + 2 + ((std::size_t{at(i + 2)} << 8) | at(i + 3));
-        std::size_t t = i + 4;
-        while (t < end && t < bytes.size()) {
-            std::size_t codes = 0;
-            for (std::size_t c = 0; c < kCounts && t + 1 + c < bytes.size(); ++c) codes += at(t + 1 + c);
-            if (codes > kCodes) return false;
-            t += 1 + kCounts + codes;
-        }
+bool IsJpeg(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+// A progressive file may repeat its scans without end, each pass over the whole picture; real
+// ones have a dozen.
+constexpr int kMaxScans = 100;
+
+struct JpegReader {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf failed{};
+};
+
+[[noreturn]] void JpegFailed(j_common_ptr c) {
+    std::longjmp(static_cast<JpegReader*>(c->client_data)->failed, 1);
+}
+
+void JpegProgress(j_common_ptr c) {
+    const auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    if (d->is_decompressor && d->input_scan_number > kMaxScans) JpegFailed(c);
+}
+
+// Reads a JPEG file's size, and with pixels its RGBA rows too. Nothing in this frame needs
+// destroying, so a failure deep in the library can jump back here.
+bool ReadJpeg(JpegReader& r, std::string_view bytes, int& width, int& height, std::vector<std::uint8_t>* pixels) {
+    r.info.err = jpeg_std_error(&r.errors);
+    r.errors.error_exit = JpegFailed;
+    r.errors.output_message = [](j_common_ptr) {};  // warnings about damage are not the log's business
+    r.info.client_data = &r;
+    if (setjmp(r.failed)) {
+        jpeg_destroy_decompress(&r.info);
+        return false;
     }
+    jpeg_create_decompress(&r.info);
+    // A picture the screen can show needs a few tens of megabytes at most.
+    r.info.mem->max_memory_to_use = 256L << 20;
+    r.progress.progress_monitor = JpegProgress;
+    r.info.progress = &r.progress;
+    jpeg_mem_src(&r.info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&r.info, TRUE) != JPEG_HEADER_OK || r.info.image_width == 0 ||
+        r.info.image_height == 0 || r.info.image_width > static_cast<JDIMENSION>(Image::kMaxSide) ||
+        r.info.image_height > static_cast<JDIMENSION>(Image::kMaxSide)) {
+        jpeg_destroy_decompress(&r.info);
+        return false;
+    }
+    width = static_cast<int>(r.info.image_width);
+    height = static_cast<int>(r.info.image_height);
+    if (pixels) {
+        r.info.out_color_space = JCS_EXT_RGBA;
+        jpeg_start_decompress(&r.info);
+        const std::size_t row = static_cast<std::size_t>(width) * Image::kChannels;
+        pixels->assign(row * static_cast<std::size_t>(height), 0);
+        while (r.info.output_scanline < r.info.output_height) {
+            JSAMPROW line = pixels->data() + row * r.info.output_scanline;
+            jpeg_read_scanlines(&r.info, &line, 1);
+        }
+        jpeg_finish_decompress(&r.info);
+    }
+    jpeg_destroy_decompress(&r.info);
     return true;
 }
 
@@ -55,14 +100,18 @@ std::optional<Image> Image::Decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
-    if (!HuffmanTablesFit(bytes)) return std::nullopt;
+    Image image;
+    if (IsJpeg(bytes)) {
+        JpegReader reader;
+        if (!ReadJpeg(reader, bytes, image.width, image.height, &image.pixels)) return std::nullopt;
+        return image;
+    }
     int w = 0;
     int h = 0;
     int channels = 0;
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &w, &h, &channels, kChannels);
     if (!data) return std::nullopt;
-    Image image;
     image.width = w;
     image.height = h;
     image.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * kChannels);
@@ -74,8 +123,12 @@ std::optional<Image::Size> Image::SizeOf(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
-    if (!HuffmanTablesFit(bytes)) return std::nullopt;
     Size s;
+    if (IsJpeg(bytes)) {
+        JpegReader reader;
+        if (!ReadJpeg(reader, bytes, s.width, s.height, nullptr)) return std::nullopt;
+        return s;
+    }
     int channels = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                &s.width, &s.height, &channels)) {
