@@ -12,6 +12,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/loop.h"
 #include "engine/core/scene.h"
+#include "engine/io/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/mesh.h"
@@ -559,6 +560,114 @@ TEST_F(RedrawTest, AReleaseKeepsWhatFramesDrawnAroundChangesStillShow) {
     EXPECT_EQ(Frames(1), 1u);
     EXPECT_EQ(remade, 1);
     EXPECT_EQ(Differing(shown, Display::ReadPixels()), 0);
+}
+
+// Whole frames of a scene whose opaque meshes are at rest start from a copy of them, and a change
+// to anything those meshes are drawn from draws them again: each frame equals one drawn afresh,
+// with the copy let go first (a release with no frame since the one before drops it).
+TEST_F(RedrawTest, WholeFramesStartFromTheOpaqueMeshesAtRestAndAnyChangeToThemDrawsThemAgain) {
+    // A see-through pane in front of the box: it lies over the opaque meshes, so it may move
+    // while they stay.
+    Node* pane = Node::Create("pane");
+    pane->SetLocalPosition({-0.6f, 0.2f, -1.2f});
+    auto* paneMesh = pane->AddComponent<MeshRenderer>();
+    paneMesh->mesh = Mesh::Box({0.8f, 0.8f, 0.05f});
+    paneMesh->material = std::make_shared<Material>();
+    paneMesh->material->shading = Material::Shading::Transparent;
+    paneMesh->material->color = {0.2f, 0.5f, 1, 0.5f};
+    paneMesh->castShadow = false;
+    const std::uint8_t grey[] = {200, 200, 200, 255};
+    mesh->material->texture = Texture::Create(1, 1, Texture::Format::RGBA8, grey);
+    const auto Afresh = [] {
+        Resources::ReleaseUnused();
+        Resources::ReleaseUnused();
+        Display::Render();
+        return std::pair{Display::ReadPixels(), Display::LastFrame().drawCalls};
+    };
+    const struct {
+        const char* what;
+        std::function<void(RedrawTest&)> change;
+        bool fromCopy;
+    } cases[] = {
+        {"nothing", [](RedrawTest&) {}, true},
+        {"the see-through pane moved",
+         [pane](RedrawTest&) {
+             pane->SetLocalPosition({-0.4f, 0.1f, -1.2f});
+         },
+         true},
+        {"a widget changed", [](RedrawTest& t) { t.label->SetText("6"); }, true},
+        {"the box moved",
+         [](RedrawTest& t) {
+             t.box->SetLocalPosition({0.3f, 0, 0.2f});
+         },
+         false},
+        {"the box tinted",
+         [](RedrawTest& t) {
+             t.mesh->color = {1, 0.6f, 0.2f, 1};
+         },
+         false},
+        {"its material re-coloured",
+         [](RedrawTest& t) {
+             t.mesh->material->color = {0.3f, 1, 0.3f, 1};
+         },
+         false},
+        {"its picture written again",
+         [](RedrawTest& t) {
+             const std::uint8_t red[] = {220, 40, 40, 255};
+             t.mesh->material->texture->Update(0, 0, 1, 1, red);
+         },
+         false},
+        {"its shape",
+         [](RedrawTest& t) {
+             t.mesh->mesh = Mesh::Box({1.4f, 0.6f, 1});
+         },
+         false},
+        {"the marker, which casts no shadow, moved",
+         [](RedrawTest& t) {
+             t.marker->SetLocalPosition({1.2f, 0.4f, -0.3f});
+         },
+         false},
+        {"the marker hidden", [](RedrawTest& t) { t.marker->SetActive(false); }, false},
+        {"the light turned",
+         [](RedrawTest&) {
+             Light::Main()->node()->SetLocalEuler({40, 60, 0});
+         },
+         false},
+        {"the camera moved",
+         [](RedrawTest& t) {
+             t.camera->node()->SetLocalPosition({0.4f, 2.2f, -5});
+         },
+         false},
+        {"the camera's background",
+         [](RedrawTest& t) {
+             t.camera->background = {0.3f, 0.1f, 0.1f, 1};
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Display::Render();
+        Display::Render();  // the second of two alike takes the copy
+        c.change(*this);
+        Display::Render();
+        const auto drawn = Display::ReadPixels();
+        const int calls = Display::LastFrame().drawCalls;
+        const auto [fresh, freshCalls] = Afresh();
+        EXPECT_EQ(Differing(drawn, fresh), 0);
+        // From the copy, the opaque meshes are not drawn; a change to them draws them all (and
+        // the shadow map again, when a caster or the light moved).
+        if (c.fromCopy) {
+            EXPECT_LT(calls, freshCalls);
+        } else {
+            EXPECT_GE(calls, freshCalls);
+        }
+    }
+    // A frame drawn only around a change starts from the copy too, with the whole frame's pixels.
+    Display::Render();
+    Display::Render();
+    badge->SetActive(true);
+    EXPECT_EQ(Frames(1), 1u);
+    EXPECT_EQ(DifferingFromWhole(), 0);
 }
 
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {

@@ -93,6 +93,28 @@ bool HasDisplayServer() {
 
 // Video with the named driver (null: SDL's own choice), a window and a GL ES 3 context on it; on
 // failure everything is undone and the reason is returned.
+// The copy between images of equal samples: in the core of GL ES 3.2, an extension before it.
+renderer::CopyImage FindImageCopy() {
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    const char* name = nullptr;
+    if (major > 3 || (major == 3 && minor >= 2)) {
+        name = "glCopyImageSubData";
+    } else {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count && !name; ++i) {
+            const auto* e =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            if (!e) continue;
+            if (std::string_view(e) == "GL_OES_copy_image") name = "glCopyImageSubDataOES";
+            if (std::string_view(e) == "GL_EXT_copy_image") name = "glCopyImageSubDataEXT";
+        }
+    }
+    return name ? reinterpret_cast<renderer::CopyImage>(SDL_GL_GetProcAddress(name)) : nullptr;
+}
+
 std::string TryOpen(const char* driver, const DisplayOptions& o) {
     if (driver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -150,7 +172,7 @@ std::string TryOpen(const char* driver, const DisplayOptions& o) {
         return fail(std::string("the context is not GL ES 3 but ") + (version ? version : "unknown"));
     }
     gpu::SetContext(gpu::NewContextNumber());
-    if (!renderer::Init(o.samples)) {
+    if (!renderer::Init(o.samples, FindImageCopy())) {
         gpu::SetContext(0);
         return fail("the shaders or targets could not be made");
     }

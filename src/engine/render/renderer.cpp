@@ -14,6 +14,7 @@
 #include "engine/core/fold.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/io/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu.h"
 #include "engine/render/mesh.h"
@@ -321,6 +322,26 @@ struct State {
     bool shadowValid = false;
     std::uint64_t shadowKey = 0;
     glm::mat4 shadowViewProj{1.0f};
+    // A camera's opaque meshes at rest, as the frame target held them right after it drew them:
+    // colour, depth and stencil, with what they were drawn from. While a camera draws the same
+    // opaque meshes the same way, its frames start from this copy and draw only what lies over
+    // them (transparent meshes, pass hooks, later cameras). One camera holds it at a time.
+    struct Kept {
+        GLuint fbo = 0, color = 0, depth = 0;
+        bool valid = false;
+        std::uint64_t key = 0;
+        // What the last whole frame's opaque meshes were drawn from: a copy is taken only of
+        // what a frame drew twice running, so that a table in motion never pays for one.
+        std::uint64_t seen = 0;
+        // Whether a frame since the last release of unused resources drew from the copy or
+        // could have.
+        bool used = false;
+    } kept;
+    // Set once a camera of the frame being drawn has taken the copy's place.
+    bool keptClaimed = false;
+    // Copies between targets of equal samples; null where the context has no such copy, and
+    // then nothing is kept.
+    CopyImage copyImage = nullptr;
     std::vector<Instance> instances;
     std::vector<Item> items;
     std::vector<Batch> batches;
@@ -499,9 +520,10 @@ void SetMaterial(const Material& m) {
     }
 }
 
-void DrawBatches(const std::vector<Batch>& batches) {
+void DrawBatches(std::vector<Batch>::const_iterator first, std::vector<Batch>::const_iterator last) {
     const Material* bound = nullptr;
-    for (const Batch& b : batches) {
+    for (; first != last; ++first) {
+        const Batch& b = *first;
         if (b.material != bound) {
             SetMaterial(*b.material);
             bound = b.material;
@@ -828,6 +850,106 @@ void SetViewport(const Camera& cam, int width, int height) {
     glEnable(GL_SCISSOR_TEST);
 }
 
+// What a camera's opaque batches are drawn from: the camera, the frame's size, the light and
+// shadow map, and each batch with its material, mesh and instances, in drawing order. The same
+// number, the same pixels under them.
+std::uint64_t OpaqueKey(const Camera& cam, const Lighting& L, int width, int height, std::size_t opaque) {
+    Fold f;
+    f.Add(width);
+    f.Add(height);
+    f.Add(S->samples);
+    AddCamera(f, cam);
+    f.Add(L.direction);
+    f.Add(L.color);
+    f.Add(L.ambient);
+    f.Add(L.shadow);
+    f.Add(L.strength);
+    if (L.shadow) {
+        f.Add(L.lightViewProj);
+        f.Add(L.normalBias);
+        f.Add(S->shadowKey);
+    }
+    for (std::size_t n = 0; n < opaque; ++n) {
+        const Batch& b = S->batches[n];
+        AddMaterial(f, b.material);
+        AddMesh(f, b.mesh);
+        f.Add(b.count);
+        for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+            f.Add(S->instances[i].model);
+            f.Add(S->instances[i].color);
+        }
+    }
+    return f.value();
+}
+
+void FreeKept() {
+    auto& k = S->kept;
+    if (k.fbo) glDeleteFramebuffers(1, &k.fbo);
+    if (k.color) glDeleteRenderbuffers(1, &k.color);
+    if (k.depth) glDeleteRenderbuffers(1, &k.depth);
+    k = {};
+}
+
+// The copy's storage, shaped as the frame target.
+bool MakeKept() {
+    auto& k = S->kept;
+    if (k.fbo) return true;
+    const int samples = S->samples > 1 ? S->samples : 0;
+    glGenFramebuffers(1, &k.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+    glGenRenderbuffers(1, &k.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, k.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, S->width, S->height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, k.color);
+    glGenRenderbuffers(1, &k.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, k.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, S->width, S->height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, k.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
+    if (!complete) {
+        Log::Warning("renderer.MakeKept: the {}x{} copy of the opaque meshes is incomplete; drawn each time",
+                     S->width, S->height);
+        FreeKept();
+        S->copyImage = nullptr;
+    }
+    return complete;
+}
+
+// Copies a rectangle (x, y, width, height from the bottom left) of colour, depth and stencil
+// from the frame target into the copy (take) or back. Sample for sample: a copy, not a resolve.
+void CopyKept(bool take, const glm::ivec4& r) {
+    if (r.z <= 0 || r.w <= 0) return;
+    if (take && !MakeKept()) return;
+    auto& k = S->kept;
+    const GLuint color[2] = {S->frameColor, k.color}, depth[2] = {S->frameDepth, k.depth};
+    const int from = take ? 0 : 1, to = 1 - from;
+    S->copyImage(color[from], GL_RENDERBUFFER, 0, r.x, r.y, 0, color[to], GL_RENDERBUFFER, 0, r.x, r.y, 0,
+                 r.z, r.w, 1);
+    S->copyImage(depth[from], GL_RENDERBUFFER, 0, r.x, r.y, 0, depth[to], GL_RENDERBUFFER, 0, r.x, r.y, 0,
+                 r.z, r.w, 1);
+    if (!take) return;
+    // A context that names the copy but cannot make it for these targets: nothing is kept.
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        Log::Warning(
+            "renderer.CopyKept: the copy of the opaque meshes failed (GL error {:#x}); drawn each time", e);
+        FreeKept();
+        S->copyImage = nullptr;
+        return;
+    }
+    k.valid = true;
+}
+
+// The copy goes back at a release when no frame since the one before could start from it.
+[[maybe_unused]] const int kKeptReleaser = Resources::AddReleaser("copies of meshes at rest", [] {
+    if (!S) return std::size_t{0};
+    const bool drop = S->kept.fbo != 0 && !S->kept.used;
+    S->kept.used = false;
+    if (!drop) return std::size_t{0};
+    FreeKept();
+    return std::size_t{1};
+});
+
 class PassContext final : public RenderContext {
   public:
     PassContext(const Camera& cam, const Lighting& lighting, int width, int height)
@@ -971,21 +1093,12 @@ void DrawCamera(Camera& cam, int width, int height) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
     SetViewport(cam, width, height);
-    GLbitfield clear = 0;
-    if (cam.clearColor) {
-        const glm::vec4& bg = cam.background;
-        glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a);
-        clear |= GL_COLOR_BUFFER_BIT;
-    }
-    if (cam.clearDepth) clear |= kClearDepth;
-    glDepthMask(GL_TRUE);
-    if (clear) glClear(clear);
-
+    auto& batches = S->batches;
+    auto& instances = S->instances;
+    batches.clear();
+    instances.clear();
+    std::size_t opaque = 0;
     if (!items.empty()) {
-        auto& batches = S->batches;
-        auto& instances = S->instances;
-        batches.clear();
-        instances.clear();
         MakeBatches(items, batches, instances);
         // Opaque batches of one queue near to far, so that depth testing spares the shading of
         // what lies behind them (the felt behind the tiles).
@@ -995,14 +1108,50 @@ void DrawCamera(Camera& cam, int width, int height) {
             if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
             return items[a.first].distance < items[b.first].distance;
         });
+        opaque = static_cast<std::size_t>(opaqueEnd - batches.begin());
+    }
+
+    // A camera that clears all it covers and then draws opaque meshes that were drawn the same
+    // way before can start from the copy of them (Kept) instead.
+    const bool keeps = S->copyImage && !S->keptClaimed && cam.clearColor && cam.clearDepth && opaque > 0;
+    std::uint64_t key = 0;
+    bool fromKept = false;
+    if (keeps) {
+        S->keptClaimed = true;
+        S->kept.used = true;
+        key = OpaqueKey(cam, L, width, height, opaque);
+        fromKept = S->kept.valid && S->kept.key == key;
+    }
+    if (fromKept) {
+        CopyKept(false, scissor);
+        for (std::size_t i = 0; i < opaque; ++i) {
+            if (batches[i].material->texture) batches[i].material->texture->Shown();
+        }
+        batches.erase(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(opaque));
+        opaque = 0;
+    } else {
+        GLbitfield clear = 0;
+        if (cam.clearColor) {
+            const glm::vec4& bg = cam.background;
+            glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a);
+            clear |= GL_COLOR_BUFFER_BIT;
+        }
+        if (cam.clearDepth) clear |= kClearDepth;
+        glDepthMask(GL_TRUE);
+        if (clear) glClear(clear);
+    }
+
+    if (!batches.empty()) {
         if (S->region) {
             // Inside a part of the frame, only what reaches it, in the whole frame's order, so
             // that its pixels come out as the whole frame's would.
             const glm::ivec4 v = PixelViewport(cam, width, height);
-            std::vector<Batch> kept;
-            std::vector<Instance> keptInstances;
-            for (const Batch& b : batches) {
-                const std::size_t first = keptInstances.size();
+            std::vector<Batch> reaching;
+            std::vector<Instance> reachingInstances;
+            std::size_t reachingOpaque = 0;
+            for (std::size_t n = 0; n < batches.size(); ++n) {
+                const Batch& b = batches[n];
+                const std::size_t first = reachingInstances.size();
                 for (std::size_t i = b.first; i < b.first + b.count; ++i) {
                     const Item& it = items[i];
                     if (!MeetsRegion(viewProj, v, width, height,
@@ -1010,14 +1159,16 @@ void DrawCamera(Camera& cam, int width, int height) {
                         if (it.material->texture) it.material->texture->Shown();
                         continue;
                     }
-                    keptInstances.push_back(instances[i]);
+                    reachingInstances.push_back(instances[i]);
                 }
-                if (keptInstances.size() > first) {
-                    kept.push_back({b.mesh, b.material, first, keptInstances.size() - first});
+                if (reachingInstances.size() > first) {
+                    reaching.push_back({b.mesh, b.material, first, reachingInstances.size() - first});
+                    if (n < opaque) ++reachingOpaque;
                 }
             }
-            batches = std::move(kept);
-            instances = std::move(keptInstances);
+            batches = std::move(reaching);
+            instances = std::move(reachingInstances);
+            opaque = reachingOpaque;
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -1025,8 +1176,17 @@ void DrawCamera(Camera& cam, int width, int height) {
         glCullFace(GL_BACK);
         UseMeshProgram(viewProj, cam, L);
         UploadInstances(instances);
-        DrawBatches(batches);
+        const auto split = batches.cbegin() + static_cast<std::ptrdiff_t>(opaque);
+        DrawBatches(batches.cbegin(), split);
+        // Only a whole frame leaves the opaque meshes alone in the target at this point.
+        if (keeps && !fromKept && !S->region && key == S->kept.seen) {
+            CopyKept(true, scissor);
+            S->kept.key = key;
+            SetViewport(cam, width, height);
+        }
+        DrawBatches(split, batches.cend());
     }
+    if (keeps && !S->region) S->kept.seen = key;
     if (!cam.passHooks().empty()) {
         const auto hooks = cam.passHooks();  // a hook may add or remove hooks
         PassContext ctx(cam, L, width, height);
@@ -1047,6 +1207,7 @@ void FreeTargets() {
         glDeleteRenderbuffers(1, &S->resolveColor);
     }
     S->frameFbo = S->frameColor = S->frameDepth = S->resolveFbo = S->resolveColor = 0;
+    FreeKept();
     S->width = S->height = 0;
     S->drawnValid = false;
 }
@@ -1106,6 +1267,7 @@ void ShadowCompare() {
 // Every camera into the frame target, inside the region being drawn again when there is one.
 void DrawCameras(int width, int height) {
     const auto cameras = Camera::All();
+    S->keptClaimed = false;
     glBindFramebuffer(GL_FRAMEBUFFER, S->frameFbo);
     glViewport(0, 0, width, height);
     if (cameras.empty() || cameras.front()->viewport != glm::vec4(0, 0, 1, 1) ||
@@ -1287,9 +1449,10 @@ bool ChangedRegions(int width, int height, const std::vector<DrawnMesh>& meshes,
 
 }  // namespace
 
-bool Init(int samples) {
+bool Init(int samples, CopyImage copyImage) {
     Shutdown();
     S = new State();
+    S->copyImage = copyImage;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     S->samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));

@@ -9,8 +9,12 @@
 
 namespace eng::renderer {
 
+// The context's copy between images of equal format and samples (glCopyImageSubData's shape).
+using CopyImage = void (*)(unsigned, unsigned, int, int, int, int, unsigned, unsigned, int, int, int, int,
+                           int, int, int);
 // Makes the programs and buffers in the current context; false with a logged line when it cannot.
-[[nodiscard]] bool Init(int samples);
+// With copyImage, a camera's opaque meshes at rest are kept and frames start from them.
+[[nodiscard]] bool Init(int samples, CopyImage copyImage = nullptr);
 void Shutdown();
 // Draws every active camera into the frame target of the given size, then resolves the samples.
 void DrawFrame(int width, int height);
