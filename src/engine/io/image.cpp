@@ -55,7 +55,8 @@ void JpegProgress(j_common_ptr c) {
 
 // Reads a JPEG file's size, and with pixels its RGBA rows too. Nothing in this frame needs
 // destroying, so a failure deep in the library can jump back here.
-bool ReadJpeg(JpegReader& r, std::string_view bytes, int& width, int& height, std::vector<std::uint8_t>* pixels) {
+bool ReadJpeg(JpegReader& r, std::string_view bytes, int& width, int& height,
+              std::vector<std::uint8_t>* pixels) {
     r.info.err = jpeg_std_error(&r.errors);
     r.errors.error_exit = JpegFailed;
     r.errors.output_message = [](j_common_ptr) {};  // warnings about damage are not the log's business
