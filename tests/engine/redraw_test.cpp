@@ -678,6 +678,7 @@ TEST_F(RedrawTest, TheCopyOfTheOpaqueMeshesGoesAtTheReleaseAfterNoCameraCouldUse
     EXPECT_EQ(Resources::ReleaseUnused(), 0u);
     Display::Render();
     EXPECT_EQ(Resources::ReleaseUnused(), 0u);
+    Display::Render();
     camera->clearColor = false;  // no longer draws all it covers: its frames cannot start from a copy
     Display::Render();
     EXPECT_EQ(Resources::ReleaseUnused(), 1u);
