@@ -670,6 +670,21 @@ TEST_F(RedrawTest, WholeFramesStartFromTheOpaqueMeshesAtRestAndAnyChangeToThemDr
     EXPECT_EQ(DifferingFromWhole(), 0);
 }
 
+// The copy stays through a release while a camera can start from it, and goes at the first release
+// after a whole frame where none could (the hall after the table).
+TEST_F(RedrawTest, TheCopyOfTheOpaqueMeshesGoesAtTheReleaseAfterNoCameraCouldUseIt) {
+    Display::Render();
+    Display::Render();
+    EXPECT_EQ(Resources::ReleaseUnused(), 0u);
+    Display::Render();
+    EXPECT_EQ(Resources::ReleaseUnused(), 0u);
+    Display::Render();
+    camera->clearColor = false;  // no longer draws all it covers: its frames cannot start from a copy
+    Display::Render();
+    EXPECT_EQ(Resources::ReleaseUnused(), 1u);
+    EXPECT_EQ(Resources::ReleaseUnused(), 0u);
+}
+
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {
     const int id = camera->AddPassHook([](RenderContext&) {});
     EXPECT_EQ(Frames(kSecond), static_cast<std::uint64_t>(kSecond));

@@ -334,7 +334,8 @@ struct State {
         // what a frame drew twice running, so that a table in motion never pays for one.
         std::uint64_t seen = 0;
         // Whether a frame since the last release of unused resources drew from the copy or
-        // could have.
+        // could have, and the last whole frame too: a screen with no such camera (the hall after
+        // the table) lets it go at the next release.
         bool used = false;
     } kept;
     // Set once a camera of the frame being drawn has taken the copy's place.
@@ -1300,6 +1301,7 @@ void DrawWhole(int width, int height, const Parts& parts, std::vector<DrawnMesh>
     Texture::FrameStarted();
     S->region.reset();
     DrawCameras(width, height);
+    if (!S->keptClaimed) S->kept.used = false;
     Resolve({0, 0, width, height});
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gpu::Frame().pixels = static_cast<std::int64_t>(width) * height;
