@@ -611,6 +611,23 @@ TEST_F(RedrawTest, WholeFramesStartFromTheOpaqueMeshesAtRestAndAnyChangeToThemDr
              t.mesh->material->color = {0.3f, 1, 0.3f, 1};
          },
          false},
+        // A thing let go and another made in its memory, with a frame between: what the copy
+        // was drawn from must not be told apart by its address alone.
+        {"its picture replaced, and again by one made where the first lay",
+         [](RedrawTest& t) {
+             const std::uint8_t red[] = {220, 40, 40, 255}, blue[] = {40, 40, 220, 255};
+             t.mesh->material->texture = Texture::Create(1, 1, Texture::Format::RGBA8, red);
+             Display::Render();
+             t.mesh->material->texture = Texture::Create(1, 1, Texture::Format::RGBA8, blue);
+         },
+         false},
+        {"its shape replaced, and again by one made where the first lay",
+         [](RedrawTest& t) {
+             t.mesh->mesh = Mesh::Box({1.4f, 0.6f, 1});
+             Display::Render();
+             t.mesh->mesh = Mesh::Box({0.7f, 1.3f, 0.7f});
+         },
+         false},
         {"its picture written again",
          [](RedrawTest& t) {
              const std::uint8_t red[] = {220, 40, 40, 255};
