@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -685,6 +686,37 @@ TEST_F(RedrawTest, WholeFramesStartFromTheOpaqueMeshesAtRestAndAnyChangeToThemDr
     badge->SetActive(true);
     EXPECT_EQ(Frames(1), 1u);
     EXPECT_EQ(DifferingFromWhole(), 0);
+}
+
+// A release goes round its caches again while any of them lets something go; those rounds are
+// one release, so the copy that the frame before drew from stays. Two releases with no frame
+// between let it go.
+TEST_F(RedrawTest, TheCopyOfTheMeshesAtRestOutlivesOneReleaseAndGoesAtTheSecond) {
+    Display::Render();
+    Display::Render();  // takes the copy
+    Display::Render();
+    const int fromCopy = Display::LastFrame().drawCalls;
+    const int other = Resources::AddReleaser("things let go once",
+                                             [n = std::size_t{1}]() mutable { return std::exchange(n, 0); });
+    Resources::ReleaseUnused();
+    Resources::RemoveReleaser(other);
+    Display::Render();
+    EXPECT_EQ(Display::LastFrame().drawCalls, fromCopy);
+    Resources::ReleaseUnused();
+    Resources::ReleaseUnused();
+    Display::Render();
+    EXPECT_GT(Display::LastFrame().drawCalls, fromCopy);
+}
+
+// An error that other drawing left unread is not the copy's: it still takes the copy and starts
+// from it.
+TEST_F(RedrawTest, AnErrorLeftByOtherDrawingDoesNotTurnTheCopyOff) {
+    glEnable(0);        // an unknown capability: an error that nothing reads
+    Display::Render();  // drawn whole; takes the copy
+    const int whole = Display::LastFrame().drawCalls;
+    Display::Render();
+    Display::Render();
+    EXPECT_LT(Display::LastFrame().drawCalls, whole);
 }
 
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {
