@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -611,6 +612,23 @@ TEST_F(RedrawTest, WholeFramesStartFromTheOpaqueMeshesAtRestAndAnyChangeToThemDr
              t.mesh->material->color = {0.3f, 1, 0.3f, 1};
          },
          false},
+        // A thing let go and another made in its memory, with a frame between: what the copy
+        // was drawn from must not be told apart by its address alone.
+        {"its picture replaced, and again by one made where the first lay",
+         [](RedrawTest& t) {
+             const std::uint8_t red[] = {220, 40, 40, 255}, blue[] = {40, 40, 220, 255};
+             t.mesh->material->texture = Texture::Create(1, 1, Texture::Format::RGBA8, red);
+             Display::Render();
+             t.mesh->material->texture = Texture::Create(1, 1, Texture::Format::RGBA8, blue);
+         },
+         false},
+        {"its shape replaced, and again by one made where the first lay",
+         [](RedrawTest& t) {
+             t.mesh->mesh = Mesh::Box({1.4f, 0.6f, 1});
+             Display::Render();
+             t.mesh->mesh = Mesh::Box({0.7f, 1.3f, 0.7f});
+         },
+         false},
         {"its picture written again",
          [](RedrawTest& t) {
              const std::uint8_t red[] = {220, 40, 40, 255};
@@ -683,6 +701,37 @@ TEST_F(RedrawTest, TheCopyOfTheOpaqueMeshesGoesAtTheReleaseAfterNoCameraCouldUse
     Display::Render();
     EXPECT_EQ(Resources::ReleaseUnused(), 1u);
     EXPECT_EQ(Resources::ReleaseUnused(), 0u);
+}
+
+// A release goes round its caches again while any of them lets something go; those rounds are
+// one release, so the copy that the frame before drew from stays. Two releases with no frame
+// between let it go.
+TEST_F(RedrawTest, TheCopyOfTheMeshesAtRestOutlivesOneReleaseAndGoesAtTheSecond) {
+    Display::Render();
+    Display::Render();  // takes the copy
+    Display::Render();
+    const int fromCopy = Display::LastFrame().drawCalls;
+    const int other = Resources::AddReleaser("things let go once",
+                                             [n = std::size_t{1}]() mutable { return std::exchange(n, 0); });
+    Resources::ReleaseUnused();
+    Resources::RemoveReleaser(other);
+    Display::Render();
+    EXPECT_EQ(Display::LastFrame().drawCalls, fromCopy);
+    Resources::ReleaseUnused();
+    Resources::ReleaseUnused();
+    Display::Render();
+    EXPECT_GT(Display::LastFrame().drawCalls, fromCopy);
+}
+
+// An error that other drawing left unread is not the copy's: it still takes the copy and starts
+// from it.
+TEST_F(RedrawTest, AnErrorLeftByOtherDrawingDoesNotTurnTheCopyOff) {
+    glEnable(0);        // an unknown capability: an error that nothing reads
+    Display::Render();  // drawn whole; takes the copy
+    const int whole = Display::LastFrame().drawCalls;
+    Display::Render();
+    Display::Render();
+    EXPECT_LT(Display::LastFrame().drawCalls, whole);
 }
 
 TEST_F(RedrawTest, AHookThatCannotSayWhatItDrawsIsDrawnEveryFrame) {

@@ -65,8 +65,12 @@ int main() {
                 kFrameLimitMs, p99 <= kFrameLimitMs ? "ok" : "OVER");
     eng::Node* row = table.table->Find("discard1");
     if (!row) return 1;
-    const auto [movingP50, movingP99] = Frames(
-        [row](int i) { row->SetPosition(row->position() + glm::vec3(i % 2 ? 0.004f : -0.004f, 0, 0)); });
+    // Nudged to one of two places, neither of them where it rests: back at rest, a frame would
+    // start from the copy again and draw none of the table.
+    const glm::vec3 rest = row->position();
+    const auto [movingP50, movingP99] =
+        Frames([row, rest](int i) { row->SetPosition(rest + glm::vec3(i % 2 ? 0.004f : 0.008f, 0, 0)); });
+    row->SetPosition(rest);
     std::printf("table frame, a row moving  p50 %6.2f ms  p99 %6.2f ms\n", movingP50, movingP99);
     std::printf("table frame, taking the first copy  %6.2f ms\n", takeMs);
     std::printf("table draw calls      %6d                       limit %4d      %s\n", maxCalls,

@@ -26,6 +26,10 @@ std::vector<ReleaserEntry>& Releasers() {
     static std::vector<ReleaserEntry> r;
     return r;
 }
+std::uint64_t& ReleasesBegun() {
+    static std::uint64_t n = 0;
+    return n;
+}
 
 // A resource name may not climb out of its root or name an absolute file.
 bool SafeName(std::string_view path) {
@@ -89,7 +93,12 @@ void Resources::RemoveReleaser(int id) {
     std::erase_if(Releasers(), [id](const ReleaserEntry& r) { return r.id == id; });
 }
 
+std::uint64_t Resources::Releases() {
+    return ReleasesBegun();
+}
+
 std::size_t Resources::ReleaseUnused() {
+    ++ReleasesBegun();
     const auto releasers = Releasers();  // a releaser may add or remove releasers
     std::vector<std::size_t> counts(releasers.size(), 0);
     // One cache may hold what another caches (a material its picture): go round again until a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -38,8 +39,12 @@ class Resources {
     // what names the entries in the log line of a release: "sprite groups", "table pictures".
     static int AddReleaser(std::string what, Releaser releaser);
     static void RemoveReleaser(int id);
-    // Runs every releaser; the entries dropped in all, logged by kind when there were any.
+    // Runs every releaser; the entries dropped in all, logged by kind when there were any. While
+    // a round lets something go the releasers are run again: a cache may hold what another does.
     static std::size_t ReleaseUnused();
+    // The releases begun so far. A releaser that judges by what happened since the release before
+    // (a frame drawn) tells by it the next release from another round of the same one.
+    [[nodiscard]] static std::uint64_t Releases();
 };
 
 // Whether a cache entry is held by nothing but the cache: a shared pointer, or a list of them (the

@@ -91,8 +91,6 @@ bool HasDisplayServer() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
 }
 
-// Video with the named driver (null: SDL's own choice), a window and a GL ES 3 context on it; on
-// failure everything is undone and the reason is returned.
 // The copy between images of equal samples: in the core of GL ES 3.2, an extension before it.
 renderer::CopyImage FindImageCopy() {
     GLint major = 0, minor = 0;
@@ -115,6 +113,8 @@ renderer::CopyImage FindImageCopy() {
     return name ? reinterpret_cast<renderer::CopyImage>(SDL_GL_GetProcAddress(name)) : nullptr;
 }
 
+// Video with the named driver (null: SDL's own choice), a window and a GL ES 3 context on it; on
+// failure everything is undone and the reason is returned.
 std::string TryOpen(const char* driver, const DisplayOptions& o) {
     if (driver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);

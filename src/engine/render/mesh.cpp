@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -9,6 +10,11 @@
 #include "engine/render/gpu.h"
 
 namespace eng {
+
+std::uint64_t Mesh::NewVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
 
 Mesh::~Mesh() {
     if (context != gpu::Context() || !vao) return;

@@ -28,7 +28,9 @@ class Mesh {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles
     // Call after changing vertices or indices.
-    void MarkChanged() { ++version_; }
+    void MarkChanged() { version_ = NewVersion(); }
+    // Moves with every change; no two meshes of the run share one, so that a mesh made where a
+    // freed one lay is not taken for it.
     [[nodiscard]] std::uint64_t version() const { return version_; }
     [[nodiscard]] glm::vec3 boundsMin() const;
     [[nodiscard]] glm::vec3 boundsMax() const;
@@ -51,7 +53,8 @@ class Mesh {
 
   private:
     void UpdateBounds() const;
-    std::uint64_t version_ = 1;
+    static std::uint64_t NewVersion();
+    std::uint64_t version_ = NewVersion();
     mutable std::uint64_t boundsVersion_ = 0;
     mutable glm::vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
 };

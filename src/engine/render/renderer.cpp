@@ -919,8 +919,15 @@ bool MakeKept() {
 
 // Copies a rectangle (x, y, width, height from the bottom left) of colour, depth and stencil
 // from the frame target into the copy (take) or back. Sample for sample: a copy, not a resolve.
-void CopyKept(bool take, const glm::ivec4& r) {
+void CopyKept(bool take, const glm::ivec4& part) {
+    // A viewport rounded at an odd size may reach a pixel past the frame; the copy stays inside it.
+    const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+    const glm::ivec4 r{x0, y0, std::min(part.x + part.z, S->width) - x0,
+                       std::min(part.y + part.w, S->height) - y0};
     if (r.z <= 0 || r.w <= 0) return;
+    // An error left by earlier calls is theirs, not the copy's: it must not turn the copy off.
+    for (int i = 0; take && i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     if (take && !MakeKept()) return;
     auto& k = S->kept;
     const GLuint color[2] = {S->frameColor, k.color}, depth[2] = {S->frameDepth, k.depth};
@@ -941,9 +948,12 @@ void CopyKept(bool take, const glm::ivec4& r) {
     k.valid = true;
 }
 
-// The copy goes back at a release when no frame since the one before could start from it.
+// The copy goes back at a release when no frame since the one before could start from it. The
+// later rounds of one release (while other caches let go) are no release of their own.
 [[maybe_unused]] const int kKeptReleaser = Resources::AddReleaser("copies of meshes at rest", [] {
-    if (!S) return std::size_t{0};
+    static std::uint64_t looked = 0;
+    if (!S || Resources::Releases() == looked) return std::size_t{0};
+    looked = Resources::Releases();
     const bool drop = S->kept.fbo != 0 && !S->kept.used;
     S->kept.used = false;
     if (!drop) return std::size_t{0};

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -187,7 +188,7 @@ void Texture::UpdateUnused(int x, int y, int w, int h, const std::uint8_t* pixel
 void Texture::Write(int x, int y, int w, int h, const std::uint8_t* pixels, bool seen) {
     if (!pixels || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
     const int bpp = BytesPerPixel(format_);
-    if (seen) ++version_;
+    if (seen) version_ = NewVersion();
     remake_ = nullptr;  // the pixels are no longer what it would make
     dropped_ = false;
     if (!pixels_.empty()) {
@@ -207,6 +208,11 @@ void Texture::Write(int x, int y, int w, int h, const std::uint8_t* pixels, bool
         UploadRect(format_, x, y, w, h, pixels);
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     }
+}
+
+std::uint64_t Texture::NewVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
 }
 
 void Texture::Shown() {

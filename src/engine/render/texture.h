@@ -40,7 +40,9 @@ class Texture {
     // changed itself. With mipmaps the smaller levels blend the room into its neighbours, so there
     // it counts as a change.
     void UpdateUnused(int x, int y, int w, int h, const std::uint8_t* pixels);
-    // Counts the changes to the pixels, so that the drawing can tell a frame that shows new ones.
+    // Moves with every change to the pixels, so that the drawing can tell a frame that shows new
+    // ones. No two textures of the run share one: a texture made where a freed one lay is not
+    // taken for it.
     [[nodiscard]] std::uint64_t version() const { return version_; }
     // Binds to the given unit, uploading first when needed (again after the display was reopened,
     // while the pixels are still kept). Render thread only.
@@ -88,7 +90,8 @@ class Texture {
     unsigned id_ = 0;
     std::uint64_t context_ = 0;  // the drawing context that id_ belongs to
     bool dirty_ = true;
-    std::uint64_t version_ = 1;
+    static std::uint64_t NewVersion();
+    std::uint64_t version_ = NewVersion();
     void Write(int x, int y, int w, int h, const std::uint8_t* pixels, bool seen);
     Remake remake_;
     std::uint64_t drawnInFrame_ = 0;  // the frame that last bound it; 0 never
