@@ -59,12 +59,14 @@ def parse_any(path):
     return None
 
 
-def check_files(data):
-    """Every stored file parses; returns a list of faults."""
+def check_files(data, kept):
+    """Every stored file parses, and none that a run before left has gone; returns a list of faults.
+    kept gathers the stored files seen so far (a kill before a file's first save leaves none)."""
     faults = []
-    must = ["account/Account.xml", "preferences.json"]
-    for rel in must:
-        if not os.path.exists(os.path.join(data, rel)):
+    for rel in ["account/Account.xml", "preferences.json"]:
+        if os.path.exists(os.path.join(data, rel)):
+            kept.add(rel)
+        elif rel in kept:
             faults.append(rel + ": missing")
     for root, _, files in os.walk(data):
         for name in files:
@@ -116,6 +118,7 @@ def main():
     data = os.path.join(house, "data")
     client_log = open(os.path.join(args.work, "client.log"), "w")
     failed = 0
+    kept = set()
     try:
         for run in range(args.runs):
             lines = [line.format(run=run, music=rng.randint(360, 740), sound=rng.randint(360, 740))
@@ -132,7 +135,7 @@ def main():
             if exited is not None and exited != 0:
                 print("run %d: the client ended by itself with %d" % (run, exited))
                 failed += 1
-            faults = check_files(data)
+            faults = check_files(data, kept)
             for f in faults:
                 print("run %d: %s" % (run, f))
             failed += bool(faults)
@@ -148,6 +151,10 @@ def main():
         if check.returncode != 0:
             print("the client did not sign in after the kills:", check.stdout[-400:])
             failed += 1
+        for rel in ["account/Account.xml", "preferences.json"]:
+            if not os.path.exists(os.path.join(data, rel)):
+                print("after a whole sign-in the client has not stored", rel)
+                failed += 1
         left = [os.path.relpath(os.path.join(root, name), data) for root, _, files in os.walk(data)
                 for name in files if ".tmp-" in name]
         if left:
