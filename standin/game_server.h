@@ -95,6 +95,9 @@ class GameServer {
     // Whoever sits at the seat of the account's desk says a quick phrase to the desk (a scripted
     // opponent answering, say); false when the account sits at no desk or the seat is empty.
     bool Say(std::int32_t uid, int seat, const std::string& text);
+    // Sends count loudspeaker lines to everyone signed in, as fast as the connections take them
+    // (a broadcast stream far faster than players speak); the number of sessions that got them.
+    int Broadcast(int count, const std::string& text);
     [[nodiscard]] nlohmann::json Describe() const;
     // Tells the account's session, if any, its new balances (3/5).
     void CoinsChanged(std::int32_t uid);

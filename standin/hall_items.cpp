@@ -32,6 +32,13 @@ struct GiftRule {
 };
 constexpr GiftRule kGifts[] = {{5, 10}, {6, -5}, {4, 0}};
 
+// A player's loudspeaker line (3/10), as everyone signed in hears it.
+BodyWriter LoudspeakerLine(std::int32_t head, std::int32_t uid, const std::string& text) {
+    BodyWriter w;
+    w.U8(3).U8(2).U8(0).U8(2).Zeros(3).I32(head).I32(uid).Zeros(4).U16(0).Zeros(2).U8(255).Text(text);
+    return w;
+}
+
 void WritePairs(BodyWriter& w, const std::map<std::int32_t, std::int32_t>& items) {
     std::int16_t n = 0;
     for (auto& [id, count] : items) n += count > 0;
@@ -99,8 +106,7 @@ void GameServer::UseItem(Session& s, BodyReader& r) {
 
     if (item == kLoudspeaker && useType == kBroadcast) {
         // Everyone signed in hears it, as a player loudspeaker chat.
-        BodyWriter w;
-        w.U8(3).U8(2).U8(0).U8(2).Zeros(3).I32(a.head).I32(a.uid).Zeros(4).U16(0).Zeros(2).U8(255).Text(text);
+        const BodyWriter w = LoudspeakerLine(a.head, a.uid, text);
         for (auto& [uid, weak] : signedIn_)
             if (auto other = weak.lock()) Send(*other, msg::kDesk, 10, w);
         answer(kOk, "");
@@ -247,6 +253,19 @@ void GameServer::Achievements(Session& s, BodyReader&) {
     w.U8(kOk).I32(0).U8(0);
     for (auto v : s.account->achievements) w.I32(static_cast<std::int32_t>(v));
     Send(s, msg::kHall, 60, w);
+}
+
+int GameServer::Broadcast(int count, const std::string& text) {
+    constexpr std::int32_t kHead = 3, kSender = 1;  // no account of the house: a voice from outside
+    int reached = 0;
+    for (auto& [uid, weak] : signedIn_) {
+        auto other = weak.lock();
+        if (!other) continue;
+        ++reached;
+        for (int i = 0; i < count; ++i)
+            Send(*other, msg::kDesk, 10, LoudspeakerLine(kHead, kSender, text + " " + std::to_string(i)));
+    }
+    return reached;
 }
 
 }  // namespace standin

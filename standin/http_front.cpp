@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -460,6 +461,15 @@ void HttpFront::AdminRoutes() {
              if (!a || !house_.Game().Say(a->uid, j["seat"].get<int>(), j["text"].get<std::string>()))
                  return std::nullopt;
              return json{{"said", true}};
+         });
+    // {"count", "text"}: count loudspeaker lines to everyone signed in, each the text and its number.
+    post("/admin/broadcast", {{"count", &json::is_number_integer}, {"text", &json::is_string}},
+         "count and text are required", {404, "no one is signed in"},
+         [this](const json& j) -> std::optional<json> {
+             const int count = std::clamp(j["count"].get<int>(), 0, 1000000);
+             const int reached = house_.Game().Broadcast(count, j["text"].get<std::string>());
+             if (reached == 0) return std::nullopt;
+             return json{{"sessions", reached}, {"lines", count}};
          });
     // {"user", "player_type"}: the account's type bits (8: its removal was asked for), which the
     // client reads at its next sign-in.
