@@ -106,7 +106,9 @@ TEST_F(WebPurchaseTest, TheCallbackTellsWhatTheServerReportsBought) {
     {
         eng::test::LogCapture log;
         a = Buy(buy);
-        EXPECT_EQ(log.Count("BuyItemByWeb: " + bought), 1u) << "the reply is kept in the log";
+        // The reply's text (its start at least, however long it is) as information.
+        EXPECT_EQ(log.CountAt(eng::Log::Level::Info, R"(BuyItemByWeb: {"result":"0","msg":"购买成功")"), 1u)
+            << "the reply is kept in the log";
     }
     ASSERT_TRUE(a);
     EXPECT_EQ(a->result, 0);

@@ -78,10 +78,10 @@ class Drive:
     """The client as a process, one command at a time. Its log is appended to by default, so that a
     client started again keeps the log of every start."""
 
-    def __init__(self, cmd, log_path, cwd=None, log_mode="a"):
+    def __init__(self, cmd, log_path, cwd=None, log_mode="a", env=None):
         self.log = open(log_path, log_mode)
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True,
-                                     bufsize=1, cwd=cwd)
+                                     bufsize=1, cwd=cwd, env=env)
 
     def __call__(self, *words):
         line = " ".join(json.dumps(w, ensure_ascii=False) if " " in w else w for w in words)

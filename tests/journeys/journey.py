@@ -30,6 +30,8 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #coins WHAT [KIND]   the number WHAT shows comes to equal the account's coins of that kind (0)
   #user NAME           later lines look at (and $user names) the account NAME instead
   #log TEXT            the client's log comes to hold TEXT within a few game seconds
+  #opened URL          a client has handed URL to the system's browser within a few game seconds
+                       (the clients' opener of web addresses is a recorder: no browser starts)
   #peak MB             the client's peak resident memory so far (the driver's VmHWM) is under MB
   #frames MS S         draws every frame for S game seconds; no update of the game's own loop
                        among them takes MS milliseconds or more
@@ -92,6 +94,7 @@ import json
 import os
 import random
 import re
+import shlex
 import shutil
 import sys
 import threading
@@ -107,6 +110,10 @@ OFFERS = ("btnPeng", "btnGang", "btnHu", "btnGuo")
 # Every button the operation bar may offer, the show-hand's and its hidden-triplet confirmation too.
 OPERATION_BAR = OFFERS + ("btnLiangdao", "btnAnpu")
 IN_HALL = "快速开始"
+# The program the client hands a web address to, and the file where the journey's recorder of it
+# writes the addresses.
+OPENER = "xdg-open"
+OPENED = "opened.txt"
 
 
 def admin(args, method, path, body=None):
@@ -120,10 +127,23 @@ def account(args):
     return admin(args, "GET", "/admin/account?user=" + urllib.parse.quote(user))
 
 
+def opener_env(args):
+    """The client's environment, with a recorder in place of the desktop's opener of web addresses
+    first on its PATH: every address the client hands over becomes a line of OPENED in the
+    journey's folder, and no browser starts."""
+    folder = os.path.join(args.dir, "opener")
+    os.makedirs(folder, exist_ok=True)
+    recorder = os.path.join(folder, OPENER)
+    with open(recorder, "w") as f:
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + shlex.quote(os.path.join(args.dir, OPENED)) + "\n")
+    os.chmod(recorder, 0o755)
+    return dict(os.environ, PATH=folder + os.pathsep + os.environ.get("PATH", ""))
+
+
 def open_drive(args, data=None, log="client.log"):
     """The client on this journey's stand-in, on its own data folder (the local account's by default)."""
     return house.Drive(house.drive_command(args.drive, args.dir, args.speed, data), os.path.join(args.dir, log),
-                       cwd=args.dir)
+                       cwd=args.dir, env=args.env)
 
 
 def visible(nodes, name):
@@ -154,7 +174,7 @@ DIRECTIVES = {
     "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
     "play-hand", "set", "mark", "await", "log", "slide", "offers", "text", "come-back", "stage",
-    "hand-starts", "served", "peak", "frames", "no-run", "small-pictures"}
+    "hand-starts", "served", "peak", "frames", "no-run", "small-pictures", "opened"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
           "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
@@ -483,6 +503,8 @@ class Client:
             self.secrets = rest.split()
         elif word == "log":
             self.logged(rest)
+        elif word == "opened":
+            self.opened(rest)
         elif word == "peak":
             self.peak(float(rest))
         elif word == "frames":
@@ -632,6 +654,16 @@ class Client:
                     return
             self.cmd("wait", "0.5")
         raise Failed(f"the log does not hold \"{text}\"")
+
+    def opened(self, url):
+        path = os.path.join(self.j.args.dir, OPENED)
+        for _ in range(LOG_TRIES):
+            if os.path.exists(path):
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    if url in f.read().splitlines():
+                        return
+            self.cmd("wait", "0.5")
+        raise Failed(f"no client has handed \"{url}\" to the system's browser")
 
     def restart(self, how, platform):
         if how == "kill":
@@ -1079,6 +1111,7 @@ def main():
             sys.exit(f"the journey script {args.script}: {e}")
     standin = house.start(args.standin, args.dir, args.address,
                           ("--speed", str(args.standin_speed), "--seed", str(args.seed)))
+    args.env = opener_env(args)  # the stand-in has made the folder afresh
     try:
         return soak(args) if args.soak else run_script(args, script)
     finally:

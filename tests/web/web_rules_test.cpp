@@ -72,6 +72,8 @@ class WebRules : public ::testing::Test {
         });
     }
     void TearDown() override {
+        WebLink::Lobby = nullptr;
+        GameWWW::LibaoVal.reset();
         server_.Stop();
         eng::Http::Shutdown();
         net::ProtocolKeys::Reset();
@@ -265,7 +267,7 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
     }
 
     // A prize reply with an empty value is reported too: a king-hu prize, which reads it, as a
-    // failure (the VIP prize's own case is in PrizesTheServerGrantedCountWhateverTheirValue).
+    // failure (the VIP and login prizes' cases are in PrizesTheServerGrantedCountWhateverTheirValue).
     for (const Case c : {Case{R"({"result":"0","arr7":"2","arr8":""})", 1000}, Case{"", 1000}}) {
         reply_ = c.reply;
         std::optional<int> got;
@@ -297,19 +299,41 @@ TEST_F(WebRules, UnreadableRepliesStillReachTheCallbackAsLocalFailures) {
 // The VIP and login prizes do not read arr8: a granted one counts with an empty or odd value,
 // and every reply is reported so that the busy tip comes down.
 TEST_F(WebRules, PrizesTheServerGrantedCountWhateverTheirValue) {
+    // The lobby as the login prize reaches it: which mode of the gift-pack form was asked for.
+    struct Lobby : LobbyServices {
+        std::vector<int> packs;
+        void ShowWaitTip(const std::string&) override {}
+        void HideWaitTip() override {}
+        void ShowMessageBox(const std::string&, std::function<void(int)>) override {}
+        void ShowSuccessTip(const std::string&, int) override {}
+        void DoTask2Server(int, int) override {}
+        void ShowLibao(const Json_GetPrize_LoginPrize&, int mode, std::function<void(int)>) override {
+            packs.push_back(mode);
+        }
+        void ShowLoginAds() override {}
+        void PayBuyItem(const Login_InputInfo&) override {}
+    } lobby;
+    WebLink::Lobby = &lobby;
+    GameWWW::LibaoVal.reset();
+
+    constexpr int kNoPack = -1;
     struct Case {
         const char* reply;
-        int result, vipLeft, kingHuLeft;
+        int result, vipLeft, kingHuLeft, pack;
     } const cases[] = {
-        {R"({"result":"0","arr7":"1","arr8":""})", 0, 1, 2},
-        {R"({"result":"0","arr7":"1","arr8":"x"})", 0, 0, 2},
-        {R"({"result":"0","arr7":"2","arr8":"x"})", 1000, 0, 2},
-        {R"({"result":"0","arr7":"2","arr8":"7"})", 0, 0, 1},
+        {R"({"result":"0","arr7":"1","arr8":""})", 0, 1, 2, kNoPack},
+        {R"({"result":"0","arr7":"1","arr8":"x"})", 0, 0, 2, kNoPack},
+        {R"({"result":"0","arr7":"2","arr8":"x"})", 1000, 0, 2, kNoPack},
+        {R"({"result":"0","arr7":"2","arr8":"7"})", 0, 0, 1, kNoPack},
+        // The login prize: its list of the day's prizes goes to the gift-pack form's login mode.
+        {R"({"result":"0","arr7":"3","arr8":"","arr10":[{"type":"1","val":"500","prizeid":"1","des":"金币x500"}]})",
+         0, 0, 1, 0},
     };
     Desk::Me().VipPrizeCount = 2;
     Desk::Me().Kinghucount = 2;
     for (const Case& c : cases) {
         reply_ = c.reply;
+        lobby.packs.clear();
         std::optional<int> got;
         GameWWW::GetPrize(1, std::string(32, 'd'), 0, 1, 1,
                           [&](int r, const std::string&, int, int) { got = r; });
@@ -317,8 +341,11 @@ TEST_F(WebRules, PrizesTheServerGrantedCountWhateverTheirValue) {
         EXPECT_EQ(*got, c.result) << c.reply;
         EXPECT_EQ(Desk::Me().VipPrizeCount, c.vipLeft) << c.reply;
         EXPECT_EQ(Desk::Me().Kinghucount, c.kingHuLeft) << c.reply;
+        EXPECT_EQ(lobby.packs, c.pack == kNoPack ? std::vector<int>{} : std::vector<int>{c.pack}) << c.reply;
     }
     EXPECT_EQ(Desk::Me().KingHuKG, 7);
+    ASSERT_TRUE(GameWWW::LibaoVal && GameWWW::LibaoVal->arr10);
+    EXPECT_EQ(GameWWW::LibaoVal->arr10->at(0).val, "500");
 }
 
 TEST_F(WebRules, AFailedTransferOrCacheWriteStillReportsOnce) {
