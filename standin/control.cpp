@@ -58,6 +58,11 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 loginAds = v.get<bool>();
             } else if (key == "advert_side") {
                 advertSide = std::max(0, v.get<int>());
+            } else if (key == "box_prizes") {
+                auto prizes = v.get<std::vector<std::pair<int, int>>>();
+                for (const auto& [item, amount] : prizes)
+                    if (item <= 0 || amount <= 0) return "box_prizes must be [item, amount] pairs above 0";
+                boxPrizes = std::move(prizes);
             } else if (key == "refuse_removal_cancel") {
                 refuseRemovalCancel = v.get<bool>();
             } else if (key == "update") {
@@ -144,6 +149,7 @@ nlohmann::json Control::ToJson() const {
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
         {"advert_side", advertSide},
+        {"box_prizes", boxPrizes},
         {"refuse_removal_cancel", refuseRemovalCancel},
         {"update", {{"update", updateState}, {"url", updateUrl}, {"desc", updateDesc}}},
         {"deal",

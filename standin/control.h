@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -80,6 +81,9 @@ struct Control {
     // Web server: the withdrawal of an account removal is refused, the flag left as it was (off:
     // withdrawn, and the reply carries the account's new player type).
     bool refuseRemovalCancel = false;
+    // Web server: the prize list, as [item, amount] pairs, that every treasure box offers first
+    // (empty: the stand-in's own), so that a script chooses what the first box gives.
+    std::vector<std::pair<int, int>> boxPrizes;
     // Web server: the version check's answer, as the "update" knob {"update", "url", "desc"}
     // (update 1 required, 2 offered, 0 none).
     int updateState = 0;

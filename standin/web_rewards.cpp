@@ -160,6 +160,17 @@ bool PayCoins(House& house, std::int32_t uid, std::int64_t cost) {
     });
 }
 
+// The prize list a box offers at that place of its refreshes: a script's own list comes first.
+std::vector<Prize> OfferedPrizes(House& house, int list) {
+    const auto chosen = house.OnIo([&] { return house.Knobs().boxPrizes; });
+    if (list == 0 && !chosen.empty()) {
+        std::vector<Prize> out;
+        for (const auto& [item, val] : chosen) out.push_back({item, val});
+        return out;
+    }
+    return kPrizeLists[static_cast<std::size_t>(list)];
+}
+
 int GamesPlayed(House& house, std::int32_t uid) {
     return house.OnIo([&] {
         const Account* a = house.Accounts().FindUid(uid);
@@ -223,7 +234,7 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
         auto prizes = [&] {
             json list = json::array();
             int id = 1;
-            for (const Prize& pr : kPrizeLists[static_cast<std::size_t>(p.list)])
+            for (const Prize& pr : OfferedPrizes(house_, p.list))
                 list.push_back({{"id", id++},
                                 {"group", kStageGroup},
                                 {"item", pr.item},
@@ -244,7 +255,7 @@ std::optional<json> RewardServices::ApiTask(const std::string& com, const std::s
             if (p.stage == 0) return No("今日宝箱已领完");
             if (games - p.baseline < kStageNeeds[p.stage - 1]) return No("还没有达到开启条件");
             // The prize of each stage is fixed, so that a script knows what a box gives.
-            const auto& list = kPrizeLists[static_cast<std::size_t>(p.list)];
+            const auto list = OfferedPrizes(house_, p.list);
             const Prize won = list[static_cast<std::size_t>(p.stage - 1) % list.size()];
             guard.unlock();
             Grant(house_, uid, {won});

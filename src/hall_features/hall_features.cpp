@@ -70,7 +70,8 @@ class Link final : public HallFeatures {
     }
     void AddPrizeItems(const std::vector<PrizeNotice>& prizes) override {
         std::vector<PrizePopupEntry> items;
-        for (const auto& p : prizes) items.push_back({p.title, ResHelper::ItemIcon(p.prize), p.desc});
+        for (const auto& p : prizes)
+            items.push_back({p.title, ResHelper::ItemIcon(p.prize), p.desc, p.prize});
         UIPrizeItem::AddPrizeItem(items);
     }
 };

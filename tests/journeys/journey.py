@@ -19,6 +19,9 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #width PATH LO HI    the visible node whose path ends in PATH is LO to HI pixels wide
   #absent WHAT         no visible node has that name or text, nor a path containing it
   #unsaid TEXT         no visible node's text holds TEXT anywhere in it
+  #picture PATH [NEAR] the visible node whose path ends in PATH (of several, the one nearest the
+                       text NEAR) draws a picture, not an empty one
+  #file PATH           the client's data folder holds the file PATH, not empty
   #keys DIGITS         taps the keypad's key for each digit in turn
   #restart             the client quits and starts again on the same data folder
   #kill                the client is killed at once (nothing saved on the way out) and started again
@@ -174,7 +177,7 @@ DIRECTIVES = {
     "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
     "play-hand", "set", "mark", "await", "log", "slide", "offers", "text", "come-back", "stage",
-    "hand-starts", "served", "peak", "frames", "no-run", "small-pictures", "opened"}
+    "hand-starts", "served", "peak", "frames", "no-run", "small-pictures", "opened", "picture", "file"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
           "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
@@ -478,6 +481,12 @@ class Client:
             for n in self.drive.nodes():
                 if rest in n.get("text", ""):
                     raise Failed(f"{n['path']} says {n['text']!r}")
+        elif word == "picture":
+            self.picture(rest)
+        elif word == "file":
+            path = os.path.join(self.data, rest)
+            if not os.path.isfile(path) or os.path.getsize(path) == 0:
+                raise Failed(f"the data folder holds no {rest}")
         elif word == "keys":
             for d in rest:
                 self.cmd("tap", "k" + d)
@@ -561,6 +570,27 @@ class Client:
         width = next((n["rect"][2] for n in self.drive.nodes() if n["path"].endswith(path)), None)
         if width is None or not int(lo) <= width <= int(hi):
             raise Failed(f"{path} is {'not shown' if width is None else str(width) + ' px'} wide, not {lo} to {hi}")
+
+    def picture(self, rest):
+        path, _, near = rest.partition(" ")
+        nodes = self.drive.nodes()
+        found = [n for n in nodes if n["path"].endswith(path)]
+        if near:
+            # Of several such nodes (the entries of a list), the one nearest the text beside it.
+            label = next((n for n in nodes if near in n.get("text", "")), None)
+            if label is None:
+                raise Failed(f"no visible text {near!r}")
+
+            def centre(n):
+                x, y, w, h = n["rect"]
+                return x + w / 2, y + h / 2
+
+            lx, ly = centre(label)
+            found.sort(key=lambda n: (centre(n)[0] - lx) ** 2 + (centre(n)[1] - ly) ** 2)
+        if not found:
+            raise Failed(f"no visible {path}")
+        if not found[0].get("picture"):
+            raise Failed(f"{found[0]['path']} at {found[0]['rect']} draws no picture")
 
     def absent(self, what):
         for n in self.drive.nodes():

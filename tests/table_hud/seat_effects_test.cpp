@@ -166,11 +166,28 @@ TEST_F(SeatEffectsTest, AnAcceptedFriendRequestFromTheCardAddsThePlayerOnceAndCl
     web::MyFriendStore::myfriendlist.clear();
 }
 
-TEST_F(SeatEffectsTest, AReceivedGiftWhoseIconWasStillDownloadingTakesItOnTheNextReply) {
+TEST_F(SeatEffectsTest, AReceivedGiftWhoseIconWasStillDownloadingTakesItWhenItArrives) {
     GameConfig::ResetForTest();  // the catalogue's records keep the icons they got
-    IconPicture icon;            // none while the download runs
-    CatalogueIcons::fetch = [&](const std::string&, const std::string&, CatalogueIcons::Arrived) {
-        return icon;
+    std::vector<std::pair<std::string, CatalogueIcons::Arrived>> pending;  // every icon downloads
+    CatalogueIcons::fetch = [&](const std::string& local, const std::string&, CatalogueIcons::Arrived a) {
+        pending.emplace_back(local, std::move(a));
+        return IconPicture{};
+    };
+    std::vector<const ItemSrc*> gifts;  // what the two shown slots hold
+    for (const auto& def : GameConfig::SrcItemList()->ItemList)
+        if (def.SrcType == uiUserfrm::kGiftKind && gifts.size() < 2) gifts.push_back(&def);
+    ASSERT_EQ(gifts.size(), 2u);
+    const auto arrive = [&](const ItemSrc& gift) {
+        auto all = std::move(pending);
+        pending.clear();
+        auto picture =
+            std::make_shared<const eng::Image>(eng::Image{4, 4, std::vector<std::uint8_t>(64, 255)});
+        for (auto& [local, arrived] : all) {
+            if (local == "img/" + gift.SrcPic)
+                arrived(0, picture);
+            else
+                pending.emplace_back(local, std::move(arrived));
+        }
     };
     auto* card = eng::Node::Create("card")->AddComponent<uiUserfrm>();
     for (std::size_t i = 0; i < uiUserfrm::kGiftSlots; ++i) {
@@ -184,9 +201,14 @@ TEST_F(SeatEffectsTest, AReceivedGiftWhoseIconWasStillDownloadingTakesItOnTheNex
     card->ShowPlayer(1);
     ASSERT_TRUE(card->imgRecGift[0]->node()->activeSelf());
     EXPECT_EQ(card->imgRecGift[0]->texture(), nullptr);
-    icon = std::make_shared<const eng::Image>(eng::Image{4, 4, std::vector<std::uint8_t>(64, 255)});
-    card->OnDetails(0, *Desk::Players[1]);
-    EXPECT_NE(card->imgRecGift[0]->texture(), nullptr) << "the icon that came meanwhile";
+    arrive(*gifts[0]);
+    EXPECT_NE(card->imgRecGift[0]->texture(), nullptr) << "taken as it came, with no reply between";
+    EXPECT_EQ(card->imgRecGift[1]->texture(), nullptr) << "another gift's icon is not taken for it";
+
+    card->Hide();
+    arrive(*gifts[1]);
+    card->ShowPlayer(1);
+    EXPECT_NE(card->imgRecGift[1]->texture(), nullptr) << "the icon that came while the card was hidden";
     CatalogueIcons::fetch = nullptr;
     GameConfig::ResetForTest();
 }

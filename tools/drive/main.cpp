@@ -46,6 +46,7 @@ json NodeJson(const eng::NodeView& v) {
     if (v.tile) j["tile"] = *v.tile;
     if (!v.touchable) j["touchable"] = false;
     if (v.raised) j["raised"] = true;
+    if (v.picture) j["picture"] = true;
     return j;
 }
 

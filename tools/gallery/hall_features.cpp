@@ -179,5 +179,5 @@ static const GalleryRegistration kGetCoin(
 GALLERY_ENTRY(UIPrizeItem) {
     Fresh();
     mj::UIPrizeItem::AddPrizeItem(
-        {{"成就达成：胡牌新手", mj::ResHelper::ItemIcon(10000), "奖励 2,000 金币"}});
+        {{"成就达成：胡牌新手", mj::ResHelper::ItemIcon(10000), "奖励 2,000 金币", 10000}});
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/root.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/widget.h"
 
 namespace eng {
@@ -94,6 +95,7 @@ std::vector<NodeView> VisibleNodes() {
                     continue;
                 }
                 v.path = n->Path();
+                if (const auto* t = dynamic_cast<const UITexture*>(w)) v.picture = t->texture() != nullptr;
                 Describe(n, v);
                 out.push_back(std::move(v));
             }

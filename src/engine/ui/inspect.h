@@ -1,8 +1,8 @@
 #pragma once
 // What is on the screen: every visible widget, every 3D collider on an active node and every drawn
-// mesh whose node describes itself, with its node path, its rectangle in window pixels and, where
-// it has one, its text or tile value. The script driver and the gallery use it to find and tap
-// things as a person would see them.
+// mesh whose node describes itself, with its node path, its rectangle in window pixels, where it
+// has one, its text or tile value, and whether a picture widget has a picture to draw. The script
+// driver and the gallery use it to find and tap things as a person would see them.
 
 #include <optional>
 #include <string>
@@ -22,6 +22,7 @@ struct NodeView {
     int order = 0;          // draw order: higher is nearer the viewer
     bool touchable = true;  // false for a 3D object that takes no touches now
     bool raised = false;    // it stands raised as the thing under the finger (a lifted tile)
+    bool picture = false;   // a picture widget (not a sprite) that has a picture to draw
 };
 
 // The visible nodes, UI widgets in draw order then 3D colliders, each node once.

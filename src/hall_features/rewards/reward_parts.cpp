@@ -37,29 +37,36 @@ std::string ItemName(std::int32_t id) {
     return {};
 }
 
-void ShowItem(eng::UITexture* widget, std::int32_t id, float width) {
+void ShowItem(eng::UITexture* widget, std::int32_t id, float width, bool hideGrade) {
     if (!widget) return;
+    struct Waiting {
+        eng::Ref<eng::UITexture> widget;
+        std::int32_t id;
+        int width;
+        bool hideGrade;
+    };
     const int w = static_cast<int>(width);
-    ResHelper::Self().AddItemToUI(id, *widget, w, true);
+    ResHelper::Self().AddItemToUI(id, *widget, w, hideGrade);
     // A picture still on its way is put in when it comes, unless the widget moved on meanwhile.
     static IconWatch watch;
-    static std::vector<std::pair<eng::Ref<eng::UITexture>, std::pair<std::int32_t, int>>> waiting;
+    static std::vector<Waiting> waiting;
     // The widget shows this item from now on, whatever it waited for before.
-    std::erase_if(waiting, [widget](const auto& w) { return w.first.get() == widget || !w.first.get(); });
+    std::erase_if(waiting,
+                  [widget](const Waiting& x) { return x.widget.get() == widget || !x.widget.get(); });
     if (widget->texture()) return;
-    waiting.emplace_back(eng::Ref<eng::UITexture>(widget), std::make_pair(id, w));
+    waiting.push_back({eng::Ref<eng::UITexture>(widget), id, w, hideGrade});
     watch.Items([](const ItemSrc& arrived) {
         auto still = std::move(waiting);
         waiting.clear();
-        for (auto& [ref, what] : still) {
-            eng::UITexture* t = ref.get();
+        for (auto& x : still) {
+            eng::UITexture* t = x.widget.get();
             if (!t) continue;
-            if (what.first != arrived.Srcid) {
-                waiting.emplace_back(ref, what);
+            if (x.id != arrived.Srcid) {
+                waiting.push_back(x);
                 continue;
             }
             if (t->node()->activeInHierarchy() && !t->texture())
-                ResHelper::Self().AddItemToUI(what.first, *t, what.second, true);
+                ResHelper::Self().AddItemToUI(x.id, *t, x.width, x.hideGrade);
         }
     });
 }

@@ -52,10 +52,11 @@ using mj::kCoinIdBase;
 
 // An item's name: the catalogue's for item ids, the coin kind's name for 10000 + kind.
 [[nodiscard]] std::string ItemName(std::int32_t id);
-// Shows an item's picture (ResHelper::AddItemToUI, without its frame) in widget, width wide with
-// the height in proportion; empty while the icon downloads, and then shown again by the watch
-// when it arrives while the widget is shown and still shows that item.
-void ShowItem(eng::UITexture* widget, std::int32_t id, float width);
+// Shows an item's picture (ResHelper::AddItemToUI, with the item's grade frame behind it unless
+// hideGrade) in widget, width wide with the height in proportion; empty while the icon downloads,
+// and then shown again by the watch when it arrives while the widget is shown and still shows
+// that item.
+void ShowItem(eng::UITexture* widget, std::int32_t id, float width, bool hideGrade = false);
 
 // The text box with an OK button; yes (may be empty) runs after OK.
 void ShowModal(const std::string& text, std::function<void()> yes = {});

@@ -313,8 +313,8 @@ void UIFrmTicketExchange::Reset() {
 
 void UIFrmTicketExchange::ShowCallback() {
     const auto& m = TicketExchangeManager::Self();
-    rewards::ShowItem(ItemIconTexture.get(), TicketExchangeManager::GetItemTypeId(CurrType),
-                      kTicketIconWidth);
+    rewards::ShowItem(ItemIconTexture.get(), TicketExchangeManager::GetItemTypeId(CurrType), kTicketIconWidth,
+                      true);
     rewards::SetText(ItemNumLabel.get(), std::to_string(m.ItemVal));
     eng::Node* scor = Scor.lock().get();
     if (!scor) return;

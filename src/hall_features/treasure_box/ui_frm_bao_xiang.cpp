@@ -269,7 +269,8 @@ void UIFrmBaoXiang::setRewardItem(bool isOpen) {
     if (auto* box = rewardBox.get())
         box->SetSprite(fmt::format("rewards/baoxiang_{}{}", rewardRoomId, isOpen ? "_2" : ""));
     if (!rewardBoxPrize) return;
-    rewards::ShowItem(rewardItem.get(), rewardBoxPrize->item, kRewardItemWidth);
+    // The cards frame their prizes; the reward scene shows the picture alone over its glow.
+    rewards::ShowItem(rewardItem.get(), rewardBoxPrize->item, kRewardItemWidth, true);
     SetLabel(rewardItemDesc,
              fmt::format("{} x {}", rewards::ItemName(rewardBoxPrize->item), rewardBoxPrize->val));
 }
@@ -411,7 +412,7 @@ void UIFrmBaoXiang::ShowDetail(int idx) {
     rewards::SetShown(DetailContent, true);
     BackColliderResize(DetailBackCollider.get());
     SetLabel(DetailItemName, item->SrcName);
-    rewards::ShowItem(DetailItemIcon.get(), prize.item, kDetailItemWidth);
+    rewards::ShowItem(DetailItemIcon.get(), prize.item, kDetailItemWidth, true);
     SetLabel(DetailDesc, item->SrcDesc);
 }
 

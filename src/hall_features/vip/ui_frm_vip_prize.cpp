@@ -313,6 +313,11 @@ void UIFrmGetCoin::Coin(int n, int depth, int range, int height) {
 void UIPrizeItem::Init() {
     if (!Self) Self = this;
     UIFrmBase::Init();
+    icons_.Items([self = eng::Ref<UIPrizeItem>(this)](const ItemSrc& arrived) {
+        UIPrizeItem* p = self.get();
+        if (!p || !p->Visible() || p->shownId_ != arrived.Srcid) return;
+        if (auto* t = p->Texture.get()) ResHelper::ShowPicture(*t, arrived.GetItemIco());
+    });
 }
 
 void UIPrizeItem::AddPrizeItem(const std::vector<PrizePopupEntry>& items) {
@@ -329,7 +334,10 @@ void UIPrizeItem::Show(const PrizePopupEntry& entry) {
     if (!Visible()) UIFrmBase::Show();
     SetText(lbTitle, entry.title);
     SetText(lbDesc, entry.desc);
-    if (auto* t = Texture.get()) ResHelper::ShowPicture(*t, entry.Txt);
+    shownId_ = entry.itemid;
+    // An entry queued while its icon was downloading takes the icon that has come since.
+    if (auto* t = Texture.get())
+        ResHelper::ShowPicture(*t, entry.Txt ? entry.Txt : ResHelper::ItemIcon(entry.itemid));
     if (!PrizeList.empty()) PrizeList.pop_front();
     PrizeItemAni.Kill();
     PrizeItemAni = eng::Tween::Scale(node(), {kGrownScale, kGrownScale, 1.0f}, kGrowSeconds);

@@ -108,8 +108,9 @@ class UIFrmGetCoin : public UIFrmBase {
 
 struct PrizePopupEntry {
     std::string title;
-    IconPicture Txt;
+    IconPicture Txt;  // none while the icon of itemid is still downloading
     std::string desc;
+    std::int32_t itemid = 0;  // what the prize gives: an item id, or 10000 + a coin kind
 };
 
 class UIPrizeItem : public UIFrmBase {
@@ -129,6 +130,10 @@ class UIPrizeItem : public UIFrmBase {
     using UIFrmBase::Show;
     void Show(const PrizePopupEntry& entry);
     void btn_OnClick();
+
+  private:
+    std::int32_t shownId_ = 0;  // the prize the popup shows
+    IconWatch icons_;
 };
 
 }  // namespace mj

@@ -79,6 +79,18 @@ void uiUserfrm::Awake() {
         if (auto* s = g.get()) s->node()->SetActive(false);
     }
     node()->SetActive(false);
+    icons_.Items([self = eng::Ref<uiUserfrm>(this)](const ItemSrc& arrived) {
+        if (auto* card = self.get()) card->OnIcon(arrived);
+    });
+}
+
+void uiUserfrm::OnIcon(const ItemSrc& arrived) {
+    if (!currPlayer || !node()->activeInHierarchy()) return;
+    for (std::size_t i = 0; i < giftIds_.size(); ++i) {
+        auto* img = imgRecGift[i].get();
+        if (img && giftIds_[i] == arrived.Srcid && img->node()->activeSelf() && !img->texture())
+            ResHelper::ShowPicture(*img, arrived.GetItemIco());
+    }
 }
 
 void uiUserfrm::ShowPlayer(int playerindex) {
@@ -145,7 +157,8 @@ void uiUserfrm::OnDetails(int /*ret*/, const Player& player) {
         auto* img = imgRecGift[i].get();
         if (!img) continue;
         // A slot keeps the picture it got first; one shown while its icon was still downloading
-        // takes the icon on a later reply, once it has come.
+        // takes the icon when it arrives (OnIcon), or, if the card was hidden then, here.
+        giftIds_[i] = lines[i].id;
         if (!img->node()->activeSelf() || !img->texture()) {
             const ItemSrc* def = GameConfig::SrcItemList()->GetSrcItemById(lines[i].id);
             ResHelper::ShowPicture(*img, def ? def->GetItemIco() : nullptr);

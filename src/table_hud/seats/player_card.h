@@ -64,6 +64,10 @@ class uiUserfrm : public eng::Component, public HudSelf<uiUserfrm> {
 
   private:
     void ShowCar(const Player& p);
+    // A received-gift slot still waiting for its icon takes it when it arrives.
+    void OnIcon(const ItemSrc& arrived);
+    std::array<std::int32_t, kShownGifts> giftIds_{};  // the item each shown gift slot holds
+    IconWatch icons_;
 };
 
 void RegisterPlayerCard();
