@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/task.h"
 #include "engine/io/data_dir.h"
+#include "engine/io/documents.h"
 #include "engine/io/http.h"
 #include "engine/io/resources.h"
 
@@ -68,7 +69,7 @@ std::string_view WithoutMarker(std::string_view text) {
 
 bool WellFormedXml(std::string_view text) {
     pugi::xml_document doc;
-    return static_cast<bool>(doc.load_buffer(text.data(), text.size()));
+    return eng::LoadXmlDocument(doc, text);
 }
 
 struct LocalVersionFile {
@@ -78,7 +79,7 @@ struct LocalVersionFile {
 
 std::optional<LocalVersionFile> ParseLocalVersionFile(std::string_view text) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) return std::nullopt;
+    if (!eng::LoadXmlDocument(doc, text)) return std::nullopt;
     const auto root = doc.select_node("//root").node();
     if (!root) return std::nullopt;
     auto ver = ParseInt(root.attribute("ver").as_string());
@@ -99,7 +100,7 @@ struct ServerVersionFile {
 
 std::optional<ServerVersionFile> ParseServerVersionFile(std::string_view text) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) return std::nullopt;
+    if (!eng::LoadXmlDocument(doc, text)) return std::nullopt;
     if (!doc.select_node("//root").node()) return std::nullopt;
     ServerVersionFile file;
     if (const auto url = doc.select_node("//root//url").node()) {
@@ -426,7 +427,7 @@ int ConfigManage::GetConfigVer(std::string_view filepath) {
     if (i == std::string::npos || i == 0) return 0;
     pugi::xml_document doc;
     const std::string_view marker = std::string_view(*text).substr(i);
-    if (!doc.load_buffer(marker.data(), marker.size())) return 0;  // a damaged marker
+    if (!eng::LoadXmlDocument(doc, marker)) return 0;  // a damaged marker
     return ParseInt(doc.child("root").attribute("ver").as_string()).value_or(0);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/base64.h"
+#include "engine/io/documents.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "engine/render/animation.h"
@@ -339,8 +340,9 @@ std::optional<std::string> HallResHelper::LoadTexgAsset(std::string_view path) {
 }
 
 std::optional<std::string> HallResHelper::TakeLogoAtlas(std::string_view package) {
-    const auto doc = nlohmann::json::parse(package, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const auto read = eng::ReadJsonDocument<nlohmann::json>(package);
+    if (!read || !read->is_object()) return std::nullopt;
+    const nlohmann::json& doc = *read;
     const auto group = doc.find(kLogoAtlas);
     if (group == doc.end() || !group->is_object() || group->empty()) return std::nullopt;
     std::vector<eng::SpriteImage> images;

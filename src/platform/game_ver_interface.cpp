@@ -13,6 +13,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/browser.h"
+#include "engine/io/documents.h"
 #include "engine/io/http.h"
 #include "platform/host/host_methods.h"
 #include "platform/platform_services.h"
@@ -137,7 +138,7 @@ void GameVerInterface::SetGameVerInfo(const std::string& xml) {
 int GameVerInterface::Decode_Update_msg(std::string_view msg, std::string& tip) {
     auto fail = [](std::string_view why) { eng::Log::Error("GameVerInterface.Decode_Update_msg: {}", why); };
     pugi::xml_document doc;
-    if (!doc.load_buffer(msg.data(), msg.size())) {
+    if (!eng::LoadXmlDocument(doc, msg)) {
         fail("the version information is not XML");
         return 0;
     }

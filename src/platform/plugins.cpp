@@ -141,7 +141,7 @@ eng::Task Plugins::LoginWx(std::string code) {
         ShowTip(kWxLoginFailed);
         co_return;
     }
-    eng::Log::Info("Plugins.LoginWx text: ret={} str={}", reply->ret, reply->str);
+    eng::Log::Info("Plugins.LoginWx text: ret={} str={}", reply->ret, eng::Log::Excerpt(reply->str));
     if (reply->ret == 0) {
         Login(reply->uname, reply->pwd);
     } else {
@@ -195,7 +195,7 @@ void Plugins::ThirdLoginRetCallback(int status, const std::string& msg, const st
                         ret ? std::string("no data in the reply") : fault.substr(0, fault.find(':')));
     }
     ThirdAccount.clear();
-    eng::Log::Error("Plugins.ThirdLoginRetCallback: {}", msg);
+    eng::Log::Error("Plugins.ThirdLoginRetCallback: {}", eng::Log::Excerpt(msg));
     ShowTip(kLoginFailed);
 }
 

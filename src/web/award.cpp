@@ -11,6 +11,7 @@
 #include "data/text_tables.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/io/documents.h"
 #include "engine/io/http.h"
 #include "net/message_logic.h"
 #include "web/web_link.h"
@@ -106,7 +107,7 @@ int GameAwards::CheckAwardUInfo() const {
 
 bool Award::ReadCatalogue(const std::string& xml) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return false;
+    if (!eng::LoadXmlDocument(doc, xml)) return false;
     const pugi::xml_node urls = doc.select_node("//urls").node();
     const pugi::xml_node prize = doc.select_node("//prize").node();
     std::int32_t urlCount = 0, prizeCount = 0;
@@ -192,7 +193,7 @@ eng::Task Award::IEaskGetPrize(std::shared_ptr<GameAwards> award, AwardCallBack 
         pugi::xml_document doc;
         if (www->error()) {
             eng::Log::Warning("Award.IEaskGetPrize: {}", *www->error());
-        } else if (doc.load_buffer(www->body().data(), www->body().size())) {
+        } else if (eng::LoadXmlDocument(doc, www->body())) {
             const pugi::xml_node user = doc.select_node("//user").node();
             const auto s = ToInt(Trim(user.attribute("state").value()));
             const auto dhk = ToInt64(Trim(user.attribute("dhk").value()));
@@ -218,7 +219,7 @@ eng::Task Award::IEaskGetUserInfo() {
     while (!www->done()) co_await eng::NextFrame();
     if (www->error()) co_return;
     pugi::xml_document doc;
-    if (!doc.load_buffer(www->body().data(), www->body().size())) co_return;
+    if (!eng::LoadXmlDocument(doc, www->body())) co_return;
     const pugi::xml_node a = doc.select_node("//userAddr").node();
     if (Trim(a.attribute("state").value()) != "1") co_return;
     dh_myinfo = {a.attribute("qq").value(),     a.attribute("telmoney").value(), a.attribute("uname").value(),

@@ -229,7 +229,7 @@ void Pictures::UpLoadFile(const std::string& url, std::int32_t uid, const std::s
             if (callback) callback(1, "");
             return;
         }
-        eng::Log::Info("GameWWW.UpLoadFileCallBack: name={}", reply->name);
+        eng::Log::Info("GameWWW.UpLoadFileCallBack: name={}", eng::Log::Excerpt(reply->name));
         if (callback) callback(reply->ret, reply->name);
     });
 }
@@ -246,7 +246,7 @@ void Pictures::IEUpLoadFile(const std::string& url, const eng::HttpFields& form,
             if (callback) callback(kLocalFailure, "");
             return;
         }
-        eng::Log::Info("GameWWW.IEUpLoadFile: name={}", reply->name);
+        eng::Log::Info("GameWWW.IEUpLoadFile: name={}", eng::Log::Excerpt(reply->name));
         if (callback) callback(reply->ret, reply->name);
     });
 }

@@ -178,24 +178,26 @@ TEST(Record, FaultsAreOneLineNamingTheField) {
         const char* fault;
     };
     const Case cases[] = {
-        {false, R"({"Itemid": "12a"})", R"(ShopItem.Itemid: "12a" is not int)"},
-        {false, R"({"Small": 200})", R"(ShopItem.Small: "200" does not fit in byte)"},
-        {false, R"({"Byte": -1})", R"(ShopItem.Byte: "-1" does not fit in unsignedByte)"},
+        {false, R"({"Itemid": "12a"})", "ShopItem.Itemid: expected int, found a text"},
+        {false, R"({"Small": 200})", "ShopItem.Small: expected byte, found a number that does not fit"},
+        {false, R"({"Byte": -1})", "ShopItem.Byte: expected unsignedByte, found a number that does not fit"},
         {false, R"({"Offers": [{"Coin": 1}, {"Coin": 1.5}]})",
-         R"(ShopItem.Offers[1].Coin: "1.5" is not int)"},
-        {false, R"({"Prices": {"a": 1}})", "ShopItem.Prices: expected a list"},
-        {false, R"({"OnSale": "yes"})", R"(ShopItem.OnSale: "yes" is not a bool)"},
-        {false, R"({"Special": [1]})", "ShopItem.Special: expected a record"},
-        {false, R"({"Name": {"x": 1}})", "ShopItem.Name: expected a text"},
+         "ShopItem.Offers[1].Coin: expected int, found a number with a fraction"},
+        {false, R"({"Prices": {"a": 1}})", "ShopItem.Prices: expected a list, found an object"},
+        {false, R"({"OnSale": "yes"})", "ShopItem.OnSale: expected a bool, found a text"},
+        {false, R"({"Special": [1]})", "ShopItem.Special: expected a record, found a list"},
+        {false, R"({"Name": {"x": 1}})", "ShopItem.Name: expected a text, found an object"},
         {false, R"({"Itemid": 1,)", "malformed JSON: "},
         {false, "", "malformed JSON: "},
-        {false, "[1]", "ShopItem: expected a record"},
-        {true, "<ShopItem><Itemid></Itemid></ShopItem>", R"(ShopItem.Itemid: "" is not int)"},
-        {true, "<ShopItem><Prices><int>x</int></Prices></ShopItem>", R"(ShopItem.Prices[0]: "x" is not int)"},
+        {false, "[1]", "ShopItem: expected a record, found a list"},
+        {true, "<ShopItem><Itemid></Itemid></ShopItem>",
+         "ShopItem.Itemid: expected int, found an empty text"},
+        {true, "<ShopItem><Prices><int>x</int></Prices></ShopItem>",
+         "ShopItem.Prices[0]: expected int, found a text"},
         {true, "<ShopItem><Itemid>99999999999</Itemid></ShopItem>",
-         R"(ShopItem.Itemid: "99999999999" does not fit in int)"},
+         "ShopItem.Itemid: expected int, found a number that does not fit"},
         {true, "<ShopItem><Itemid>1</Itemid>", "malformed XML: "},
-        {true, "<Price><Coin>1</Coin></Price>", "root element <Price> is not <ShopItem>"},
+        {true, "<Price><Coin>1</Coin></Price>", "the root element is not <ShopItem>"},
         {true, "", "malformed XML: "},
     };
     for (const auto& c : cases) {
@@ -233,6 +235,26 @@ TEST(Record, DeepNestingIsRefusedNotFollowed) {
     for (int i = 0; i < 150; ++i) fine += "<a/><b>";
     for (int i = 0; i < 150; ++i) fine += "</b>";
     EXPECT_TRUE(FromXml<ShopItem>(fine + "</ShopItem>", &fault)) << fault;
+}
+
+TEST(Record, FieldFaultsNameTheKindsButNeverTheValue) {
+    const std::string secret = "c2VjcmV0LXBhc3N3b3Jk";
+    const std::pair<bool, std::string> cases[] = {
+        {false, R"({"Itemid": ")" + secret + R"("})"},
+        {false, R"({"OnSale": ")" + secret + R"("})"},
+        {false, R"({"Discount": ")" + secret + R"("})"},
+        {false, R"({"Prices": [1, ")" + secret + R"("]})"},
+        {true, "<ShopItem><Itemid>" + secret + "</Itemid></ShopItem>"},
+        {true, "<" + secret + "><Itemid>1</Itemid></" + secret + ">"},
+    };
+    for (const auto& [xml, text] : cases) {
+        std::string fault;
+        const bool read =
+            xml ? FromXml<ShopItem>(text, &fault).has_value() : FromJson<ShopItem>(text, &fault).has_value();
+        EXPECT_FALSE(read) << text;
+        EXPECT_NE(fault.find("ShopItem"), std::string::npos) << fault;
+        EXPECT_EQ(fault.find(secret.substr(0, 6)), std::string::npos) << fault;
+    }
 }
 
 TEST(Record, FaultsNameKindAndPlaceButNeverQuoteTheText) {

@@ -18,6 +18,7 @@
 #include "engine/log_capture.h"
 #include "engine/serve_thread.h"
 #include "engine/temp_folder.h"
+#include "hall_features/rewards/reward_parts.h"
 #include "hall_features/shop/web_purchase.h"
 #include "net/protocol_keys.h"
 
@@ -152,6 +153,25 @@ TEST_F(WebPurchaseTest, ByPageBuysOnlyAnEntryOfThatPage) {
     EXPECT_FALSE(Buy([&](WebPurchaseCallback cb) {
         BuyItemByWeb(77, "hash", 3, &shop, 5, 9, 1, std::move(cb));
     })) << "an entry that is not on the page is never answered";
+}
+
+// A reply of any size, and any reply text shown to the player, stays one short line of the log.
+TEST_F(WebPurchaseTest, LongReplyTextsGoToTheLogCutShort) {
+    const std::string tail(100000, 'x');
+    const ShopItem entry{.Itemid = 12, .CoinType = 1};
+    Reply(R"({"result":"0","msg":")" + tail + R"(","arr8":{"tid":"5","tcount":"4","coin_type":"0"}})");
+    eng::test::LogCapture log;
+    const auto a = Buy([&](WebPurchaseCallback cb) { BuyItemByWeb(77, "hash", 3, entry, 2, std::move(cb)); });
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text, tail) << "the player still gets the whole text";
+    rewards::ShowModal(tail);
+    rewards::ShowTip(tail, 1.0f);
+    rewards::ShowToast(tail, 1);
+    for (const char* where :
+         {"BuyItemByWeb: {", "Rewards.ShowModal: x", "Rewards.ShowTip: x", "Rewards.ShowToast: x"})
+        EXPECT_EQ(log.Count(where), 1u) << where;
+    for (const auto& line : log.lines())
+        EXPECT_LT(line.size(), 2 * eng::Log::kExcerptBytes) << line.substr(0, 80);
 }
 
 }  // namespace

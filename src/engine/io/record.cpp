@@ -1,5 +1,7 @@
 #include "engine/io/record.h"
 
+#include "engine/io/documents.h"
+
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -8,8 +10,8 @@
 namespace eng::record {
 
 namespace {
-// Deeper documents are refused rather than walked: outside input must not exhaust the stack.
-constexpr int kMaxDepth = 200;
+// The trees are walked recursively; the readers stop at the same depth, so this is only a guard.
+constexpr int kMaxDepth = kMaxDocumentDepth;
 
 struct TooDeep {};
 
@@ -143,92 +145,20 @@ void ToXmlElement(const Tree& t, pugi::xml_node parent) {
 }  // namespace
 
 std::optional<Tree> ParseJson(std::string_view text, std::string& fault) {
-    // The depth is checked while the parser reads, so that a reply of nothing but "[" stops at the
-    // limit instead of building its whole tree first.
-    const nlohmann::ordered_json::parser_callback_t limit =
-        [](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
-            if ((event == nlohmann::ordered_json::parse_event_t::object_start ||
-                 event == nlohmann::ordered_json::parse_event_t::array_start) &&
-                depth >= kMaxDepth)
-                throw TooDeep{};
-            return true;
-        };
+    const auto doc = ReadJsonDocument<nlohmann::ordered_json>(text, &fault);
+    if (!doc) return std::nullopt;
     try {
-        const auto doc = nlohmann::ordered_json::parse(text.begin(), text.end(), limit);
-        return FromJsonValue(doc, {}, 0);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        // The parser's own message quotes the text it read last, which may be a secret: the kind
-        // and the position say enough.
-        const std::string what = e.what();
-        const auto at = what.find("at line ");
-        const auto end = at == std::string::npos ? at : what.find_first_of(":;", at);
-        fault = "JSON syntax error " + std::to_string(e.id) +
-                (at == std::string::npos ? std::string() : " " + what.substr(at, end - at)) + "; byte " +
-                std::to_string(e.byte);
-    } catch (const nlohmann::ordered_json::exception& e) {
-        fault = "JSON error " + std::to_string(e.id);
+        return FromJsonValue(*doc, {}, 0);
     } catch (const TooDeep&) {
         fault = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
     }
     return std::nullopt;
 }
 
-namespace {
-// The deepest element nesting of an XML text, counted without parsing it, so that a document of
-// nothing but opening tags is refused before any node is made. Comments, processing instructions,
-// declarations and CDATA sections are skipped; quotes inside a tag are honoured.
-bool XmlDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    std::size_t i = 0;
-    auto skipPast = [&](std::string_view end) {
-        const std::size_t at = text.find(end, i);
-        i = at == std::string_view::npos ? text.size() : at + end.size();
-    };
-    while ((i = text.find('<', i)) != std::string_view::npos) {
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("<!--")) {
-            skipPast("-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            skipPast("]]>");
-        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            skipPast(">");
-        } else if (rest.starts_with("</")) {
-            --depth;
-            skipPast(">");
-        } else {
-            char quote = 0;
-            std::size_t j = i + 1;
-            for (; j < text.size(); ++j) {
-                const char c = text[j];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            const bool selfClosing = j < text.size() && j > i + 1 && text[j - 1] == '/';
-            if (!selfClosing && ++depth > limit) return true;
-            i = j + 1;
-        }
-    }
-    return false;
-}
-}  // namespace
-
 std::optional<Tree> ParseXml(std::string_view text, std::string& fault) {
-    if (XmlDeeperThan(text, kMaxDepth + 1)) {
-        fault = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
-        return std::nullopt;
-    }
     pugi::xml_document doc;
     // Text is kept exactly (pugixml's default drops only whitespace-only runs, as the format does).
-    const auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!result) {
-        fault = std::string(result.description()) + " at byte " + std::to_string(result.offset);
-        return std::nullopt;
-    }
+    if (!LoadXmlDocument(doc, text, &fault, pugi::parse_default, pugi::encoding_utf8)) return std::nullopt;
     const pugi::xml_node root =
         doc.first_child().type() == pugi::node_element
             ? doc.first_child()

@@ -25,8 +25,9 @@
 // text field keep their decimal form.
 //
 // Faults never throw: FromJson and FromXml give none and, when asked, one line that names the
-// field and the reason, e.g. `ShopItem.Prices[1]: "x" is not an int`. Logging it, with the name
-// of the file or request, is the caller's part.
+// field, the kind expected and the kind found, e.g. `ShopItem.Prices[1]: expected int, found a
+// text`. It never quotes a value, so that it may be logged, with the name of the file or request,
+// which is the caller's part.
 
 #include <algorithm>
 #include <charconv>
@@ -186,9 +187,28 @@ inline bool IsEmptyValue(const Tree& t) {
     return t.kind == Tree::Kind::Text && TrimmedText(t).empty();
 }
 
-inline std::string Quoted(std::string_view s) {
-    constexpr std::size_t kShown = 40;
-    return "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "...\"" : "\"");
+// What a fault says was found instead: the kind of the value, never the value, which may be a
+// secret or a whole reply.
+inline std::string_view FoundKind(const Tree& t) {
+    switch (t.kind) {
+        case Tree::Kind::Null:
+            return "null";
+        case Tree::Kind::Bool:
+            return "a bool";
+        case Tree::Kind::Number:
+            return "a number";
+        case Tree::Kind::Text:
+            return TrimmedText(t).empty() ? "an empty text" : "a text";
+        case Tree::Kind::List:
+            return "a list";
+        case Tree::Kind::Object:
+            return "an object";
+    }
+    return "a value";
+}
+
+inline std::string Mismatch(std::string_view expected, std::string_view found) {
+    return "expected " + std::string(expected) + ", found " + std::string(found);
 }
 
 template <std::floating_point T>
@@ -274,7 +294,7 @@ bool Read(const Tree& t, T& out, Reading& r) {
     } else {
         if (t.kind == Tree::Kind::Null) return true;  // null keeps the default
         if constexpr (std::same_as<T, std::string>) {
-            if (!IsScalar(t)) return r.Fail("expected a text");
+            if (!IsScalar(t)) return r.Fail(Mismatch("a text", FoundKind(t)));
             out = t.text;
             return true;
         } else if constexpr (std::same_as<T, bool>) {
@@ -284,26 +304,29 @@ bool Read(const Tree& t, T& out, Reading& r) {
             } else if (IsScalar(t) && (s == "false" || s == "0")) {
                 out = false;
             } else {
-                return r.Fail(IsScalar(t) ? Quoted(s) + " is not a bool" : "expected a bool");
+                return r.Fail(Mismatch("a bool", FoundKind(t)));
             }
             return true;
         } else if constexpr (Integer<T>) {
-            if (!IsScalar(t) || t.kind == Tree::Kind::Bool) return r.Fail("expected " + ItemName<T>());
             bool outOfRange = false;
-            if (ParseInteger(TrimmedText(t), out, outOfRange)) return true;
-            return r.Fail(Quoted(TrimmedText(t)) + (outOfRange ? " does not fit in " : " is not ") +
-                          ItemName<T>());
+            if (IsScalar(t) && t.kind != Tree::Kind::Bool && ParseInteger(TrimmedText(t), out, outOfRange))
+                return true;
+            double number = 0;
+            const bool fraction = IsScalar(t) && t.kind != Tree::Kind::Bool && !outOfRange &&
+                                  ParseFloat(TrimmedText(t), number);
+            return r.Fail(Mismatch(ItemName<T>(), outOfRange ? "a number that does not fit"
+                                                  : fraction ? "a number with a fraction"
+                                                             : FoundKind(t)));
         } else if constexpr (std::floating_point<T>) {
-            if (!IsScalar(t) || t.kind == Tree::Kind::Bool) return r.Fail("expected " + ItemName<T>());
-            if (ParseFloat(TrimmedText(t), out)) return true;
-            return r.Fail(Quoted(TrimmedText(t)) + " is not " + ItemName<T>());
+            if (IsScalar(t) && t.kind != Tree::Kind::Bool && ParseFloat(TrimmedText(t), out)) return true;
+            return r.Fail(Mismatch(ItemName<T>(), FoundKind(t)));
         } else if constexpr (IsVector<T>::value) {
             using Item = typename T::value_type;
             out.clear();
             if (IsEmptyValue(t)) return true;
             const bool jsonList = r.format == Format::Json && t.kind == Tree::Kind::List;
             const bool xmlList = r.format == Format::Xml && t.kind == Tree::Kind::Object;
-            if (!jsonList && !xmlList) return r.Fail("expected a list");
+            if (!jsonList && !xmlList) return r.Fail(Mismatch("a list", FoundKind(t)));
             const std::string itemName = xmlList ? ItemName<Item>() : std::string();
             const std::size_t mark = r.path.size();
             std::size_t index = 0;
@@ -319,7 +342,7 @@ bool Read(const Tree& t, T& out, Reading& r) {
         } else if constexpr (IsKeyed<T>::value) {
             out.entries.clear();
             if (IsEmptyValue(t)) return true;
-            if (t.kind != Tree::Kind::Object) return r.Fail("expected an object");
+            if (t.kind != Tree::Kind::Object) return r.Fail(Mismatch("an object", FoundKind(t)));
             const std::size_t mark = r.path.size();
             for (const auto& child : t.children) {
                 r.path += "." + child.name;
@@ -331,7 +354,7 @@ bool Read(const Tree& t, T& out, Reading& r) {
             return true;
         } else if constexpr (Record<T>) {
             if (IsEmptyValue(t)) return true;
-            if (t.kind != Tree::Kind::Object) return r.Fail("expected a record");
+            if (t.kind != Tree::Kind::Object) return r.Fail(Mismatch("a record", FoundKind(t)));
             FieldReader<T> reader{t, r};
             MjRecordFields(out, reader);
             return reader.ok;
@@ -470,7 +493,7 @@ template <record::Record T>
     }
     const std::string_view expected = record::RecordName<T>();
     if (tree->name != expected) {
-        if (fault) *fault = "root element <" + tree->name + "> is not <" + std::string(expected) + ">";
+        if (fault) *fault = "the root element is not <" + std::string(expected) + ">";
         return std::nullopt;
     }
     record::Reading reading{record::Format::Xml, std::string(expected), {}};

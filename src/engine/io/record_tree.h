@@ -1,7 +1,7 @@
 #pragma once
 // The small document tree between the record mapping (record.h) and the XML and JSON libraries,
-// which stay inside record.cpp. Not for direct use outside the mapping, but for the stored settings'
-// check that their file reads, whose fault must not quote the file either.
+// which it reads through the depth-limited readers of documents.h. Not for direct use outside the
+// mapping: a reader that needs the libraries' own documents takes them from documents.h.
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/data_dir.h"
-#include "engine/io/record_tree.h"
+#include "engine/io/documents.h"
 
 namespace eng {
 
@@ -34,16 +34,12 @@ std::filesystem::path FilePath() {
 
 // The store of a file's text, or the fault that makes it unreadable.
 std::variant<Store, std::string> Parse(const std::string& text) {
-    // Read first by the records' reader, whose fault names the kind and place of a damage but
-    // never quotes the file, which holds sealed values.
+    // The reader's fault names the kind and place of a damage but never quotes the file, which
+    // holds sealed values.
     std::string fault;
-    if (!record::ParseJson(text, fault)) return fault;
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return "JSON error " + std::to_string(e.id);
-    }
+    const auto read = ReadJsonDocument<nlohmann::json>(text, &fault);
+    if (!read) return fault;
+    const nlohmann::json& doc = *read;
     if (!doc.is_object()) return std::string("not a JSON object");
     Store store;
     for (const auto& [key, value] : doc.items()) {

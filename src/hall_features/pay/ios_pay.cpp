@@ -6,6 +6,7 @@
 #include "data/text_tables.h"
 #include "engine/core/host_calls.h"
 #include "engine/core/log.h"
+#include "engine/io/documents.h"
 #include "engine/io/http.h"
 #include "engine/io/md5.h"
 #include "engine/io/settings.h"
@@ -34,9 +35,10 @@ std::string IosPay::ToText(const dataIosPay& queue) {
 }
 
 std::optional<dataIosPay> IosPay::FromText(const std::string& text) {
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("arr") || !j["arr"].is_object())
+    const auto read = eng::ReadJsonDocument<json>(text);
+    if (!read || !read->is_object() || !read->contains("arr") || !(*read)["arr"].is_object())
         return std::nullopt;
+    const json& j = *read;
     dataIosPay out;
     for (const auto& [key, item] : j["arr"].items()) {
         if (!item.is_object() || !item.contains("info") || !item["info"].is_string()) return std::nullopt;
@@ -93,8 +95,9 @@ void IosPay::StartPayCallBack() {
 }
 
 IosPay::Verdict IosPay::Judge(const std::string& body) {
-    const json j = json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return Verdict::Unreadable;
+    const auto read = eng::ReadJsonDocument<json>(body);
+    if (!read || !read->is_object()) return Verdict::Unreadable;
+    const json& j = *read;
     const std::string ret = j.contains("ret") && j["ret"].is_string() ? j["ret"].get<std::string>() : "";
     if (ret.empty() || ret == "3") return Verdict::Keep;
     if (ret == "1") return Verdict::Accepted;

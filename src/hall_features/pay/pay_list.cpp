@@ -6,6 +6,7 @@
 
 #include "data/text_tables.h"
 #include "engine/core/log.h"
+#include "engine/io/documents.h"
 
 namespace mj {
 
@@ -34,7 +35,7 @@ N Number(const pugi::xml_node& n, const char* name) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
     if (ec != std::errc() || p != end || text.empty())
-        throw Fault{std::string(n.name()) + " " + name + "=\"" + text + "\" is not a number"};
+        throw Fault{std::string(n.name()) + " " + name + " is not a number"};
     return v;
 }
 
@@ -47,7 +48,7 @@ ChongZhiTemp ReadLabel(const pugi::xml_node& n) {
 }
 
 std::optional<pugi::xml_node> FindList(pugi::xml_document& doc, std::string_view xml) {
-    if (!doc.load_buffer(xml.data(), xml.size())) return std::nullopt;
+    if (!eng::LoadXmlDocument(doc, xml)) return std::nullopt;
     const pugi::xpath_node list = doc.select_node(kListPath);
     if (!list) return std::nullopt;
     return list.node();

@@ -72,13 +72,13 @@ void ShowItem(eng::UITexture* widget, std::int32_t id, float width, bool hideGra
 }
 
 void ShowModal(const std::string& text, std::function<void()> yes) {
-    eng::Log::Info("Rewards.ShowModal: {}", text);
+    eng::Log::Info("Rewards.ShowModal: {}", eng::Log::Excerpt(text));
     if (!UIManage::Exists()) return;
     if (auto* box = UIManage::Self().GetFrm<UIFrmTipsModal>()) box->Show(text, std::move(yes), nullptr);
 }
 
 void ShowTip(const std::string& text, float seconds) {
-    eng::Log::Info("Rewards.ShowTip: {}", text);
+    eng::Log::Info("Rewards.ShowTip: {}", eng::Log::Excerpt(text));
     if (!UIManage::Exists()) return;
     if (auto* tip = UIManage::Self().GetFrm<UIFrmTips>()) tip->Show(text, seconds);
 }
@@ -92,7 +92,7 @@ void ShowCoinReward(const std::string& text) {
 }
 
 void ShowToast(const std::string& text, int seconds) {
-    eng::Log::Info("Rewards.ShowToast: {}", text);
+    eng::Log::Info("Rewards.ShowToast: {}", eng::Log::Excerpt(text));
     if (UIManage::Exists()) UIManage::Self().ShowAllSuccesTips(text, seconds);
 }
 

@@ -110,7 +110,7 @@ template <class T>
 [[nodiscard]] std::optional<T> ReadNeeded(int status, const std::string& msg, std::string_view text,
                                           const char* where) {
     if (status != 0 || text.empty()) {
-        eng::Log::Error("{}: StackTrace=, Message={}", where, msg);
+        eng::Log::Error("{}: StackTrace=, Message={}", where, eng::Log::Excerpt(msg));
         return std::nullopt;
     }
     return ReadReply<T>(text, where);

@@ -34,8 +34,9 @@ void BuyItemByWeb(std::int32_t uid, const std::string& pwdmd5, std::int32_t sp, 
             std::string text;
             web::BuyIteminfo bought;  // all "0" until a reply says otherwise
             if (!www.error() && !www.body().empty()) {
-                // The reply holds the result and what was bought, no credential.
-                eng::Log::Info("BuyItemByWeb: {}", www.body());
+                // The reply holds the result and what was bought, no credential; its head says
+                // enough, and a reply of any size stays a line of the log.
+                eng::Log::Info("BuyItemByWeb: {}", eng::Log::Excerpt(www.body()));
                 std::string fault;
                 if (auto r = eng::FromJson<web::Json_BuyItem_Type>(web::Trim(www.body()), &fault)) {
                     result = r->RetInt();

@@ -212,7 +212,7 @@ void BaoXiangManager::getReward(int idx) {
                 isReqGetReward = false;
                 eng::Log::Error("BaoXiangManager.getRewardCallback: StackTrace=, Message={}", why);
             };
-            if (status != 0 || text.empty()) return fail(msg);
+            if (status != 0 || text.empty()) return fail(eng::Log::Excerpt(msg));
             auto ret = rewards::ReadReply<BaoXiangRewardRet>(text, "BaoXiangManager.getRewardCallback");
             if (!ret) return fail("the reply does not map");
             if (!ret->data || !ret->data->list || !ret->data->jd) return fail("no prize in the reply");

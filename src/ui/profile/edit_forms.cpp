@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
+#include "engine/io/documents.h"
 #include "engine/io/http.h"
 #include "engine/ui/utf8.h"
 #include "net/frame.h"
@@ -187,9 +188,9 @@ void UIFrmEditNick::RequestNicks() {
 }
 
 void UIFrmEditNick::getnicks(const std::string& json) {
-    const auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("ret") || !doc["ret"].is_array()) return;
-    for (const auto& n : doc["ret"]) {
+    const auto doc = eng::ReadJsonDocument<nlohmann::json>(json);
+    if (!doc || !doc->is_object() || !doc->contains("ret") || !(*doc)["ret"].is_array()) return;
+    for (const auto& n : (*doc)["ret"]) {
         if (n.is_string()) nicks.push_back(n.get<std::string>());
     }
     ShowNextNick();

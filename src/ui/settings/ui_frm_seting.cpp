@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "data/text_tables.h"
 #include "engine/core/log.h"
+#include "engine/io/documents.h"
 #include "engine/render/physics.h"
 #include "platform/sound/sound_helper.h"
 #include "ui/hall/lobby_link.h"
@@ -83,14 +84,12 @@ void ShowTip(const std::string& text, float seconds) {
 
 // A web reply read as a record (an object); none with the reader's fault when it is not one.
 std::optional<nlohmann::json> ReplyRecord(const std::string& text, std::string* fault) {
-    try {
-        auto doc = nlohmann::json::parse(text);
-        if (doc.is_object()) return doc;
+    auto doc = eng::ReadJsonDocument<nlohmann::json>(text, fault);
+    if (doc && !doc->is_object()) {
         *fault = "the reply is not an object";
-    } catch (const nlohmann::json::exception& e) {
-        *fault = e.what();
+        doc.reset();
     }
-    return std::nullopt;
+    return doc;
 }
 
 }  // namespace
