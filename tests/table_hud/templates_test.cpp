@@ -1,21 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/loop.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/io/data_dir.h"
 #include "engine/io/resources.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/root.h"
 #include "engine/ui/templates.h"
 #include "table/tile_object.h"
+#include "table_hud/frame/function_drawer.h"
 #include "table_hud/frame/screen_edge.h"
 #include "table_hud/hud_fakes.h"
 #include "table_hud/hud_self.h"
 #include "table_hud/operation_bar/operation_bar.h"
 #include "table_hud/results/score_sheet.h"
+#include "table_hud/seats/seat_panels.h"
 #include "ui/lobby/ui_manage.h"
 
 namespace mj {
@@ -148,6 +152,128 @@ TEST_F(HudTemplatesTest, AScoreSheetLeftBehindByTheTableStillEndsItsHandAndClose
     frames(8.0f);
     EXPECT_EQ(flow_.handsOver, 1);
     EXPECT_FALSE(sheet->activeSelf());
+}
+
+TEST_F(HudTemplatesTest, TimedStepsCutOffByHidingTheTableLeaveNothingHalfDoneWhenItShowsAgain) {
+    ASSERT_NE(UIManage::Create(), nullptr);
+    const auto data = std::filesystem::path(::testing::TempDir()) / "hud_hidden_steps";
+    eng::DataDir::Set(data);
+    eng::UIRoot* ui = eng::UIRoot::Create();
+    ui->SetScreenSize(1280, 720);
+    eng::Node* frame = eng::Node::Create("frame", ui->content());
+    for (const char* name : {"SeatPanels", "Gifts", "FunctionDrawer", "OperationBar", "ScoreScreens"})
+        ASSERT_NE(eng::UITemplate::Instantiate(std::string("UIPrefabs/TableHud/") + name, frame), nullptr)
+            << name;
+    eng::Loop::Step(eng::Loop::kFrameSeconds);
+    uiGameOper* bar = uiGameOper::Self();
+    uiUserinfo* seats = uiUserinfo::Self();
+    uiEffObj* gifts = uiEffObj::Self();
+    uiBtnFunction* drawer = uiBtnFunction::Self();
+    uiSuanfen* results = uiSuanfen::Self();
+    ASSERT_TRUE(bar && seats && gifts && drawer && results);
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += eng::Loop::kFrameSeconds)
+            eng::Loop::Step(eng::Loop::kFrameSeconds);
+    };
+    auto shown = [](const eng::NodeRef& r) {
+        auto n = r.lock();
+        return n && n->activeInHierarchy();
+    };
+    net::SuanfenRet settled;
+    settled.defen = {1250, -500, -750};
+
+    // Each step starts, the table is hidden that many seconds in (leaving it or losing the
+    // connection), comes back later, and shows what the player sees then.
+    struct Case {
+        const char* step;
+        std::function<void()> start;
+        float hiddenAfter;
+        std::function<void()> back;  // what the player does once the table shows again
+        std::function<std::string()> wrong;
+    };
+    const Case cases[] = {
+        {"the bar's message line",
+         [&] { bar->showMessage("not now"); },
+         0.5f,
+         {},
+         [&] { return shown(bar->message) ? "the line is still up" : ""; }},
+        {"a seat's voice icon",
+         [&] { seats->ShowYuYin(1); },
+         1.0f,
+         {},
+         [&] { return shown(seats->labas[1]) ? "the seat still speaks" : ""; }},
+        {"a flower in flight",
+         [&] { gifts->ShowEff(1, 0, 5, 3); },
+         0.5f,
+         {},
+         [&]() -> std::string {
+             for (const auto& o : gifts->userArr[1]->objArr)
+                 if (shown(o)) return "a gift picture hangs over the table";
+             return "";
+         }},
+        {"an egg landing",
+         [&] { gifts->ShowEff(2, 0, 6, -2); },
+         1.0f,
+         {},
+         [&]() -> std::string {
+             for (const auto& o : gifts->userArr[2]->objArr)
+                 if (shown(o)) return "a gift picture hangs over the table";
+             return "";
+         }},
+        {"the stake flying to its place",
+         [&] {
+             drawer->ShowDijin(100);
+             drawer->ShowDijinAni();
+         },
+         0.2f,
+         {},
+         [&]() -> std::string {
+             if (drawer->txtAni->node()->activeInHierarchy()) return "the big stake text is still up";
+             if (!drawer->txtCurrShow->node()->activeInHierarchy()) return "the stake is not in its place";
+             return drawer->txtCurrShow->text() == "100" ? ""
+                                                         : "the stake reads " + drawer->txtCurrShow->text();
+         }},
+        {"a picture being taken",
+         [&] {
+             drawer->transOther.lock()->SetActive(true);
+             drawer->sm_pic_click();
+         },
+         0.0f,
+         {},
+         [&]() -> std::string {
+             if (!shown(drawer->transOther)) return "the drawer stays hidden";
+             return drawer->isOnclick ? "every later picture is refused" : "";
+         }},
+        // The drawer opens the last sheet again, which must show its totals whole.
+        {"the sheet's totals, before they roll", [&] { results->ShowSuanfen(settled, true); }, 0.6f,
+         [&] { drawer->sm_zhanji_click(); },
+         [&]() -> std::string {
+             const auto& cols = results->suanFenFrm->itemArr;
+             const std::string got = cols[0]->txtDefen->text() + " " + cols[1]->txtDefen->text() + " " +
+                                     cols[2]->txtDefen->text();
+             return got == "+1250 -500 -750" ? "" : "the totals read \"" + got + "\"";
+         }},
+        {"the sheet's totals, mid-roll", [&] { results->ShowSuanfen(settled, true); }, 1.2f,
+         [&] { drawer->sm_zhanji_click(); },
+         [&]() -> std::string {
+             const auto& cols = results->suanFenFrm->itemArr;
+             const std::string got = cols[0]->txtDefen->text() + " " + cols[1]->txtDefen->text() + " " +
+                                     cols[2]->txtDefen->text();
+             return got == "+1250 -500 -750" ? "" : "the totals read \"" + got + "\"";
+         }},
+    };
+    flow_.desk.CurrGameState = DeskData::kSettling;
+    for (const Case& c : cases) {
+        c.start();
+        frames(c.hiddenAfter);
+        frame->SetActive(false);
+        frames(9.0f);
+        frame->SetActive(true);
+        if (c.back) c.back();
+        frames(0.5f);
+        EXPECT_EQ(c.wrong(), "") << c.step;
+    }
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

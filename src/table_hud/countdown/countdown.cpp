@@ -37,7 +37,8 @@ void uiDaojishi::Awake() {
 }
 
 void uiDaojishi::ShowOper(std::uint8_t oper, float tm, bool up) {
-    if (auto r = root.lock()) r->SetLocalPosition({kRootX, up ? kRaisedY : kRootY, 0.0f});
+    if (auto r = root.lock())
+        r->SetLocalPosition(up ? glm::vec3(kRaisedX, kRaisedY, 0.0f) : glm::vec3(kRootX, kRootY, 0.0f));
     node()->SetActive(true);
     if (auto t = objTxt.lock()) t->SetActive(false);
     flgAni = true;

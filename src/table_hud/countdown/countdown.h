@@ -33,10 +33,12 @@ class uiDaojishi : public eng::Component, public HudSelf<uiDaojishi> {
     static constexpr float kDigitSeconds = 0.5f;
     static constexpr float kDigitScale = 2.0f;
     static constexpr int kTimeOutsToAuto = 2;
-    // The bar runs across the far edge of the table, where no seat, hand or claim button sits. It
-    // is centred on its root; at (-125, 100) it would lie over the left seat's standing tiles and
-    // against its panel, and raised over the start screen it would touch the avatars.
-    static constexpr float kRootX = 0.0f, kRootY = 140.0f, kRaisedY = 150.0f;
+    // In play the bar runs across the far edge of the table, centred, where no seat, hand or claim
+    // button sits: at (-125, 100) it would cover the top of the left seat's standing tiles and hang
+    // over the table's rim beside that seat's piao badge. Raised over the start screen it stands
+    // at (-125, 120), clear above the avatars.
+    static constexpr float kRootX = 0.0f, kRootY = 140.0f;
+    static constexpr float kRaisedX = -125.0f, kRaisedY = 120.0f;
 
     // Template references.
     eng::Ref<eng::UISprite> cover;

@@ -56,6 +56,7 @@ void uiBtnFunction::Awake() {
 }
 
 void uiBtnFunction::Init() {
+    stakeFlying_ = false;
     if (auto* l = txtAni.get()) l->node()->SetActive(false);
     if (auto* l = txtCurrShow.get()) l->node()->SetActive(false);
     if (auto d = transOther.lock()) {
@@ -106,17 +107,39 @@ void uiBtnFunction::ShowDijinAni() {
     if (!l || !end) return;
     eng::Tween::Move(l->node(), end->position(), kStakeFlySeconds).SetEase(eng::Ease::InOutQuad);
     eng::Tween::Scale(l->node(), glm::vec3(0.4f), kStakeFlySeconds);
+    stakeFlying_ = true;
     StartTask(StakeLanding());
 }
 
 eng::Task uiBtnFunction::StakeLanding() {
     co_await eng::Seconds(kStakeLandWait);
-    if (auto* l = txtAni.get()) l->node()->SetActive(false);
+    LandStake();
     if (auto* l = txtCurrShow.get()) {
-        l->node()->SetActive(true);
         l->node()->SetLocalScale(glm::vec3(kStakeGrowFrom));
         eng::Tween::Scale(l->node(), glm::vec3(1.0f), kStakeGrowSeconds).SetEase(eng::Ease::OutBack);
     }
+}
+
+void uiBtnFunction::LandStake() {
+    stakeFlying_ = false;
+    if (auto* l = txtAni.get()) l->node()->SetActive(false);
+    if (auto* l = txtCurrShow.get()) {
+        l->node()->SetActive(true);
+        l->node()->SetLocalScale(glm::vec3(1.0f));
+    }
+}
+
+void uiBtnFunction::OnDisable() {
+    // A stake cut off in flight would hang over the next waiting screen as the big text; a shot
+    // cut off would keep the drawer hidden and refuse every later one. Neither is taken up again:
+    // the hand's stake is known at once, and a picture taken after the table went would not show it.
+    if (stakeFlying_) LandStake();
+    if (isOnclick) EndShot();
+}
+
+void uiBtnFunction::EndShot() {
+    isOnclick = false;
+    if (auto drawer = transOther.lock()) drawer->SetActive(drawerWasShown_);
 }
 
 void uiBtnFunction::ReShow(int deskDijin) {
@@ -171,7 +194,7 @@ void uiBtnFunction::Screenshot(bool isshare) {
 
 eng::Task uiBtnFunction::Shot(bool isshare) {
     auto drawer = transOther.lock();
-    const bool wasShown = drawer && drawer->activeSelf();
+    drawerWasShown_ = drawer && drawer->activeSelf();
     if (drawer) drawer->SetActive(false);
     isOnclick = true;
     shotName = GameConfig::GameName() + ".png";
@@ -192,14 +215,12 @@ eng::Task uiBtnFunction::Shot(bool isshare) {
     const double started = eng::Clock::Now();
     for (;;) {
         if (file && std::filesystem::exists(*file, ec)) {
-            isOnclick = false;
-            if (drawer) drawer->SetActive(wasShown);
+            EndShot();
             if (auto* w = TableLinks::Wire()) w->HostScreenshot(isshare, file->string());
             co_return;
         }
         if (eng::Clock::Now() - started > kShotWaitSeconds) {
-            isOnclick = false;
-            if (drawer) drawer->SetActive(wasShown);
+            EndShot();
             co_return;
         }
         co_await eng::Seconds(kShotPollSeconds);

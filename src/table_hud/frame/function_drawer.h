@@ -48,10 +48,16 @@ class uiBtnFunction : public eng::Component, public HudSelf<uiBtnFunction> {
 
     void Awake() override;
     void Update() override;
+    // Hiding the table ends the drawer's timed steps half-way; this finishes what they had begun.
+    void OnDisable() override;
 
   private:
     eng::Task Shot(bool isshare);
+    void EndShot();
     eng::Task StakeLanding();
+    void LandStake();
+    bool drawerWasShown_ = false;
+    bool stakeFlying_ = false;
 };
 
 void RegisterFunctionDrawer();

@@ -8,6 +8,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/templates.h"
 #include "table_hud/countdown/countdown.h"
+#include "table_hud/long_task_host.h"
 #include "table_hud/table_link.h"
 
 namespace mj {
@@ -492,11 +493,15 @@ void uiGameOper::showMessage(const std::string& msg) {
     if (auto* l = messageLabel.get()) l->SetText(msg);
     if (auto n = message.lock()) n->SetActive(true);
     StopTask(messageTask_);
-    messageTask_ = StartTask(HideMessageLater());
+    // On the form manager: a line shown just before the table is hidden must still go, or it
+    // stays over every later hand, since nothing else takes it down.
+    messageTask_ = LongTaskHost(*this).StartTask(HideMessageLater());
 }
 
 eng::Task uiGameOper::HideMessageLater() {
+    eng::Ref<uiGameOper> self(this);  // the task outlives the bar when the table is unloaded
     co_await eng::Seconds(kMessageSeconds);
+    if (!self) co_return;
     if (auto n = message.lock()) n->SetActive(false);
 }
 

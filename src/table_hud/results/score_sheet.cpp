@@ -157,6 +157,7 @@ void uiSfItem::Init(const net::SuanfenRet& ret, int index) {
     for (auto& r : objItem) {
         if (auto n = r.lock()) n->SetActive(false);
     }
+    StopTask(rollTask_);  // a total still rolling from the sheet before must not write into this one
     if (auto* l = txtDefen.get()) {
         l->SetText("");
         l->SetColor(TotalColours(ret.defen[static_cast<std::size_t>(index)]).top);
@@ -183,7 +184,11 @@ void uiSfItem::ShowDefen(std::int64_t defen) {
     auto* l = txtDefen.get();
     if (!l || defen == 0) return;
     const std::int64_t magnitude = defen < 0 ? -defen : defen;
-    StartTask(RollNumber(l, 0, magnitude, defen < 0 ? "-" : "+", kRollSeconds));
+    // Where the sheet's sequence runs: the total reaches its end while the table is out of sight,
+    // so the sheet the drawer opens again later shows it whole, not empty or stopped mid-roll.
+    StopTask(rollTask_);
+    rollTask_ =
+        LongTaskHost(*this).StartTask(RollNumber(l, 0, magnitude, defen < 0 ? "-" : "+", kRollSeconds));
 }
 
 // --- the sheet ---

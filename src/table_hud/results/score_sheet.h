@@ -55,6 +55,9 @@ class uiSfItem : public eng::Component {
     void ShowDefen(std::int64_t defen);
 
     void Awake() override;
+
+  private:
+    eng::TaskId rollTask_ = 0;
 };
 
 class uiFenFrm : public eng::Component {

@@ -15,6 +15,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/templates.h"
 #include "table_hud/frame/screen_edge.h"
+#include "table_hud/long_task_host.h"
 #include "table_hud/results/score_sheet.h"
 #include "table_hud/seats/player_card.h"
 #include "table_hud/table_link.h"
@@ -292,11 +293,15 @@ void uiUserinfo::ShowYuYin(int site) {
     const auto s = static_cast<std::size_t>(site);
     if (auto n = labas[s].lock()) n->SetActive(true);
     StopTask(voiceTasks_[s]);
-    voiceTasks_[s] = StartTask(HideVoiceLater(site));
+    // On the form manager, so that an icon shown as the table is hidden still goes: a player
+    // back in the same hand would otherwise see the seat speaking until the next deal.
+    voiceTasks_[s] = LongTaskHost(*this).StartTask(HideVoiceLater(site));
 }
 
 eng::Task uiUserinfo::HideVoiceLater(int site) {
+    eng::Ref<uiUserinfo> self(this);  // the task outlives the panels when the table is unloaded
     co_await eng::Seconds(kVoiceSeconds);
+    if (!self) co_return;
     if (auto n = labas[static_cast<std::size_t>(site)].lock()) n->SetActive(false);
 }
 
@@ -336,10 +341,13 @@ void uiUserEff::Play(eng::Node* tRec, int itemid, eng::UILabel* meilFen) {
         return;
     }
     StopTask(task_);
-    task_ = StartTask(Run(tRec->ref(), itemid, eng::Ref<eng::UILabel>(meilFen)));
+    // On the form manager: a gift in flight when the table is hidden plays out unseen and unheard,
+    // and takes its pictures down, rather than hanging over the table when it shows again.
+    task_ = LongTaskHost(*this).StartTask(Run(tRec->ref(), itemid, eng::Ref<eng::UILabel>(meilFen)));
 }
 
 eng::Task uiUserEff::Run(eng::NodeRef recRef, int itemid, eng::Ref<eng::UILabel> labelRef) {
+    eng::Ref<uiUserEff> self(this);  // the task outlives the seat effect when the table is unloaded
     const std::size_t fly = itemid == kFlower ? 0 : itemid == kEgg ? 1 : 4;
     const std::size_t land = itemid == kFlower ? 2 : itemid == kEgg ? 3 : 5;
     Hide();
@@ -363,6 +371,7 @@ eng::Task uiUserEff::Run(eng::NodeRef recRef, int itemid, eng::Ref<eng::UILabel>
         l->SetAlpha(1.0f);
     }
     co_await eng::Seconds(kLandAt);
+    if (!self) co_return;
     Hide();
     landing->SetActive(true);
     if (auto* l = labelRef.get()) {
@@ -371,19 +380,22 @@ eng::Task uiUserEff::Run(eng::NodeRef recRef, int itemid, eng::Ref<eng::UILabel>
         eng::Tween::MoveLocal(l->node(), {0, kLabelRise, 0}, kLabelFade);
     }
     if (itemid == kFlower) {
-        if (auto* w = TableLinks::Wire()) w->PlaySound("eFlower");
+        if (auto* w = TableLinks::Wire(); w && node()->activeInHierarchy()) w->PlaySound("eFlower");
         co_await eng::Seconds(kFlowerStays);
+        if (!self) co_return;
         Hide();
         co_return;
     }
-    if (auto* w = TableLinks::Wire()) w->PlaySound("eEgg");
+    if (auto* w = TableLinks::Wire(); w && node()->activeInHierarchy()) w->PlaySound("eEgg");
     auto* sheet = landing->GetComponent<eng::UITexture>();
     for (int k = 0; k < kFrames; ++k) {
         // A 4 x 2 sheet: the top row first, then the bottom row.
         if (sheet) sheet->SetUVRect({0.25f * static_cast<float>(k % 4), k < 4 ? 0.0f : 0.5f, 0.25f, 0.5f});
         co_await eng::Seconds(kFrameSeconds);
+        if (!self) co_return;
     }
     co_await eng::Seconds(kSheetLinger);
+    if (!self) co_return;
     Hide();
 }
 
