@@ -56,7 +56,8 @@ class Pictures {
     [[nodiscard]] static bool FitsTheScreen(std::string_view bytes);
 
     // The picture of a relative name ("img/x.png") on the device. A cached file is decoded off the
-    // loop: none now, and the callback in a later frame. Without one (or when it does not decode)
+    // loop: none now, and the callback in a later frame (in the call while no controller runs to
+    // wait on). Without one (or when it does not decode)
     // the built-in picture of that name without ".png" or ".jpg", given to the callback and
     // returned at once; (1, none) when there is none either.
     static Picture GetTextureFromLocal(const std::string& path, GetImgCallBack callback);
