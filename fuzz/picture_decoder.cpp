@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     fuzz::WriteData("img/fuzz.png", bytes);
-    (void)mj::web::Pictures::GetTextureFromLocal("img/fuzz.png");
+    (void)mj::web::Pictures::GetTextureFromLocal("img/fuzz.png", nullptr);
     return 0;
 }

@@ -50,6 +50,8 @@ std::optional<std::string> Control::Apply(const nlohmann::json& j) {
                 webDeep = v.get<std::vector<std::string>>();
             } else if (key == "web_deep_bytes") {
                 webDeepBytes = std::max<std::size_t>(1, v.get<std::size_t>());
+            } else if (key == "config_huge") {
+                configHuge = std::max(0, v.get<int>());
             } else if (key == "web_huge") {
                 webHuge = v.get<std::vector<std::string>>();
             } else if (key == "login_prize") {
@@ -146,6 +148,7 @@ nlohmann::json Control::ToJson() const {
         {"web_deep", webDeep},
         {"web_deep_bytes", webDeepBytes},
         {"web_huge", webHuge},
+        {"config_huge", configHuge},
         {"login_prize", loginPrize},
         {"login_ads", loginAds},
         {"advert_side", advertSide},

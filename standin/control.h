@@ -69,6 +69,10 @@ struct Control {
     // The deep body's size in bytes: below a reply's size limit, only the reader's depth limit
     // stops it.
     std::size_t webDeepBytes = std::size_t{40} << 20;
+    // The configuration server lists this many files, its own first and then made-up ones, each
+    // newer than any copy a client holds, and answers every file with a 60 MB text sent as the
+    // client reads it (0: as usual).
+    int configHuge = 0;
     // Web server: the login prize reply carries the week's login coins and the gift-pack offers
     // (off: an empty prize, so that a sign-in leads straight to the hall).
     bool loginPrize = false;

@@ -40,6 +40,21 @@ constexpr std::size_t kRubbishBytes = 300;
 constexpr std::size_t kHugeBytes = std::size_t{60} << 20;
 constexpr std::size_t kHostilePiece = std::size_t{64} << 10;
 constexpr int kSlowStepMs = 50;
+// What every file the huge configuration server lists carries as its version: newer than any copy
+// a client holds.
+constexpr std::int32_t kHugeConfigVersion = 999999999;
+
+// A body of `total` bytes streamed in pieces, so that the stand-in never holds the whole of it:
+// "[" repeated (deep), or a JSON text of spaces in quotes.
+void StreamHostileBody(httplib::Response& res, std::size_t total, bool deep) {
+    res.set_content_provider(total, "application/json",
+                             [deep, total](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 std::string piece(std::min(kHostilePiece, total - offset), deep ? '[' : ' ');
+                                 if (!deep && offset == 0) piece.front() = '"';
+                                 if (!deep && offset + piece.size() == total) piece.back() = '"';
+                                 return sink.write(piece.data(), piece.size());
+                             });
+}
 
 // Whether an admin request's body is an object holding each of these fields, of its kind.
 using JsonKind = bool (json::*)() const noexcept;
@@ -240,17 +255,8 @@ HttpFront::HttpFront(House& house) : house_(house), server_(std::make_unique<htt
             }
             case Fault::kDeep:
             case Fault::kHuge: {
-                // Streamed in pieces, so that the stand-in never holds the whole body.
                 const bool deep = fault == Fault::kDeep;
-                const std::size_t total = deep ? deepBytes : kHugeBytes;
-                res.set_content_provider(
-                    total, "application/json",
-                    [deep, total](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                        std::string piece(std::min(kHostilePiece, total - offset), deep ? '[' : ' ');
-                        if (!deep && offset == 0) piece.front() = '"';
-                        if (!deep && offset + piece.size() == total) piece.back() = '"';
-                        return sink.write(piece.data(), piece.size());
-                    });
+                StreamHostileBody(res, deep ? deepBytes : kHugeBytes, deep);
                 return httplib::Server::HandlerResponse::Handled;
             }
             case Fault::kSlow: {
@@ -342,11 +348,22 @@ void HttpFront::ConfigRoutes() {
     });
     server_->Get("/config/version", [this](const httplib::Request&, httplib::Response& res) {
         const auto files = ServedConfigFiles();
+        const int huge = house_.OnIo([this] { return house_.Knobs().configHuge; });
         std::int64_t total = 0;
         std::string list;
-        for (auto& [path, f] : files) {
-            total += f.version;
-            list += fmt::format("    <f fn=\"{0}\" ver=\"{1}\" fid=\"{0}\" />\n", XmlEscape(path), f.version);
+        auto add = [&](const std::string& path, std::int32_t version) {
+            total += version;
+            list += fmt::format("    <f fn=\"{0}\" ver=\"{1}\" fid=\"{0}\" />\n", XmlEscape(path), version);
+        };
+        if (huge > 0) {
+            // As many files as the knob says, the served ones first, every one newer than the client's.
+            int listed = 0;
+            for (auto it = files.begin(); it != files.end() && listed < huge; ++it, ++listed)
+                add(it->first, kHugeConfigVersion);
+            for (int extra = 1; listed < huge; ++extra, ++listed)
+                add("game/huge_" + std::to_string(extra), kHugeConfigVersion);
+        } else {
+            for (auto& [path, f] : files) add(path, f.version);
         }
         const std::string http = house_.HttpBase();
         res.set_content(
@@ -357,6 +374,10 @@ void HttpFront::ConfigRoutes() {
     });
     // One file by its id. Only listed files are served; the id never becomes a path.
     server_->Get("/config/file", [this](const httplib::Request& req, httplib::Response& res) {
+        if (house_.OnIo([this] { return house_.Knobs().configHuge; }) > 0) {
+            StreamHostileBody(res, kHugeBytes, false);
+            return;
+        }
         const auto files = ServedConfigFiles();
         auto it = files.find(req.get_param_value("fid"));
         if (it == files.end()) {

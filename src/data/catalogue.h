@@ -24,9 +24,10 @@ namespace mj {
 
 // An icon picture of a catalogue record.
 using IconPicture = std::shared_ptr<const eng::Image>;
-// Where the icons come from: for the local name ("img/" + the record's picture) the stored copy
-// or a built-in picture at once, after calling arrived(0, it) first; else none, and a download of
-// url that later calls arrived with 0 and the picture (kept as the stored copy) or with 1. The
+// Where the icons come from: for the local name ("img/" + the record's picture) a built-in picture
+// at once, after calling arrived(0, it) first; else none, and later arrived with 0 and the stored
+// copy (decoded off the frame loop) or, failing that, a download of url (kept as the stored copy),
+// or with 1. The
 // program installs the web layer's picture cache here at start; without it no icon is ever
 // fetched. Main thread only.
 struct CatalogueIcons {
@@ -67,9 +68,10 @@ struct ItemSrc {
     // Raised with (a copy of) the record whose icon arrived; the picture is stored before, so a
     // handler that asks for the icon again gets it at once.
     static inline eng::Event<ItemSrc&> eventDownSrcItemIco;
-    // The icon: the one held, else a fetch of "img/" + SrcPic from URL_ItemIco + SrcPic. A local
-    // picture is given at once (and the event raised before this returns); a download gives none
-    // now and raises the event when it arrives. Each call while none is held fetches again.
+    // The icon: the one held, else a fetch of "img/" + SrcPic from URL_ItemIco + SrcPic. A built-in
+    // picture is given at once (and the event raised before this returns); a stored copy, decoded
+    // off the frame loop, or a download gives none now and raises the event when it arrives. Each
+    // call while none is held fetches again.
     [[nodiscard]] IconPicture GetItemIco() const;
     void SetItemIco(IconPicture t) const { *Texture = std::move(t); }
 };

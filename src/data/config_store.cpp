@@ -24,9 +24,10 @@ namespace {
 constexpr std::string_view kBuiltInFolder = "config/";
 
 constexpr int kTries = 5;
-// Files fetched at once: enough to hide the round trips, few enough that the replies of a sync
-// (each up to a configuration file's limit, times its tries) stay within a few tens of MB.
-constexpr int kFetchesAtOnce = 3;
+// Transfers of one sync in flight at once, first and later tries of every file counted alike:
+// enough to hide the round trips, few enough that the replies held while they arrive (each up to
+// a configuration file's limit) stay within a few tens of MB.
+constexpr int kTransfersAtOnce = 4;
 constexpr float kTotalSeconds = 5.0f;
 constexpr float kVersionFileSeconds = 5.0f;
 // A reply this short is no configuration file; it is neither saved nor a failure.
@@ -116,6 +117,82 @@ std::optional<ServerVersionFile> ParseServerVersionFile(std::string_view text) {
     return file;
 }
 
+// The transfers of one sync that are running, and the later tries of files under way that wait for
+// one to end. A file under way goes before a file not yet started, since its time is running.
+struct Transfers {
+    int running = 0;
+    int waiting = 0;
+    [[nodiscard]] bool Free() const { return running < kTransfersAtOnce; }
+    [[nodiscard]] bool FreeForANewFile() const { return running + waiting < kTransfersAtOnce; }
+};
+
+eng::HttpOptions ConfigFileOptions() {
+    eng::HttpOptions o;
+    o.maxBodyBytes = eng::HttpLimit::kConfigFile;
+    return o;
+}
+
+// One GET counted as running from its start until it ends, is stopped or let go; letting go of
+// one still running stops it, so that nothing goes on uncounted.
+class CountedGet {
+  public:
+    CountedGet() = default;
+    CountedGet(const std::string& url, std::shared_ptr<Transfers> transfers)
+        : request_(eng::Http::Get(url, ConfigFileOptions())), transfers_(std::move(transfers)) {
+        ++transfers_->running;
+    }
+    CountedGet(CountedGet&& o) noexcept
+        : request_(std::move(o.request_)), transfers_(std::move(o.transfers_)) {}
+    CountedGet& operator=(CountedGet&& o) noexcept {
+        if (this != &o) {
+            Drop();
+            request_ = std::move(o.request_);
+            transfers_ = std::move(o.transfers_);
+        }
+        return *this;
+    }
+    ~CountedGet() { Drop(); }
+
+    explicit operator bool() const { return request_ != nullptr; }
+    eng::HttpRequest* operator->() const { return request_.get(); }
+    // The request, no longer counted (it is done).
+    eng::HttpHandle Take() {
+        Release();
+        return std::move(request_);
+    }
+    void Drop() {
+        if (request_) request_->Cancel();
+        Release();
+        request_.reset();
+    }
+
+  private:
+    void Release() {
+        if (transfers_) --transfers_->running;
+        transfers_.reset();
+    }
+    eng::HttpHandle request_;
+    std::shared_ptr<Transfers> transfers_;
+};
+
+// Marks a file under way as waiting for a transfer while it is set, and unmarks it at its end.
+class WaitMark {
+  public:
+    explicit WaitMark(std::shared_ptr<Transfers> t) : t_(std::move(t)) {}
+    WaitMark(const WaitMark&) = delete;
+    WaitMark& operator=(const WaitMark&) = delete;
+    ~WaitMark() { Set(false); }
+    void Set(bool on) {
+        if (on == on_) return;
+        t_->waiting += on ? 1 : -1;
+        on_ = on;
+    }
+
+  private:
+    std::shared_ptr<Transfers> t_;
+    bool on_ = false;
+};
+
 // One sync: what every request of it shares.
 struct Sync {
     eng::Component* host = nullptr;
@@ -126,7 +203,7 @@ struct Sync {
     // The files still to fetch with their local versions, started a few at a time as others end.
     std::deque<std::pair<Listed, int>> pending;
     std::vector<std::string> mirrors;
-    int fetching = 0;
+    std::shared_ptr<Transfers> transfers = std::make_shared<Transfers>();
 
     void Finish(int result) {
         if (finished) return;
@@ -145,56 +222,60 @@ struct Sync {
     }
 };
 
-eng::HttpOptions ConfigFileOptions() {
-    eng::HttpOptions o;
-    o.maxBodyBytes = eng::HttpLimit::kConfigFile;
-    return o;
-}
-
-// Up to `tries` overlapping GETs of url within `total` seconds; a new try when one fails or the
-// newest has run for total / tries. Gives the first that succeeds, or none.
-eng::Task HedgedGet(std::string url, int tries, float total, std::function<void(eng::HttpHandle)> done) {
+// Up to `tries` GETs of url within `total` seconds, one after another in their order: a new try
+// when one fails or the newest has run for total / tries, overlapping the ones still running, and
+// started once a transfer of the sync is free. Gives the first that succeeds, or none. The first
+// try starts in the call: start it only while a transfer is free.
+eng::Task HedgedGet(std::string url, int tries, float total, std::shared_ptr<Transfers> transfers,
+                    std::function<void(eng::HttpHandle)> done) {
     tries = std::max(tries, 1);
     const double allTime = total > 0 ? total : 5.0 * tries;
     const double perTry = allTime / tries > 0 ? allTime / tries : 5.0;
-    std::vector<eng::HttpHandle> slots(static_cast<std::size_t>(tries));
+    std::vector<CountedGet> slots(static_cast<std::size_t>(tries));
     std::vector<double> started(static_cast<std::size_t>(tries), 0.0);
+    WaitMark waiting(transfers);
     const double begin = eng::Clock::Now();
     int index = 0;
+    bool due = false;  // a later try is due and waits for a free transfer
     auto startTry = [&] {
-        slots[static_cast<std::size_t>(index)] = eng::Http::Get(url, ConfigFileOptions());
+        slots[static_cast<std::size_t>(index)] = CountedGet(url, transfers);
         started[static_cast<std::size_t>(index)] = eng::Clock::Now();
         ++index;
     };
     startTry();
     co_await eng::NextFrame();
     for (;;) {
-        bool another = false;
         int errors = 0;
         for (int i = 0; i < index; ++i) {
             auto& slot = slots[static_cast<std::size_t>(i)];
             if (slot && slot->done()) {
                 if (!slot->error()) {
-                    auto winner = slot;
-                    for (auto& s : slots) s.reset();
+                    auto winner = slot.Take();
+                    for (auto& s : slots) s.Drop();
+                    waiting.Set(false);
                     done(std::move(winner));
                     co_return;
                 }
                 eng::Log::Error("WWW err: time={:.2f}url={} www[{}].error={}", eng::Clock::Now(), slot->url(),
                                 i, *slot->error());
-                slot.reset();
-                another = true;
+                slot.Drop();
+                due = true;
             }
             if (!slot) ++errors;
         }
         const auto& newest = slots[static_cast<std::size_t>(index - 1)];
-        if (newest && eng::Clock::Now() - started[static_cast<std::size_t>(index - 1)] > perTry)
-            another = true;
-        if (another && index < tries) startTry();
+        if (newest && eng::Clock::Now() - started[static_cast<std::size_t>(index - 1)] > perTry) due = true;
+        if (index >= tries) due = false;
+        if (due && transfers->Free()) {
+            startTry();
+            due = false;
+        }
+        waiting.Set(due);
         if (errors >= tries || eng::Clock::Now() - begin > allTime) break;
         co_await eng::NextFrame();
     }
-    for (auto& s : slots) s.reset();
+    for (auto& s : slots) s.Drop();
+    waiting.Set(false);
     done(nullptr);
 }
 
@@ -216,17 +297,16 @@ eng::Task LimitedGet(std::string url, float limit, std::function<void(eng::HttpH
 void DownLoadSubConfig(const std::shared_ptr<Sync>& sync, const std::vector<std::string>& mirrors,
                        const Listed& f, int local);
 
+// Starts the next files while transfers are free; each takes one as it starts.
 void FetchMore(const std::shared_ptr<Sync>& sync) {
-    while (!sync->finished && sync->fetching < kFetchesAtOnce && !sync->pending.empty()) {
+    while (!sync->finished && sync->transfers->FreeForANewFile() && !sync->pending.empty()) {
         auto [f, local] = std::move(sync->pending.front());
         sync->pending.pop_front();
-        ++sync->fetching;
         DownLoadSubConfig(sync, sync->mirrors, f, local);
     }
 }
 
 void FetchEnded(const std::shared_ptr<Sync>& sync) {
-    --sync->fetching;
     sync->CountOne();
     FetchMore(sync);
 }
@@ -251,19 +331,20 @@ void DownLoadSubConfig(const std::shared_ptr<Sync>& sync, const std::vector<std:
                             "&" + eng::Http::BuildQuery({{"fid", f.fid}, {"ver", std::to_string(local)}});
     eng::Log::Info("ConfigManage.DownLoadSubConfig tmpurl={}", url);
     const std::string fn = f.fn;
-    sync->host->StartTask(HedgedGet(url, kTries, kTotalSeconds, [sync, fn](eng::HttpHandle r) {
-        if (!r) {
-            ConfigManage::hasDownError = true;
-        } else if (r->body().size() > kShortestFile) {
-            if (!WellFormedXml(WithoutMarker(r->body()))) {
-                eng::Log::Error("ConfigManage.DownLoadSubConfigCallBack {} is not well-formed XML", fn);
+    sync->host->StartTask(
+        HedgedGet(url, kTries, kTotalSeconds, sync->transfers, [sync, fn](eng::HttpHandle r) {
+            if (!r) {
                 ConfigManage::hasDownError = true;
-            } else if (!ConfigManage::SaveFile(fn, r->body())) {
-                ConfigManage::hasDownError = true;
+            } else if (r->body().size() > kShortestFile) {
+                if (!WellFormedXml(WithoutMarker(r->body()))) {
+                    eng::Log::Error("ConfigManage.DownLoadSubConfigCallBack {} is not well-formed XML", fn);
+                    ConfigManage::hasDownError = true;
+                } else if (!ConfigManage::SaveFile(fn, r->body())) {
+                    ConfigManage::hasDownError = true;
+                }
             }
-        }
-        FetchEnded(sync);
-    }));
+            FetchEnded(sync);
+        }));
 }
 
 void ControlConfigCallBack(const std::shared_ptr<Sync>& sync, eng::HttpHandle r) {
@@ -461,7 +542,7 @@ void ConfigManage::ALlConfigCheck(eng::Component& host, CheckConfigFinshCallBack
     }
     const std::string url = local.check + "?" + GetWWWSubmitArg() + "&" +
                             eng::Http::BuildQuery({{"ver", std::to_string(local.ver)}, {"fid", "0"}});
-    host.StartTask(HedgedGet(url, kTries, kTotalSeconds, [sync, url](eng::HttpHandle r) {
+    host.StartTask(HedgedGet(url, kTries, kTotalSeconds, sync->transfers, [sync, url](eng::HttpHandle r) {
         CheckControlConfigCallBack(sync, url, std::move(r));
     }));
 }

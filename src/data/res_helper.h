@@ -97,8 +97,8 @@ class ResHelper {
     eng::Node* AddItemGradeToUI(int id, eng::Node* parent, int width, int height, int rotation = 0);
 
     // The picture of an item id: the catalogue's icon for an item (ItemSrc::GetItemIco: at once when
-    // it is stored or built in, else none while it downloads), the built-in "Libao/coin_" + kind for
-    // a coin kind. None for an id that no item and no coin kind has.
+    // it is built in, else none while the stored copy decodes or it downloads), the built-in "Libao/coin_" +
+    // kind for a coin kind. None for an id that no item and no coin kind has.
     [[nodiscard]] static IconPicture ItemIcon(int itemid);
     // The one texture made of a picture, kept while the picture lives; null for none.
     [[nodiscard]] static std::shared_ptr<eng::Texture> TextureOf(const IconPicture& picture);

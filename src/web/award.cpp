@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <string_view>
 
 #include "data/desk.h"
 #include "data/game_config.h"
@@ -162,12 +164,12 @@ void Award::DownLoadAwardImg(const std::shared_ptr<GameAwards>& award) {
 }
 
 eng::Task Award::loadImage(std::shared_ptr<GameAwards> award, std::string url) {
-    eng::HttpHandle www = eng::Http::Get(url);
-    while (!www->done()) co_await eng::NextFrame();
-    if (!www->error() && www->body().size() != kNoPictureBytes) {
-        if (auto img = eng::Image::Decode(www->body()))
-            award->image = std::make_shared<const eng::Image>(std::move(*img));
-    }
+    auto arrived = std::make_shared<std::optional<Picture>>();
+    Pictures::Download(
+        url, [arrived](int, Picture pic) { *arrived = std::move(pic); },
+        [](std::string_view bytes) { return bytes.size() == kNoPictureBytes; });
+    while (!*arrived) co_await eng::NextFrame();
+    if (**arrived) award->image = std::move(**arrived);
     if (award->image) eventLoadImgFinish.Raise(*award);
 }
 

@@ -77,6 +77,8 @@ class Award {
     static eng::Task askAwardXml();
     // Fetches the prize's picture unless it has one.
     static void DownLoadAwardImg(const std::shared_ptr<GameAwards>& award);
+    // Through the picture service: decoded off the frame loop, refused by its header when larger than
+    // a screen, and not kept; the server's "no picture" answer (kNoPictureBytes long) gives none.
     static eng::Task loadImage(std::shared_ptr<GameAwards> award, std::string url);
     // Exchanges the prize; the callback gets the exchange state, 0 when none was read.
     static void askGetPrize(const std::shared_ptr<GameAwards>& award, AwardCallBack callback);

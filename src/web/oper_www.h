@@ -69,7 +69,8 @@ class gameid : public std::enable_shared_from_this<gameid> {
 
     static inline eng::Event<gameid&> GameIcoDown;
 
-    // The icon: at once when it is cached, else null while it is fetched (GameIcoDown follows).
+    // The icon: at once when it is built in, else null while the cached copy decodes or it is
+    // fetched (GameIcoDown follows).
     // Only an entry owned by a shared pointer stores a picture that arrives later.
     Picture GetGameIco();
     void SetGameIco(Picture picture) { Texture = std::move(picture); }

@@ -52,30 +52,88 @@ Picture DecodeBytes(std::string_view bytes) {
     return img ? std::make_shared<const eng::Image>(std::move(*img)) : nullptr;
 }
 
-// Decodes a reply's body on a worker thread and hands the picture (none when the transfer failed,
-// the header asks too much or the bytes do not decode) to done, on the main thread in a later
-// frame. Without a controller to wait on, the decoding happens in the call.
-void DecodeOffTheLoop(const eng::HttpRequest& www, std::function<void(Picture, const std::string&)> done) {
-    if (www.error() || !Pictures::FitsTheScreen(www.body())) {
+using Bytes = std::shared_ptr<const std::string>;
+// The picture (none when the bytes are missing, ask too much or do not decode) and the bytes.
+using Decoded = std::function<void(Picture, const std::string& bytes)>;
+
+// Gets the bytes (a reply's body, a cached file) and decodes them on a worker thread, and hands the
+// result to done on the main thread in a later frame. Without a controller to wait on, it all
+// happens in the call.
+void DecodeOffTheLoop(std::function<Bytes()> bytesOf, Decoded done) {
+    auto work = [bytesOf = std::move(bytesOf)] {
+        Bytes bytes = bytesOf();
+        Picture pic = bytes ? DecodeBytes(*bytes) : nullptr;
+        return std::make_pair(std::move(pic), std::move(bytes));
+    };
+    using Work = decltype(work);
+    auto shared = std::make_shared<Decoded>(std::move(done));
+    auto hand = [](std::pair<Picture, Bytes> got, const std::shared_ptr<Decoded>& done) {
+        static const std::string kNone;
+        (*done)(std::move(got.first), got.second ? *got.second : kNone);
+    };
+    auto decode = [](Work work, std::shared_ptr<Decoded> done, decltype(hand) hand) -> eng::Task {
+        auto decoding = std::async(std::launch::async, std::move(work));
+        while (decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            co_await eng::NextFrame();
+        hand(decoding.get(), done);
+    };
+    net::MessageLogic* host = net::MessageLogic::getInstance();
+    if (host && host->StartTask(decode(work, shared, hand)) != 0) return;
+    hand(work(), shared);  // no running controller to wait on
+}
+
+// A reply's body decoded off the loop; none at once for a failed transfer, a header that asks too
+// much, or bytes the caller knows to be no picture.
+void DecodeReply(const eng::HttpRequest& www, const Pictures::NotAPicture& notAPicture, Decoded done) {
+    const bool refused = notAPicture && !www.error() && notAPicture(www.body());
+    if (www.error() || refused || !Pictures::FitsTheScreen(www.body())) {
         if (www.error())
             eng::Log::Info("Pictures: {} failed: {}", UrlForLog(www.url()), *www.error());
-        else
+        else if (!refused)
             eng::Log::Warning("Pictures: {} is no picture or larger than a screen", UrlForLog(www.url()));
         done(nullptr, {});
         return;
     }
-    using Done = std::function<void(Picture, const std::string&)>;
     auto bytes = std::make_shared<const std::string>(www.body());
-    auto shared = std::make_shared<Done>(std::move(done));
-    auto decode = [](std::shared_ptr<const std::string> bytes, std::shared_ptr<Done> done) -> eng::Task {
-        auto decoding = std::async(std::launch::async, [bytes] { return DecodeBytes(*bytes); });
-        while (decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            co_await eng::NextFrame();
-        (*done)(decoding.get(), *bytes);
-    };
-    net::MessageLogic* host = net::MessageLogic::getInstance();
-    if (host && host->StartTask(decode(bytes, shared)) != 0) return;
-    (*shared)(DecodeBytes(*bytes), *bytes);  // no running controller to wait on
+    DecodeOffTheLoop([bytes] { return bytes; }, std::move(done));
+}
+
+// The built-in picture of a relative name without ".png" or ".jpg": the program's own and small, so
+// it is decoded in the call.
+Picture BuiltIn(const std::string& path) {
+    std::string name = path;
+    if (name.size() >= 5 && (EndsWith(name, ".png") || EndsWith(name, ".jpg"))) name.resize(name.size() - 4);
+    if (auto bytes = eng::Resources::Read(name, {".png", ".jpg"})) {
+        if (auto img = eng::Image::Decode(*bytes)) return std::make_shared<const eng::Image>(std::move(*img));
+    }
+    return nullptr;
+}
+
+// The local lookup: found gets the cached file's picture in a later frame, decoded off the loop, or
+// without such a file (or one that does not decode) the built-in picture, none when there is none
+// either. What found got in the call is returned too.
+Picture LookLocally(const std::string& relative, std::function<void(Picture)> found) {
+    const auto file = CachePath(relative);
+    std::error_code ec;
+    if (!file || !std::filesystem::exists(*file, ec)) {
+        Picture builtIn = file ? BuiltIn(relative) : nullptr;
+        found(builtIn);
+        return builtIn;
+    }
+    auto inCall = std::make_shared<bool>(true);
+    auto now = std::make_shared<Picture>();
+    DecodeOffTheLoop(
+        [path = *file]() -> Bytes {
+            auto bytes = eng::ReadFile(path);
+            return bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr;
+        },
+        [relative, found = std::move(found), inCall, now](Picture pic, const std::string&) {
+            if (!pic) pic = BuiltIn(relative);
+            if (*inCall) *now = pic;
+            found(std::move(pic));
+        });
+    *inCall = false;
+    return *now;
 }
 
 }  // namespace
@@ -86,20 +144,21 @@ bool Pictures::FitsTheScreen(std::string_view bytes) {
            std::int64_t{size->width} * size->height <= kMaxPixels;
 }
 
-Picture Pictures::GetTextureFromLocal(const std::string& path) {
-    if (auto file = CachePath(path)) {
-        if (auto bytes = eng::ReadFile(*file)) {
-            if (auto pic = DecodeBytes(*bytes)) return pic;
-        }
-    } else {
-        return nullptr;
-    }
-    std::string name = path;
-    if (name.size() >= 5 && (EndsWith(name, ".png") || EndsWith(name, ".jpg"))) name.resize(name.size() - 4);
-    if (auto bytes = eng::Resources::Read(name, {".png", ".jpg"})) {
-        if (auto img = eng::Image::Decode(*bytes)) return std::make_shared<const eng::Image>(std::move(*img));
-    }
-    return nullptr;
+Picture Pictures::GetTextureFromLocal(const std::string& path, GetImgCallBack callback) {
+    return LookLocally(path, [callback = std::move(callback)](Picture pic) {
+        if (callback) callback(pic ? 0 : 1, pic);
+    });
+}
+
+void Pictures::Download(const std::string& url, GetImgCallBack callback, NotAPicture notAPicture) {
+    WebRequest::Get(
+        url,
+        [callback = std::move(callback), notAPicture = std::move(notAPicture)](const eng::HttpRequest& www) {
+            DecodeReply(www, notAPicture, [callback](Picture pic, const std::string&) {
+                if (callback) callback(pic ? 0 : 1, pic);
+            });
+        },
+        PictureOptions());
 }
 
 Picture Pictures::GetTexture(const std::string& imgname, const std::string& url, GetImgCallBack callback) {
@@ -108,20 +167,21 @@ Picture Pictures::GetTexture(const std::string& imgname, const std::string& url,
         if (callback) callback(1, nullptr);
         return nullptr;
     }
-    if (auto local = GetTextureFromLocal(imgname)) {
-        if (callback) callback(0, local);
-        return local;
-    }
-    WebRequest::Get(
-        url,
-        [path = *path, callback](const eng::HttpRequest& www) {
-            DecodeOffTheLoop(www, [path, callback](Picture pic, const std::string& bytes) {
-                if (pic) Cache(path, bytes);
-                if (callback) callback(pic ? 0 : 1, pic);
-            });
-        },
-        PictureOptions());
-    return nullptr;
+    return LookLocally(imgname, [path = *path, url, callback](Picture local) {
+        if (local) {
+            if (callback) callback(0, local);
+            return;
+        }
+        WebRequest::Get(
+            url,
+            [path, callback](const eng::HttpRequest& www) {
+                DecodeReply(www, {}, [path, callback](Picture pic, const std::string& bytes) {
+                    if (pic) Cache(path, bytes);
+                    if (callback) callback(pic ? 0 : 1, pic);
+                });
+            },
+            PictureOptions());
+    });
 }
 
 Picture Pictures::GetHeadImg(const std::string& imgname, std::int32_t uid, GetImgCallBack callback) {
@@ -140,32 +200,34 @@ Picture Pictures::GetHeadImg(const std::string& imgname, std::int32_t uid, GetIm
 
 Picture Pictures::GetHeadTexture(const std::string& imgname, const std::string& url,
                                  GetImgCallBack callback) {
-    if (auto local = GetTextureFromLocal(imgname)) {
-        MapHeadUrl.erase(url);
-        if (callback) callback(0, local);
-        return local;
-    }
     const auto path = CachePath(imgname);
     if (!path) {
         MapHeadUrl.erase(url);
         if (callback) callback(1, nullptr);
         return nullptr;
     }
-    WebRequest::Get(
-        url,
-        [url, path = *path, callback](const eng::HttpRequest& www) {
-            DecodeOffTheLoop(www, [url, path, callback](Picture pic, const std::string& bytes) {
-                MapHeadUrl.erase(url);
-                if (pic && (pic->width >= kMinHeadSide || pic->height >= kMinHeadSide)) {
-                    Cache(path, bytes);
-                    if (callback) callback(0, pic);
-                } else if (callback) {
-                    callback(1, nullptr);
-                }
-            });
-        },
-        PictureOptions());
-    return nullptr;
+    // The address stays among those being fetched until the cached copy has been looked at too.
+    return LookLocally(imgname, [url, path = *path, callback](Picture local) {
+        if (local) {
+            MapHeadUrl.erase(url);
+            if (callback) callback(0, local);
+            return;
+        }
+        WebRequest::Get(
+            url,
+            [url, path, callback](const eng::HttpRequest& www) {
+                DecodeReply(www, {}, [url, path, callback](Picture pic, const std::string& bytes) {
+                    MapHeadUrl.erase(url);
+                    if (pic && (pic->width >= kMinHeadSide || pic->height >= kMinHeadSide)) {
+                        Cache(path, bytes);
+                        if (callback) callback(0, pic);
+                    } else if (callback) {
+                        callback(1, nullptr);
+                    }
+                });
+            },
+            PictureOptions());
+    });
 }
 
 Picture Pictures::GetCoinTexture(int cointype) {

@@ -1,10 +1,11 @@
 #pragma once
 // Pictures that the server names (icons, activity pictures, player heads), fetched once and kept
 // below the data folder as the bytes that came; a built-in picture of the same name serves while no
-// file is cached. A downloaded picture is decoded on a worker thread, never in the frame loop, and
-// one whose header declares more than a screen can show is refused before it is decoded. Head pictures come
-// from one of the head mirrors by uid and head name, and a head address already being fetched is not asked
-// for again. Also the upload of a new head picture.
+// file is cached. A downloaded or cached picture is decoded on a worker thread, never in the frame
+// loop, so it arrives a frame or a few later; one whose header declares more than a screen can show
+// is refused before it is decoded. Built-in pictures are the program's own and come at once. Head pictures
+// come from one of the head mirrors by uid and head name, and a head address already being fetched is not
+// asked for again. Also the upload of a new head picture.
 //
 // Names from outside (an icon name, a head name, the server's name of an upload) reach a folder
 // only through JoinOutsideName; a head name must be one plain file name. A name that could leave
@@ -54,14 +55,24 @@ class Pictures {
     // Whether picture bytes declare a size within those bounds (false for bytes that are no picture).
     [[nodiscard]] static bool FitsTheScreen(std::string_view bytes);
 
-    // The cached file of a relative name ("img/x.png"), else the built-in picture of that name
-    // without ".png" or ".jpg"; none when neither exists or decodes.
-    [[nodiscard]] static Picture GetTextureFromLocal(const std::string& path);
-    // The picture when found locally (the callback is also called at once), else none, a download
-    // of url and the callback later.
+    // The picture of a relative name ("img/x.png") on the device. A cached file is decoded off the
+    // loop: none now, and the callback in a later frame (in the call while no controller runs to
+    // wait on). Without one (or when it does not decode)
+    // the built-in picture of that name without ".png" or ".jpg", given to the callback and
+    // returned at once; (1, none) when there is none either.
+    static Picture GetTextureFromLocal(const std::string& path, GetImgCallBack callback);
+    // The picture when a built-in one answers (the callback is also called at once); else none,
+    // and the callback later with the cached copy or, failing that, a download of url.
     static Picture GetTexture(const std::string& imgname, const std::string& url, GetImgCallBack callback);
-    // A player's head by head name and uid from a random head mirror; none without any callback
-    // when the same address is already being fetched.
+    // Bytes that count as no picture without being decoded, e.g. a server's fixed "no picture"
+    // answer.
+    using NotAPicture = std::function<bool(std::string_view bytes)>;
+    // A picture from url that is shown but not kept: the callback gets it, decoded off the loop, in
+    // a later frame, or (1, none) for a failed transfer, bytes that notAPicture refuses, a header
+    // that asks more than a screen shows, or bytes that do not decode.
+    static void Download(const std::string& url, GetImgCallBack callback, NotAPicture notAPicture = {});
+    // A player's head by head name and uid from a random head mirror, as GetTexture; none without
+    // any callback when the same address is already being fetched or its cached copy decoded.
     static Picture GetHeadImg(const std::string& imgname, std::int32_t uid, GetImgCallBack callback);
     // The built-in coin icon of a coin kind, or none.
     [[nodiscard]] static Picture GetCoinTexture(int cointype);

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,10 @@ class SyncTest : public DataTest {
             }
             res.set_content(it->second, "text/xml");
         });
+        // Workers enough that the server never makes a transfer wait, and no idle connection
+        // holding one: what the server sees running is what the client runs.
+        server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        server_.set_keep_alive_max_count(1);
         port_ = server_.Start();
         eng::Http::Init();
         host_ = eng::Node::Create("MessageLogic")->AddComponent<Host>();
@@ -244,6 +249,78 @@ TEST_F(SyncTest, WhiteSpaceAroundAddressesAndFieldsIsNotPartOfThem) {
     EXPECT_EQ(RunSync(), SyncResult::kDone);
     EXPECT_EQ(GameConfig::CommentEnable, 0);
     EXPECT_EQ(GameConfig::InsertEnable, 0);
+}
+
+TEST_F(SyncTest, ManyFilesRunAFewTransfersAtOnceAndAnOversizedOneFailsAlone) {
+    // Forty changed files from a mirror that holds each file's replies until a while after its
+    // first request, long enough that the file's later tries come due while the first still runs.
+    // A held reply counts as running at the server until it is answered, and no try of a file is
+    // answered before every try of it held there is let go: so none the client has stopped after
+    // an answer is still counted there, and what runs there runs at the client too.
+    constexpr int kFiles = 40;
+    constexpr int kCap = 4;
+    const std::string oversized = "f7";
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable letGo;
+        int running = 0, most = 0;
+        std::map<std::string, int> asked, held;
+        std::map<std::string, std::chrono::steady_clock::time_point> answerAt;
+    };
+    auto seen = std::make_shared<Seen>();  // the server's threads may outlive the test's body
+    server_.Get("/held", [seen, oversized](const httplib::Request& req, httplib::Response& res) {
+        const std::string fid = req.get_param_value("fid");
+        std::unique_lock lock(seen->mutex);
+        seen->most = std::max(seen->most, ++seen->running);
+        ++seen->asked[fid];
+        if (fid == oversized) {
+            --seen->running;
+            lock.unlock();
+            res.set_content(std::string(eng::HttpLimit::kConfigFile + 1024, ' ') + "<a/><root ver=\"2\" />",
+                            "text/xml");
+            return;
+        }
+        const auto at =
+            seen->answerAt.try_emplace(fid, std::chrono::steady_clock::now() + std::chrono::milliseconds(150))
+                .first->second;
+        ++seen->held[fid];
+        seen->letGo.wait_until(lock, at, [] { return false; });
+        --seen->held[fid];
+        seen->letGo.notify_all();
+        seen->letGo.wait(lock, [&] { return seen->held[fid] == 0; });
+        --seen->running;
+        lock.unlock();
+        res.set_content("<a>" + fid + "</a><root ver=\"2\" />", "text/xml");
+    });
+    std::string list;
+    for (int i = 0; i < kFiles; ++i)
+        list += "<f fn=\"game/f" + std::to_string(i) + "\" ver=\"2\" fid=\"f" + std::to_string(i) + "\" />";
+    {
+        std::lock_guard lock(mutex_);
+        versionFile_ =
+            Fill("<root ver=\"4\" check=\"{base}/check\"><url><u url=\"{base}/held\" /></url><list>" + list +
+                 "</list></root>");
+    }
+    const std::string before = StoredText(GameConfig::GameconfigverFile);
+
+    EXPECT_EQ(RunSync(), SyncResult::kDone);
+    std::lock_guard lock(seen->mutex);
+    EXPECT_LE(seen->most, kCap);
+    EXPECT_GT(seen->most, 1) << "the files overlap";
+    int later = 0;
+    for (const auto& [fid, n] : seen->asked) later += fid != oversized && n > 1;
+    EXPECT_GT(later, 0) << "later tries came due while files were held";
+    // The oversized file failed on each try it had, one after another; every other landed.
+    EXPECT_GE(seen->asked[oversized], 1);
+    EXPECT_LE(seen->asked[oversized], 5);
+    EXPECT_FALSE(std::filesystem::exists(Stored("game/" + oversized)));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string fid = "f" + std::to_string(i);
+        if (fid == oversized) continue;
+        EXPECT_EQ(StoredText("game/" + fid), "<a>" + fid + "</a><root ver=\"2\" />");
+    }
+    EXPECT_TRUE(ConfigManage::hasDownError);
+    EXPECT_EQ(StoredText(GameConfig::GameconfigverFile), before);
 }
 
 TEST_F(SyncTest, LocalVersionBelowZeroAsksNothing) {

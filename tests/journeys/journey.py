@@ -16,6 +16,8 @@ starting with "# " is a comment; one starting with "#" and a word is one of thes
   #say SEAT TEXT       whoever sits at that server seat of the client's desk says TEXT
 
   #expect WHAT         the same as "until WHAT 10": WHAT must be on screen within 10 game seconds
+  #comes WHAT S [MS]   WHAT must be on screen within S game seconds; prints how many it took and
+                       the longest update meanwhile, which with MS must stay under MS
   #width PATH LO HI    the visible node whose path ends in PATH is LO to HI pixels wide
   #absent WHAT         no visible node has that name or text, nor a path containing it
   #unsaid TEXT         no visible node's text holds TEXT anywhere in it
@@ -177,7 +179,8 @@ DIRECTIVES = {
     "client", "knobs", "admin", "channel", "cut", "say", "expect", "width", "absent", "unsaid", "keys", "restart", "kill",
     "platform", "account", "same", "coins", "user", "secrets", "tile", "discard", "hand", "same-table",
     "play-hand", "set", "mark", "await", "log", "slide", "offers", "text", "come-back", "stage",
-    "hand-starts", "served", "peak", "frames", "no-run", "small-pictures", "opened", "picture", "file"}
+    "hand-starts", "served", "peak", "frames", "no-run", "small-pictures", "opened", "picture", "file",
+    "comes"}
 # Directives once written after "# ": a line still written so would be a comment that checks nothing.
 SPACED = {"expect", "knobs", "admin", "account", "same", "width", "restart", "kill", "platform", "absent",
           "unsaid", "secrets", "user", "channel", "stage", "offers", "text"}
@@ -473,6 +476,17 @@ class Client:
             admin(self.j.args, "POST", "/admin/say", {"user": self.user, "seat": int(seat), "text": text})
         elif word == "expect":
             self.command(f"until {rest} {EXPECT_SECONDS}")
+        elif word == "comes":
+            words = rest.split(" ")
+            bound = float(words.pop()) if len(words) > 2 else None
+            seconds = words.pop()
+            what = " ".join(words)
+            reply = self.cmd("until", what, seconds)
+            longest = reply["update_ms_max"]
+            self.j.say(f"   [{self.name}] {what} came after {reply['seconds']:.1f} game seconds; "
+                       f"longest update {longest:.1f} ms")
+            if bound is not None and longest >= bound:
+                raise Failed(f"an update took {longest:.1f} ms")
         elif word == "width":
             self.width(*rest.split())
         elif word == "absent":

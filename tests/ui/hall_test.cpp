@@ -274,12 +274,31 @@ TEST_F(HallTest, ARoomCardShowsThePictureKeptForItsRoomKind) {
     std::filesystem::create_directories(data_->path() / "advertisement");
     std::ofstream(data_->path() / "advertisement" / "fang3.png", std::ios::binary) << *picture.EncodePng();
 
+    // With the controller running, the kept picture is decoded off the frame loop and comes later.
+    ASSERT_NE(net::MessageLogic::CreateController(), nullptr);
     auto* card = m_->GetFrm<UIFrmRoomInfo>();
     card->Show(1);  // room kind 3: its picture is on the device
+    EXPECT_TRUE(card->imgAds->node()->activeSelf()) << "the built-in picture shows meanwhile";
+    EXPECT_FALSE(card->imgAds_web->node()->activeSelf());
+    for (int i = 0; i < 200 && !card->imgAds_web->node()->activeSelf(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(card->imgAds_web->node()->activeSelf());
     EXPECT_EQ(card->imgAds_web->texture()->width(), 2);
     card->sm_close_click();
     card->Show(0);  // room kind 1 has none: the built-in picture alone
+    EXPECT_FALSE(card->imgAds_web->node()->activeSelf());
+    EXPECT_TRUE(card->imgAds->node()->activeSelf());
+
+    // A picture that comes after the card moved on to another room is not put on it.
+    card->sm_close_click();
+    card->Show(1);
+    card->sm_close_click();
+    card->Show(0);
+    Frames(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Frames(30);
     EXPECT_FALSE(card->imgAds_web->node()->activeSelf());
     EXPECT_TRUE(card->imgAds->node()->activeSelf());
 }

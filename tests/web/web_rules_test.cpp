@@ -10,6 +10,7 @@
 #include "data/game_config.h"
 #include "data/player.h"
 #include "engine/core/loop.h"
+#include "engine/core/scene.h"
 #include "engine/io/data_dir.h"
 #include "engine/io/http.h"
 #include "engine/io/image.h"
@@ -22,6 +23,7 @@
 #include "net/protocol_keys.h"
 #include "web/account.h"
 #include "web/api_www.h"
+#include "web/award.h"
 #include "web/game_www.h"
 #include "web/pictures.h"
 #include "web/regest.h"
@@ -38,6 +40,14 @@ constexpr const char* kSalt = "abcdefghijklmnopqrstuvwxyz012345";
 template <class F>
 bool RunUntil(F done) {
     return eng::test::StepUntil(done, 500, std::chrono::milliseconds(5));
+}
+
+// The result the local lookup of a relative name gives, once it has come.
+std::optional<int> LocalResult(const std::string& path) {
+    std::optional<int> got;
+    (void)Pictures::GetTextureFromLocal(path, [&](int r, Picture) { got = r; });
+    (void)RunUntil([&] { return got.has_value(); });
+    return got;
 }
 
 class WebRules : public ::testing::Test {
@@ -74,6 +84,7 @@ class WebRules : public ::testing::Test {
     void TearDown() override {
         WebLink::Lobby = nullptr;
         GameWWW::LibaoVal.reset();
+        eng::SceneManager::Reset();  // a controller a test made, with its tasks
         server_.Stop();
         eng::Http::Shutdown();
         net::ProtocolKeys::Reset();
@@ -401,7 +412,7 @@ TEST_F(WebRules, PicturesAreCachedAsTheyCameAndRefusedByTheirHeaderWhenTooLarge)
     ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
     EXPECT_EQ(*got, 0);
     EXPECT_EQ(eng::ReadFile(dir_ / "img" / "sent.png"), served);
-    EXPECT_TRUE(Pictures::GetTextureFromLocal("img/sent.png"));
+    EXPECT_EQ(LocalResult("img/sent.png"), 0);
 
     struct Case {
         std::uint32_t width, height;
@@ -423,7 +434,105 @@ TEST_F(WebRules, PicturesAreCachedAsTheyCameAndRefusedByTheirHeaderWhenTooLarge)
     EXPECT_EQ(hugeAsks, 3);
     // A file of that kind already in the cache is refused too, not decoded at every start.
     ASSERT_TRUE(eng::ReplaceFile(dir_ / "img" / "old.png", PngHeader(8192, 8192)));
-    EXPECT_FALSE(Pictures::GetTextureFromLocal("img/old.png"));
+    EXPECT_EQ(LocalResult("img/old.png"), 1);
+}
+
+// A 16 x 16 picture as PNG bytes, padded with bytes a decoder ignores to `size` when given.
+std::string Png16(std::size_t size = 0) {
+    eng::Image img{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 120)};
+    std::string bytes = img.EncodePng().value_or("");
+    if (bytes.size() < size) bytes.resize(size, '\0');
+    return bytes;
+}
+
+TEST_F(WebRules, ACachedPictureIsDecodedOffTheLoopAndComesInALaterFrame) {
+    // With the controller running, the decoding waits on a worker thread.
+    ASSERT_NE(net::MessageLogic::CreateController(), nullptr);
+    int asked = 0;
+    server_.Get("/late", [&](const httplib::Request&, httplib::Response& res) {
+        ++asked;
+        res.set_content(Png16(), "image/png");
+    });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+    ASSERT_TRUE(eng::ReplaceFile(dir_ / "img" / "kept.png", Png16()));
+    std::optional<int> got;
+    Picture shown;
+    EXPECT_EQ(
+        Pictures::GetTexture("img/kept.png", base + "/late", [&](int r, Picture p) { got = r, shown = p; }),
+        nullptr);
+    EXPECT_FALSE(got) << "not decoded in the call";
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 16);
+    EXPECT_EQ(asked, 0) << "the kept copy answers";
+
+    // A kept copy that does not decode is fetched again and replaced by what came.
+    ASSERT_TRUE(eng::ReplaceFile(dir_ / "img" / "broken.png", "not a picture"));
+    got.reset();
+    Pictures::GetTexture("img/broken.png", base + "/late", [&](int r, Picture) { got = r; });
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(eng::ReadFile(dir_ / "img" / "broken.png"), Png16());
+
+    // A kept head: its address counts as being fetched until the copy has come, so a second ask
+    // meanwhile gets nothing, and the first its one answer.
+    HallURL urls = *GameConfig::hallURL;
+    urls.URL_USERHEAD = {base + "/late"};
+    GameConfig::hallURL = std::make_shared<const HallURL>(urls);
+    ASSERT_TRUE(eng::ReplaceFile(dir_ / std::string(GameConfig::HeadDataPath) / "7_1", Png16()));
+    int answers = 0, second = 0;
+    EXPECT_EQ(Pictures::GetHeadImg("7_1", 7, [&](int r, Picture) { answers += r == 0 ? 1 : 100; }), nullptr);
+    EXPECT_EQ(Pictures::GetHeadImg("7_1", 7, [&](int, Picture) { ++second; }), nullptr);
+    EXPECT_FALSE(Pictures::MapHeadUrl.empty());
+    ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
+    for (int i = 0; i < 10; ++i) eng::Loop::Step();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(Pictures::MapHeadUrl.empty());
+    EXPECT_EQ(asked, 1);
+
+    // A built-in picture is the program's own: it answers in the call.
+    eng::Resources::AddRoot(fs::path(MJ_BUILD_DIR) / "assets");
+    got.reset();
+    EXPECT_TRUE(Pictures::GetTextureFromLocal("ComIco/coin_3.png", [&](int r, Picture) { got = r; }));
+    EXPECT_EQ(got, 0);
+}
+
+TEST_F(WebRules, PrizePicturesGoThroughThePictureRules) {
+    ASSERT_NE(net::MessageLogic::CreateController(), nullptr);
+    Award::mon = eng::Ref<eng::Component>(net::MessageLogic::getInstance());
+    eng::Image wide{Pictures::kMaxSide + 1, 1,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(Pictures::kMaxSide + 1) * 4, 80)};
+    const std::map<std::string, std::string> served = {
+        {"/prize/ok.png", Png16()},
+        {"/prize/none.png", Png16(Award::kNoPictureBytes)},  // the server's answer for no picture
+        {"/prize/wide.png", wide.EncodePng().value_or("")},  // decodes, but wider than any screen
+    };
+    for (const auto& [path, bytes] : served)
+        server_.Get(path, [bytes](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bytes, "image/png");
+        });
+    GameAwards::UrlPath = "http://127.0.0.1:" + std::to_string(port_) + "/prize/";
+    std::vector<std::string> finished;
+    auto sub = Award::eventLoadImgFinish.Subscribe([&](GameAwards& g) { finished.push_back(g.strUrlimg); });
+    std::vector<std::shared_ptr<GameAwards>> awards;
+    for (const char* name : {"none.png", "wide.png", "ok.png"}) {
+        auto a = std::make_shared<GameAwards>();
+        a->strUrlimg = name;
+        awards.push_back(a);
+        Award::DownLoadAwardImg(a);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !finished.empty(); }));
+    (void)eng::test::StepUntil([] { return false; }, 40, std::chrono::milliseconds(5));  // the others too
+    EXPECT_EQ(finished, std::vector<std::string>{"ok.png"});
+    EXPECT_FALSE(awards[0]->image);
+    EXPECT_FALSE(awards[1]->image);
+    ASSERT_TRUE(awards[2]->image);
+    EXPECT_EQ(awards[2]->image->width, 16);
+    Award::eventLoadImgFinish.Unsubscribe(sub);
+    Award::ResetForTest();
 }
 
 TEST_F(WebRules, RegistrationRefusesAPasswordThatLooksLikeAHashAndSendsNothing) {

@@ -126,10 +126,16 @@ json Run(Driver& d, const std::vector<std::string>& w) {
     if (cmd == "until") {
         if (argc < 1 || argc > 2 || (argc == 2 && !Number(w[2]))) return Fail("usage: until WHAT [SECONDS]");
         const int limit = Driver::FramesFor(argc == 2 ? *Number(w[2]) : kDefaultUntilSeconds);
+        double longest = 0;
         for (int i = 0;; ++i) {
-            if (auto v = eng::FindVisible(w[1])) return {{"ok", true}, {"node", NodeJson(*v)}};
+            if (auto v = eng::FindVisible(w[1]))
+                return {{"ok", true},
+                        {"node", NodeJson(*v)},
+                        {"seconds", i * eng::Loop::kFrameSeconds},
+                        {"update_ms_max", longest}};
             if (i >= limit) break;
             d.Frame();
+            longest = std::max(longest, eng::Loop::LastTimes().updateMs);
         }
         return Fail("nothing visible is named or shows \"" + w[1] + "\"");
     }

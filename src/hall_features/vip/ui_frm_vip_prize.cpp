@@ -323,6 +323,7 @@ void UIPrizeItem::Init() {
 void UIPrizeItem::AddPrizeItem(const std::vector<PrizePopupEntry>& items) {
     if (!Self) (void)UIManage::Self().GetFrm<UIPrizeItem>();
     PrizeList.insert(PrizeList.end(), items.begin(), items.end());
+    while (PrizeList.size() > UIManage::kPrizePopupsKept) PrizeList.pop_front();
     UIPrizeItem* self = Self.get();
     if (self && !self->Visible() && !PrizeList.empty()) {
         PrizePopupEntry head = PrizeList.front();

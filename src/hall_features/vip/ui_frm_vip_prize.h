@@ -123,6 +123,7 @@ class UIPrizeItem : public UIFrmBase {
     eng::Tween PrizeItemAni;
 
     static inline eng::Ref<UIPrizeItem> Self;
+    // Popups still to show, the newest UIManage::kPrizePopupsKept kept (the reason is there).
     static inline std::deque<PrizePopupEntry> PrizeList;
 
     void Init() override;

@@ -450,6 +450,10 @@ void UIManage::OnDecodeMsg_2_50(int type, const std::vector<MatchCoin>& coins) {
     if (!record) return;
     const AchieveType* level = AchieveConfig::GetAchieveType(*record);
     if (!level) return;
+    if (m_PrizeList.size() >= kPrizePopupsKept)
+        m_PrizeList.erase(
+            m_PrizeList.begin(),
+            m_PrizeList.begin() + static_cast<std::ptrdiff_t>(m_PrizeList.size() - kPrizePopupsKept + 1));
     m_PrizeList.push_back({level->strName, ResHelper::ITEM_COIN_ID + level->PrizeType,
                            std::to_string(level->PrizeVal) + ConstString::CoinNameOf(level->PrizeType)});
 }

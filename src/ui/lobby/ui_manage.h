@@ -8,6 +8,7 @@
 // hall can be shown before this floor knows their classes; the cache key is the same either way.
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -93,7 +94,11 @@ class UIManage : public eng::Component, public net::LobbyForms, public web::Lobb
     bool IsRecv2_2 = false;
     // 10 once the pay list was downloaded and handed to the host.
     int LoadPayInfoState = 0;
-    // Prize popups collected during a hand, shown when its settlement has ended.
+    // Prize popups kept waiting, here for the hand's end and then in the popup's own queue: the
+    // newest 16, twice the achievements there are, of which one hand completes at most one level
+    // each. A server that sends 2/50 without end costs no more than that.
+    static constexpr std::size_t kPrizePopupsKept = 16;
+    // Prize popups collected during a hand, shown when its settlement has ended; the newest kept.
     std::vector<PrizeNotice> m_PrizeList;
     // The last advertisement reply; the menu bar reads its redeem switch.
     static std::optional<JsonAdsInfo> gameAdInfo;
