@@ -262,8 +262,10 @@ int GameServer::Broadcast(int count, const std::string& text) {
         auto other = weak.lock();
         if (!other) continue;
         ++reached;
+        // Written as a client writes its loudspeaker text: the sender's nick in the chat colour.
         for (int i = 0; i < count; ++i)
-            Send(*other, msg::kDesk, 10, LoudspeakerLine(kHead, kSender, text + " " + std::to_string(i)));
+            Send(*other, msg::kDesk, 10,
+                 LoudspeakerLine(kHead, kSender, "[5aaec9]广播员:[-]" + text + " " + std::to_string(i)));
     }
     return reached;
 }
