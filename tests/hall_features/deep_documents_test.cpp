@@ -20,6 +20,7 @@
 #include "engine/log_capture.h"
 #include "engine/temp_folder.h"
 #include "hall_features/hall_features.h"
+#include "hall_features/hall_forms_fixture.h"
 #include "hall_features/pay/ios_pay.h"
 #include "hall_features/pay/pay_list.h"
 #include "platform/game_ver_interface.h"
@@ -55,19 +56,11 @@ struct Reader {
     std::function<bool(const std::string&)> read;  // true when it took the document
 };
 
-class DeepDocumentsTest : public ::testing::Test {
+class DeepDocumentsTest : public HallFormsTest {
   protected:
-    void SetUp() override {
-        OpenFormStage(data_);
-        Desk::InitDeskPlayer();
-        RegisterHallFeatureForms();
-        m_ = UIManage::Create();
-    }
     void TearDown() override {
-        UIManage::ResetForTests();
-        eng::SceneManager::Reset();
+        HallFormsTest::TearDown();
         web::Award::ResetForTest();
-        data_.reset();
     }
 
     std::vector<Reader> Readers() {
@@ -121,9 +114,6 @@ class DeepDocumentsTest : public ::testing::Test {
              }},
         };
     }
-
-    UIManage* m_ = nullptr;
-    std::optional<eng::test::TempFolder> data_;
 };
 
 TEST_F(DeepDocumentsTest, EveryReaderRefusesNestingPastTheLimitAndQuotesNoneOfIt) {

@@ -25,6 +25,7 @@
 #include "hall_features/bag/ui_frm_bag_item.h"
 #include "hall_features/gift_packs/ui_frm_libao_dl.h"
 #include "hall_features/hall_features.h"
+#include "hall_features/hall_forms_fixture.h"
 #include "hall_features/rewards/install.h"
 #include "hall_features/share/share_manager.h"
 #include "hall_features/share/ui_frm_share.h"
@@ -40,13 +41,10 @@
 namespace mj {
 namespace {
 
-class ItemIconsTest : public ::testing::Test {
+class ItemIconsTest : public HallFormsTest {
   protected:
     void SetUp() override {
-        OpenFormStage(data_);
-        Desk::InitDeskPlayer();
-        RegisterHallFeatureForms();
-        m_ = UIManage::Create();
+        HallFormsTest::SetUp();
         // Every icon downloads: none is on the device.
         CatalogueIcons::fetch = [this](const std::string& local, const std::string&,
                                        CatalogueIcons::Arrived a) {
@@ -60,12 +58,7 @@ class ItemIconsTest : public ::testing::Test {
         BaoXiangManager::ResetForTest();
         ShareManager::ResetForTest();
         PrivilegeManager::ResetForTest();
-        UIManage::ResetForTests();
-        eng::SceneManager::Reset();
-        data_.reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
+        HallFormsTest::TearDown();
     }
     // The download of a local name arrives.
     void Arrive(const std::string& local) {
@@ -85,8 +78,6 @@ class ItemIconsTest : public ::testing::Test {
         EXPECT_TRUE(any) << "nobody asked for " << local;
     }
 
-    UIManage* m_ = nullptr;
-    std::optional<eng::test::TempFolder> data_;
     std::vector<std::pair<std::string, CatalogueIcons::Arrived>> pending_;
 };
 

@@ -27,6 +27,7 @@
 #include "engine/ui/sprites.h"
 #include "hall_features/form_parts.h"
 #include "hall_features/hall_features.h"
+#include "hall_features/hall_forms_fixture.h"
 #include "hall_features/pay/pay_channel.h"
 #include "hall_features/pay/pay_list.h"
 #include "hall_features/pay/ui_frm_pay.h"
@@ -43,27 +44,13 @@
 namespace mj {
 namespace {
 
-class PayFormsTest : public ::testing::Test {
+class PayFormsTest : public HallFormsTest {
   protected:
-    void SetUp() override {
-        OpenFormStage(data_);
-        Desk::InitDeskPlayer();
-        RegisterHallFeatureForms();
-        m_ = UIManage::Create();
-    }
     void TearDown() override {
-        UIManage::ResetForTests();
-        eng::SceneManager::Reset();
+        HallFormsTest::TearDown();
         ChongZhiTemp::chongzhitemp = {};
-        data_.reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) eng::Loop::Step(eng::Loop::kFrameSeconds);
     }
     static bool Shown(const eng::Component* c) { return c && c->node()->activeInHierarchy(); }
-
-    UIManage* m_ = nullptr;
-    std::optional<eng::test::TempFolder> data_;
 };
 
 TEST_F(PayFormsTest, AnAmountsListThatCannotBeHadIsSaid) {

@@ -179,6 +179,14 @@ TEST_F(HudTemplatesTest, TimedStepsCutOffByHidingTheTableLeaveNothingHalfDoneWhe
         auto n = r.lock();
         return n && n->activeInHierarchy();
     };
+    // A gift thrown at a seat leaves no picture of it over the table.
+    auto noGiftOver = [&](int seat) {
+        return [&, seat]() -> std::string {
+            for (const auto& o : gifts->userArr[static_cast<std::size_t>(seat)]->objArr)
+                if (shown(o)) return "a gift picture hangs over the table";
+            return "";
+        };
+    };
     net::SuanfenRet settled;
     settled.defen = {1250, -500, -750};
 
@@ -202,24 +210,8 @@ TEST_F(HudTemplatesTest, TimedStepsCutOffByHidingTheTableLeaveNothingHalfDoneWhe
          1.0f,
          {},
          [&] { return shown(seats->labas[1]) ? "the seat still speaks" : ""; }},
-        {"a flower in flight",
-         [&] { gifts->ShowEff(1, 0, 5, 3); },
-         0.5f,
-         {},
-         [&]() -> std::string {
-             for (const auto& o : gifts->userArr[1]->objArr)
-                 if (shown(o)) return "a gift picture hangs over the table";
-             return "";
-         }},
-        {"an egg landing",
-         [&] { gifts->ShowEff(2, 0, 6, -2); },
-         1.0f,
-         {},
-         [&]() -> std::string {
-             for (const auto& o : gifts->userArr[2]->objArr)
-                 if (shown(o)) return "a gift picture hangs over the table";
-             return "";
-         }},
+        {"a flower in flight", [&] { gifts->ShowEff(1, 0, 5, 3); }, 0.5f, {}, noGiftOver(1)},
+        {"an egg landing", [&] { gifts->ShowEff(2, 0, 6, -2); }, 1.0f, {}, noGiftOver(2)},
         {"the stake flying to its place",
          [&] {
              drawer->ShowDijin(100);
