@@ -136,6 +136,25 @@ Picture LookLocally(const std::string& relative, std::function<void(Picture)> fo
     return *now;
 }
 
+// Downloads a picture and keeps its bytes as they came at path when keep takes the picture; done
+// gets it, or none when the transfer failed, the bytes are no picture or keep refused it.
+void FetchAndKeep(const std::string& url, const std::filesystem::path& path,
+                  std::function<bool(const Picture&)> keep, std::function<void(Picture)> done) {
+    WebRequest::Get(
+        url,
+        [path, keep = std::move(keep), done = std::move(done)](const eng::HttpRequest& www) {
+            DecodeReply(www, {}, [path, keep, done](Picture pic, const std::string& bytes) {
+                if (pic && keep(pic)) {
+                    Cache(path, bytes);
+                    done(std::move(pic));
+                } else {
+                    done(nullptr);
+                }
+            });
+        },
+        PictureOptions());
+}
+
 }  // namespace
 
 bool Pictures::FitsTheScreen(std::string_view bytes) {
@@ -172,15 +191,11 @@ Picture Pictures::GetTexture(const std::string& imgname, const std::string& url,
             if (callback) callback(0, local);
             return;
         }
-        WebRequest::Get(
-            url,
-            [path, callback](const eng::HttpRequest& www) {
-                DecodeReply(www, {}, [path, callback](Picture pic, const std::string& bytes) {
-                    if (pic) Cache(path, bytes);
-                    if (callback) callback(pic ? 0 : 1, pic);
-                });
-            },
-            PictureOptions());
+        FetchAndKeep(
+            url, path, [](const Picture&) { return true; },
+            [callback](Picture pic) {
+                if (callback) callback(pic ? 0 : 1, pic);
+            });
     });
 }
 
@@ -213,20 +228,13 @@ Picture Pictures::GetHeadTexture(const std::string& imgname, const std::string& 
             if (callback) callback(0, local);
             return;
         }
-        WebRequest::Get(
-            url,
-            [url, path, callback](const eng::HttpRequest& www) {
-                DecodeReply(www, {}, [url, path, callback](Picture pic, const std::string& bytes) {
-                    MapHeadUrl.erase(url);
-                    if (pic && (pic->width >= kMinHeadSide || pic->height >= kMinHeadSide)) {
-                        Cache(path, bytes);
-                        if (callback) callback(0, pic);
-                    } else if (callback) {
-                        callback(1, nullptr);
-                    }
-                });
-            },
-            PictureOptions());
+        FetchAndKeep(
+            url, path,
+            [](const Picture& pic) { return pic->width >= kMinHeadSide || pic->height >= kMinHeadSide; },
+            [url, callback](Picture pic) {
+                MapHeadUrl.erase(url);
+                if (callback) callback(pic ? 0 : 1, pic);
+            });
     });
 }
 
